@@ -1,0 +1,8 @@
+#include "forms.h"
+
+#include <QCoreApplication>
+
+void DoEvents()
+{
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QRect>
+#include <QRectF>
+
+#include <cmath>
+
+// Window measures in twips (1/1440 inch) and their screen pixels at a given logical DPI.
+class Twips
+{
+public:
+    static constexpr double PerInch = 1440;
+
+    explicit Twips(double logicalDpi = 96) : perPixel(PerInch / logicalDpi) {}
+
+    double perPixelCount() const { return perPixel; }
+    int toPixels(double twips) const { return int(std::lround(twips / perPixel)); }
+    double fromPixels(int pixels) const { return pixels * perPixel; }
+
+    // Position and size convert separately, as each control's design values do;
+    // a negative size becomes empty.
+    QRect toPixels(const QRectF &twips) const
+    {
+        return QRect(toPixels(twips.left()), toPixels(twips.top()),
+                     std::max(0, toPixels(twips.width())), std::max(0, toPixels(twips.height())));
+    }
+
+private:
+    double perPixel;
+};

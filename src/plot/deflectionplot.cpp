@@ -1,0 +1,173 @@
+#include "deflectionplot.h"
+
+#include "model/deflection.h"
+#include "platform/canvas.h"
+#include "platform/numberformat.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace plot {
+namespace {
+
+// Starting values of the search for the extremes, beyond any deflection of interest.
+constexpr double YMinStart = 1.0e101;
+constexpr double YMaxStart = -1.0e101;
+
+// The view runs from -0.1 Span to 1.1 Span and from 1.1 YMin to 1.1 YMax.
+constexpr double HorizontalMargin = 0.1;
+constexpr double VerticalStretch = 1.1;
+// With no deflection of one sign, the view still shows a tenth of the other side.
+constexpr double OppositeSideShare = 0.1;
+// Half the height of the view when every sample is zero.
+constexpr double FlatHalfHeight = 1.0;
+// The label starts this fraction of the span beyond the red line.
+constexpr double LabelOffset = 1.0 / 20;
+
+// Canvas coordinates are single-precision: keep every coordinate well inside the float
+// range and every extent well above the smallest normal float.
+constexpr double LargestCoordinate = 1.0e30;
+constexpr double SmallestExtent = 1.0e-30;
+
+// The field that most likely made a redraw fail: the length when its own powers are
+// out of range, otherwise the end value that contributes most to the deflection.
+BeamField dominantField(const BeamValues &beam)
+{
+    const double span = std::abs(beam.Span);
+    const bool spanUsable = span >= SmallestExtent && span * (1 + HorizontalMargin) <= LargestCoordinate
+                            && std::isfinite(2 / std::pow(span, 3));
+    if (!spanUsable)
+        return BeamField::Span;
+
+    const std::array<std::pair<double, BeamField>, 4> contributions{{
+        {std::abs(beam.Def_i), BeamField::Def_i},
+        {std::abs(beam.Rot_i) * span, BeamField::Rot_i},
+        {std::abs(beam.Def_j), BeamField::Def_j},
+        {std::abs(beam.Rot_j) * span, BeamField::Rot_j},
+    }};
+    return std::max_element(contributions.begin(), contributions.end(),
+                            [](const auto &a, const auto &b) { return a.first < b.first; })
+        ->second;
+}
+
+// Moves the label's top-left corner (the canvas pen) so that the whole text lies inside
+// the canvas: first to the other side of the red line at the same distance, then, if
+// that does not fit either, just inside the edge. A label that fits is not moved.
+void keepLabelInside(Canvas &canvas, const QString &label, float lineX)
+{
+    const QSizeF textSize = canvas.textSize(label);
+    const int textWidth = int(std::ceil(textSize.width()));
+    const int textHeight = int(std::ceil(textSize.height()));
+    const int width = canvas.size().width();
+    const int height = canvas.size().height();
+
+    const QPointF at = canvas.toPixel(canvas.CurrentX, canvas.CurrentY);
+    const double line = canvas.toPixel(lineX, 0).x();
+    auto fits = [&](double left) { return left >= 0 && std::floor(left) + textWidth <= width; };
+
+    double left = at.x();
+    if (!fits(left)) {
+        const double offset = at.x() - line;
+        left = offset >= 0 ? line - offset - textWidth : line - offset;
+        if (!fits(left))
+            left = std::clamp(std::floor(left), 0.0, double(std::max(0, width - textWidth)));
+    }
+    double top = at.y();
+    if (top < 0 || std::floor(top) + textHeight > height)
+        top = std::clamp(std::floor(top), 0.0, double(std::max(0, height - textHeight)));
+
+    if (left != at.x() || top != at.y()) {
+        // Aim at the middle of the pixel so the trip through single precision lands on it.
+        const QPointF user = canvas.fromPixel(QPointF(std::floor(left) + 0.5, std::floor(top) + 0.5));
+        canvas.CurrentX = float(user.x());
+        canvas.CurrentY = float(user.y());
+    }
+}
+
+void markExtreme(Canvas &canvas, double span, double maxDef, double x, double d)
+{
+    canvas.Line(x, 0, x, d, MarkerColor);
+    canvas.CurrentX = x + span * LabelOffset;
+    canvas.CurrentY = d / 2;
+    canvas.ForeColor = TextColor;
+    const QString pattern = QString::fromUtf16(LabelPattern);
+    const QString label = QString::fromUtf16(LabelPrefix) + Format(maxDef, pattern)
+                          + QStringLiteral(" @ ") + Format(x, pattern);
+    keepLabelInside(canvas, label, x);
+    canvas.Print(label);
+    canvas.CurrentX = x;
+    canvas.CurrentY = d;
+}
+
+} // namespace
+
+std::optional<BeamError> drawDeflection(Canvas &canvas, const BeamValues &beam)
+{
+    const double Span = beam.Span;
+
+    canvas.ScaleMode = Canvas::PixelScaleMode;
+    const double Intervals = canvas.ScaleWidth() - 1;
+    if (!(Intervals >= 1))
+        return BeamError{BeamError::CanvasTooSmall, std::nullopt, {}};
+    const int N = int(std::nearbyint(Intervals));
+    auto abscissa = [&](int i) { return (Span * i) / Intervals; };
+
+    double YMin = YMinStart;
+    double YMax = YMaxStart;
+    for (int i = 0; i <= N; ++i) {
+        const double d = FunctionEval1(beam, abscissa(i));
+        if (!std::isfinite(d))
+            return BeamError{BeamError::Overflow, dominantField(beam), {}};
+        YMax = std::max(YMax, d);
+        YMin = std::min(YMin, d);
+    }
+    if (YMin >= 0)
+        YMin = -OppositeSideShare * YMax;
+    if (YMax <= 0)
+        YMax = -OppositeSideShare * YMin;
+    if (YMin == YMax) {
+        YMin = -FlatHalfHeight;
+        YMax = FlatHalfHeight;
+    }
+
+    const double XLeft = -HorizontalMargin * Span;
+    const double XRight = (1 + HorizontalMargin) * Span;
+    const double top = VerticalStretch * YMin;
+    const double bottom = VerticalStretch * YMax;
+    if (std::abs(XRight) > LargestCoordinate)
+        return BeamError{BeamError::TooLarge, BeamField::Span, {}};
+    if (std::abs(Span) < SmallestExtent)
+        return BeamError{BeamError::TooSmall, BeamField::Span, {}};
+    if (std::max(std::abs(top), std::abs(bottom)) > LargestCoordinate)
+        return BeamError{BeamError::TooLarge, dominantField(beam), {}};
+    if (bottom - top < SmallestExtent)
+        return BeamError{BeamError::TooSmall, dominantField(beam), {}};
+
+    // Of two extremes of equal size, the negative one is marked.
+    const double MaxDef = YMax > -YMin ? YMax : YMin;
+
+    canvas.Cls();
+    canvas.Scale(XLeft, top, XRight, bottom);
+    canvas.ForeColor = CurveColor;
+    canvas.DrawWidth = 1;
+    canvas.PSet(0, FunctionEval1(beam, 0));
+
+    // A run of samples at the extreme (a plateau) is marked once, at its first sample.
+    bool onExtreme = false;
+    for (int i = 0; i <= N; ++i) {
+        const double x = abscissa(i);
+        const double d = FunctionEval1(beam, x);
+        canvas.Line(x, d, CurveColor);
+        const bool atExtreme = d == MaxDef;
+        if (atExtreme && !onExtreme)
+            markExtreme(canvas, Span, MaxDef, x, d);
+        onExtreme = atExtreme;
+    }
+
+    canvas.DrawWidth = AxisWidth;
+    canvas.Line(0, 0, Span, 0, AxisColor);
+    return std::nullopt;
+}
+
+} // namespace plot
