@@ -91,9 +91,7 @@ void markExtreme(Canvas &canvas, double span, double maxDef, double x, double d)
     canvas.CurrentX = x + span * LabelOffset;
     canvas.CurrentY = d / 2;
     canvas.ForeColor = TextColor;
-    const QString pattern = QString::fromUtf16(LabelPattern);
-    const QString label = QString::fromUtf16(LabelPrefix) + Format(maxDef, pattern)
-                          + QStringLiteral(" @ ") + Format(x, pattern);
+    const QString label = labelText(maxDef, x);
     keepLabelInside(canvas, label, x);
     canvas.Print(label);
     canvas.CurrentX = x;
@@ -101,6 +99,13 @@ void markExtreme(Canvas &canvas, double span, double maxDef, double x, double d)
 }
 
 } // namespace
+
+QString labelText(double maxDef, double x)
+{
+    const QString pattern = QString::fromUtf16(LabelPattern);
+    return QString::fromUtf16(LabelPrefix) + Format(maxDef, pattern) + QStringLiteral(" @ ")
+           + Format(x, pattern);
+}
 
 std::optional<BeamError> drawDeflection(Canvas &canvas, const BeamValues &beam)
 {

@@ -4,6 +4,7 @@
 #include "model/beamvalues.h"
 
 #include <QRgb>
+#include <QString>
 
 #include <optional>
 
@@ -20,6 +21,9 @@ constexpr int AxisWidth = 2;
 // The label's number pattern and its opening words.
 inline constexpr char16_t LabelPattern[] = u"##.##";
 inline constexpr char16_t LabelPrefix[] = u"Max Def ";
+
+// "Max Def 19.62 @ 3851.85": the extreme deflection and the abscissa where it occurs.
+QString labelText(double maxDef, double x);
 
 // One complete redraw of the deflected shape on the canvas: one sample per pixel column
 // from 0 to Span, user coordinates with a margin around the element (positive deflection

@@ -1,0 +1,418 @@
+#include "model/deflection.h"
+#include "platform/canvas.h"
+#include "plot/deflectionplot.h"
+
+#include <QTest>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(BeamValues)
+Q_DECLARE_METATYPE(BeamField)
+Q_DECLARE_METATYPE(BeamError::Reason)
+
+namespace {
+
+// The inside of the canvas in the laid-out window at 96 dpi.
+const QSize DesignInner(406, 231);
+
+const BeamValues Defaults{10, 0.005, -5, -0.008, 1.0e4};
+
+constexpr QRgb White = qRgb(255, 255, 255);
+
+QRgb rgb(const QImage &image, int x, int y)
+{
+    return image.pixel(x, y) | 0xff000000;
+}
+
+// Columns that hold at least one pixel of the colour.
+QList<int> columnsWith(const QImage &image, QRgb color)
+{
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (rgb(image, x, y) == color) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+QList<int> rowsWith(const QImage &image, int x, QRgb color)
+{
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        if (rgb(image, x, y) == color)
+            rows << y;
+    }
+    return rows;
+}
+
+// Bounding box of the text: dark pixels off the axis rows and off the curve and marker.
+QRect labelInk(const QImage &image, const QList<int> &axisRows)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        if (axisRows.contains(y))
+            continue;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgb(rgb(image, x, y));
+            const bool grey = std::abs(c.red() - c.blue()) < 40 && std::abs(c.red() - c.green()) < 40;
+            if (grey && c.lightness() < 160)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+// The view the plot is expected to choose, and where it puts a point.
+struct View
+{
+    double left, top, right, bottom;
+    QSize size;
+
+    QPoint pixel(double x, double y) const
+    {
+        return QPoint(int(std::floor((float(x) - left) / (right - left) * size.width())),
+                      int(std::floor((float(y) - top) / (bottom - top) * size.height())));
+    }
+};
+
+struct Samples
+{
+    QList<double> x;
+    QList<double> d;
+    double min = 0;
+    double max = 0;
+};
+
+Samples sample(const BeamValues &beam, QSize size)
+{
+    Samples s;
+    const double intervals = size.width() - 1;
+    for (int i = 0; i < size.width(); ++i) {
+        s.x << beam.Span * i / intervals;
+        s.d << FunctionEval1(beam, s.x.last());
+    }
+    s.min = *std::min_element(s.d.begin(), s.d.end());
+    s.max = *std::max_element(s.d.begin(), s.d.end());
+    return s;
+}
+
+} // namespace
+
+class TestDeflectionPlot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultCurveFollowsTheCubic();
+    void defaultMarkerAndLabel();
+    void axisIsBlackAndTwoPixelsWide();
+    void redrawGivesTheSamePicture();
+    void extremeAtTheStartIsMarked();
+    void viewKeepsAxisAndCurve_data();
+    void viewKeepsAxisAndCurve();
+    void plateauIsMarkedOnce();
+    void separatePeaksAreMarkedEach();
+    void labelStaysInsideTheCanvas_data();
+    void labelStaysInsideTheCanvas();
+    void negativeLengthDrawsTheMirroredBeam();
+    void refusedRedrawKeepsThePicture_data();
+    void refusedRedrawKeepsThePicture();
+    void canvasTooNarrowIsRefused();
+
+private:
+    QImage draw(const BeamValues &beam, QSize size = DesignInner);
+    View defaultView() const;
+};
+
+QImage TestDeflectionPlot::draw(const BeamValues &beam, QSize size)
+{
+    Canvas canvas(size);
+    if (const std::optional<BeamError> error = plot::drawDeflection(canvas, beam)) {
+        qWarning() << error->message();
+        return QImage();
+    }
+    return canvas.image();
+}
+
+View TestDeflectionPlot::defaultView() const
+{
+    const Samples s = sample(Defaults, DesignInner);
+    return View{-1000, 1.1 * s.min, 11000, 1.1 * s.max, DesignInner};
+}
+
+void TestDeflectionPlot::defaultCurveFollowsTheCubic()
+{
+    const QImage image = draw(Defaults);
+    QVERIFY(!image.isNull());
+    const Samples s = sample(Defaults, DesignInner);
+    QCOMPARE(s.min, FunctionEval1(Defaults, 1.0e4));
+    QVERIFY(std::abs(s.max - 19.615) < 1e-3);
+
+    const View view = defaultView();
+    int blue = 0;
+    for (int i = 0; i < s.x.size(); ++i) {
+        const QPoint p = view.pixel(s.x[i], s.d[i]);
+        QVERIFY2(rgb(image, p.x(), p.y()) != White, qPrintable(QString("sample %1").arg(i)));
+        blue += rgb(image, p.x(), p.y()) == plot::CurveColor;
+    }
+    QVERIFY2(blue >= s.x.size() - 4, qPrintable(QString::number(blue)));
+
+    // Positive deflection is drawn below the axis: the start (10) lies under it, the end
+    // (-5) above it.
+    QVERIFY(view.pixel(0, s.d.first()).y() > view.pixel(0, 0).y());
+    QVERIFY(view.pixel(0, s.d.last()).y() < view.pixel(0, 0).y());
+}
+
+void TestDeflectionPlot::defaultMarkerAndLabel()
+{
+    const QImage image = draw(Defaults);
+    const Samples s = sample(Defaults, DesignInner);
+    const View view = defaultView();
+    const int peak = int(s.d.indexOf(s.max));
+    QCOMPARE(peak, 156);
+
+    const QPoint top = view.pixel(s.x[peak], 0);
+    const QPoint bottom = view.pixel(s.x[peak], s.d[peak]);
+    QCOMPARE(columnsWith(image, plot::MarkerColor), QList<int>{top.x()});
+    const QList<int> red = rowsWith(image, top.x(), plot::MarkerColor);
+    QVERIFY(red.first() >= top.y() - 1 && red.first() <= top.y() + 2);
+    QVERIFY(red.last() >= bottom.y() - 1 && red.last() <= bottom.y());
+    QVERIFY(red.size() >= bottom.y() - top.y() - 3);
+
+    QCOMPARE(plot::labelText(s.max, s.x[peak]), QStringLiteral("Max Def 19.62 @ 3851.85"));
+    const QRect ink = labelInk(image, {top.y() - 1, top.y(), top.y() + 1});
+    const QPoint corner = view.pixel(s.x[peak] + 500, s.d[peak] / 2);
+    QVERIFY2(ink.left() >= corner.x() && ink.left() <= corner.x() + 2,
+             qPrintable(QString("%1 vs %2").arg(ink.left()).arg(corner.x())));
+    QVERIFY2(ink.top() >= corner.y() && ink.top() <= corner.y() + 5,
+             qPrintable(QString("%1 vs %2").arg(ink.top()).arg(corner.y())));
+    QVERIFY(ink.width() > 80);
+}
+
+void TestDeflectionPlot::axisIsBlackAndTwoPixelsWide()
+{
+    const QImage image = draw(Defaults);
+    const View view = defaultView();
+    const QPoint start = view.pixel(0, 0);
+    const QPoint end = view.pixel(1.0e4, 0);
+
+    for (int x : {start.x() + 1, (start.x() + end.x()) / 2, end.x() - 1}) {
+        const QList<int> rows = rowsWith(image, x, plot::AxisColor);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.last() - rows.first(), 1);
+        QVERIFY(rows.contains(start.y()));
+    }
+    QCOMPARE(rgb(image, start.x() - 3, start.y()), White);
+    QCOMPARE(rgb(image, end.x() + 3, start.y()), White);
+}
+
+void TestDeflectionPlot::redrawGivesTheSamePicture()
+{
+    Canvas canvas(DesignInner);
+    QVERIFY(!plot::drawDeflection(canvas, Defaults));
+    const QImage first = canvas.image().copy();
+    QVERIFY(!plot::drawDeflection(canvas, Defaults));
+    QCOMPARE(canvas.image(), first);
+}
+
+void TestDeflectionPlot::extremeAtTheStartIsMarked()
+{
+    // Falls steadily from 10 to 0: the largest deflection is at x = 0 alone.
+    const BeamValues beam{10, -0.001, 0, 0, 1.0e4};
+    const Samples s = sample(beam, DesignInner);
+    QCOMPARE(s.max, 10.0);
+    QVERIFY(s.d[1] < 10);
+
+    const QImage image = draw(beam);
+    const View view{-1000, 1.1 * -1.0, 11000, 11, DesignInner};
+    QCOMPARE(columnsWith(image, plot::MarkerColor), QList<int>{view.pixel(0, 0).x()});
+}
+
+void TestDeflectionPlot::viewKeepsAxisAndCurve_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("bottom");
+
+    QTest::newRow("all positive") << BeamValues{4, 0, 4, 0, 1.0e4} << -0.44 << 4.4;
+    QTest::newRow("all negative") << BeamValues{-4, 0, -4, 0, 1.0e4} << -4.4 << 0.44;
+    QTest::newRow("negative up to zero") << BeamValues{-4, 0, 0, 0, 1.0e4} << -4.4 << 0.44;
+    QTest::newRow("all zero") << BeamValues{0, 0, 0, 0, 1.0e4} << -1.1 << 1.1;
+}
+
+void TestDeflectionPlot::viewKeepsAxisAndCurve()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(double, top);
+    QFETCH(double, bottom);
+
+    const QImage image = draw(beam);
+    QVERIFY(!image.isNull());
+    const View view{-0.1 * beam.Span, top, 1.1 * beam.Span, bottom, DesignInner};
+    const int middle = view.pixel(beam.Span / 2, 0).x();
+    const QList<int> axis = rowsWith(image, middle, plot::AxisColor);
+    QCOMPARE(axis.size(), 2);
+    QVERIFY(axis.contains(view.pixel(0, 0).y()));
+
+    // Every sample is inside the canvas and drawn there.
+    const Samples s = sample(beam, DesignInner);
+    for (int i = 0; i < s.x.size(); i += 15) {
+        const QPoint p = view.pixel(s.x[i], s.d[i]);
+        QVERIFY(QRect(QPoint(0, 0), DesignInner).contains(p));
+        QVERIFY(rgb(image, p.x(), p.y()) != White);
+    }
+}
+
+void TestDeflectionPlot::plateauIsMarkedOnce()
+{
+    const BeamValues beam{5, 0, 5, 0, 1.0e4};
+    const QImage image = draw(beam);
+    const View view{-1000, -0.55, 11000, 5.5, DesignInner};
+    QCOMPARE(columnsWith(image, plot::MarkerColor), QList<int>{view.pixel(0, 0).x()});
+
+    const QRect ink = labelInk(image, rowsWith(image, view.pixel(5000, 0).x(), plot::AxisColor));
+    Canvas canvas(DesignInner);
+    QVERIFY(ink.width() <= canvas.textSize(plot::labelText(5, 0)).width() + 2);
+}
+
+void TestDeflectionPlot::separatePeaksAreMarkedEach()
+{
+    // A symmetric sag: 10 at both ends, less between.
+    const BeamValues beam{10, -0.002, 10, 0.002, 1.0e4};
+    const Samples s = sample(beam, DesignInner);
+    QCOMPARE(s.d.first(), 10.0);
+    QCOMPARE(s.d.last(), 10.0);
+    QCOMPARE(s.max, 10.0);
+
+    const QImage image = draw(beam);
+    const View view{-1000, -1.1, 11000, 11, DesignInner};
+    QCOMPARE(columnsWith(image, plot::MarkerColor),
+             QList<int>({view.pixel(0, 0).x(), view.pixel(1.0e4, 0).x()}));
+}
+
+void TestDeflectionPlot::labelStaysInsideTheCanvas_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<bool>("leftOfLine");
+
+    QTest::newRow("cantilever tip") << BeamValues{0, 0, 20, 0.003, 1.0e4} << true;
+    QTest::newRow("tip upwards") << BeamValues{0, 0, -20, -0.003, 1.0e4} << true;
+    QTest::newRow("large values, long label") << BeamValues{0, 0, 123456.78, 0, 9.0e6} << true;
+    QTest::newRow("negative length tip") << BeamValues{0, 0, 20, -0.003, -1.0e4} << true;
+    QTest::newRow("peak near the middle") << Defaults << false;
+}
+
+void TestDeflectionPlot::labelStaysInsideTheCanvas()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(bool, leftOfLine);
+
+    const QImage image = draw(beam);
+    QVERIFY(!image.isNull());
+    const QList<int> red = columnsWith(image, plot::MarkerColor);
+    QCOMPARE(red.size(), 1);
+
+    const Samples s = sample(beam, DesignInner);
+    const double maxDef = s.max > -s.min ? s.max : s.min;
+    const double x = s.x[s.d.indexOf(maxDef)];
+    Canvas canvas(DesignInner);
+    const QSizeF text = canvas.textSize(plot::labelText(maxDef, x));
+
+    int middle = DesignInner.width() / 2;
+    const QRect ink = labelInk(image, rowsWith(image, middle, plot::AxisColor));
+    // The whole text is there: nothing cut off at an edge.
+    QVERIFY2(ink.width() >= text.width() - 4,
+             qPrintable(QString("%1 of %2").arg(ink.width()).arg(text.width())));
+    QVERIFY(ink.left() >= 0 && ink.right() < DesignInner.width());
+    QVERIFY(ink.top() >= 0 && ink.bottom() < DesignInner.height());
+    if (leftOfLine) {
+        QVERIFY(ink.right() < red.first());
+        // At the usual distance from the line: a twentieth of the span, 1/24 of the width.
+        const int gap = red.first() - ink.right();
+        QVERIFY2(gap >= 14 && gap <= 20, qPrintable(QString::number(gap)));
+    } else {
+        QVERIFY(ink.left() > red.first());
+    }
+}
+
+void TestDeflectionPlot::negativeLengthDrawsTheMirroredBeam()
+{
+    // Along a reversed axis the rotations change sign, so these draw the same curve.
+    const QImage reversed = draw(BeamValues{10, 0.005, -5, -0.008, -1.0e4});
+    const QImage forward = draw(BeamValues{10, -0.005, -5, 0.008, 1.0e4});
+    QVERIFY(!reversed.isNull() && !forward.isNull());
+
+    // Only the label differs ("@ -3851.85" against "@ 3851.85").
+    const QList<int> axis = rowsWith(forward, forward.width() / 2, plot::AxisColor);
+    const QRect labels = (labelInk(forward, axis) | labelInk(reversed, axis)).adjusted(-1, -1, 1, 1);
+    QVERIFY(labels.width() < 150 && labels.height() < 20);
+    for (int y = 0; y < forward.height(); ++y) {
+        for (int x = 0; x < forward.width(); ++x) {
+            if (!labels.contains(x, y))
+                QCOMPARE(rgb(reversed, x, y), rgb(forward, x, y));
+        }
+    }
+}
+
+void TestDeflectionPlot::refusedRedrawKeepsThePicture_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<BeamError::Reason>("reason");
+    QTest::addColumn<BeamField>("field");
+
+    QTest::newRow("translations overflow") << BeamValues{1.0e308, 0, -1.0e308, 0, 1.0e4}
+                                           << BeamError::Overflow << BeamField::Def_i;
+    QTest::newRow("length powers underflow") << BeamValues{10, 0.005, -5, -0.008, 1.0e-120}
+                                             << BeamError::Overflow << BeamField::Span;
+    QTest::newRow("deflection beyond single precision")
+        << BeamValues{0, 0, 1.0e35, 0, 1.0e4} << BeamError::TooLarge << BeamField::Def_j;
+    QTest::newRow("rotation beyond single precision")
+        << BeamValues{0, 1.0e28, 0, 0, 1.0e4} << BeamError::TooLarge << BeamField::Rot_i;
+    QTest::newRow("length beyond single precision")
+        << BeamValues{10, 0, 10, 0, 1.0e31} << BeamError::TooLarge << BeamField::Span;
+    QTest::newRow("deflection too small") << BeamValues{1.0e-300, 0, 0, 0, 1.0e4}
+                                          << BeamError::TooSmall << BeamField::Def_i;
+    QTest::newRow("length too small") << BeamValues{0, 0, 1, 0, 1.0e-31} << BeamError::TooSmall
+                                      << BeamField::Span;
+}
+
+void TestDeflectionPlot::refusedRedrawKeepsThePicture()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(BeamError::Reason, reason);
+    QFETCH(BeamField, field);
+
+    Canvas canvas(DesignInner);
+    QVERIFY(!plot::drawDeflection(canvas, Defaults));
+    const QImage before = canvas.image().copy();
+
+    const std::optional<BeamError> error = plot::drawDeflection(canvas, beam);
+    QVERIFY(error);
+    QCOMPARE(error->reason, reason);
+    QCOMPARE(error->field, std::optional(field));
+    QCOMPARE(canvas.image(), before);
+
+    // The canvas is still good for the next redraw.
+    QVERIFY(!plot::drawDeflection(canvas, Defaults));
+    QCOMPARE(canvas.image(), before);
+}
+
+void TestDeflectionPlot::canvasTooNarrowIsRefused()
+{
+    for (const QSize size : {QSize(1, 100), QSize(0, 100)}) {
+        Canvas canvas(size);
+        const std::optional<BeamError> error = plot::drawDeflection(canvas, Defaults);
+        QVERIFY(error);
+        QCOMPARE(error->reason, BeamError::CanvasTooSmall);
+        QVERIFY(!error->field);
+    }
+    Canvas two(QSize(2, 100));
+    QVERIFY(!plot::drawDeflection(two, Defaults));
+}
+
+QTEST_MAIN(TestDeflectionPlot)
+#include "tst_deflectionplot.moc"
