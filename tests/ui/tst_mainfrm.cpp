@@ -1,0 +1,273 @@
+#include "model/beamvalues.h"
+#include "platform/canvas.h"
+#include "plot/deflectionplot.h"
+#include "ui/mainfrm.h"
+#include "ui/picturebox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const BeamValues Defaults{10, 0.005, -5, -0.008, 1.0e4};
+
+bool same(const BeamValues &a, const BeamValues &b)
+{
+    return a.Def_i == b.Def_i && a.Rot_i == b.Rot_i && a.Def_j == b.Def_j && a.Rot_j == b.Rot_j
+           && a.Span == b.Span;
+}
+
+// What the plot draws for these values on a canvas of the given size, with no window.
+QImage expectedPicture(const BeamValues &beam, QSize size)
+{
+    Canvas canvas(size);
+    if (plot::drawDeflection(canvas, beam))
+        return QImage();
+    return canvas.image();
+}
+
+// Answers every message box that opens, keeping its text, so that a test never blocks.
+class MessageBoxAnswerer : public QObject
+{
+public:
+    MessageBoxAnswerer()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                icons << box->icon();
+                box->accept();
+            }
+        });
+        timer.start(10);
+    }
+
+    QStringList texts;
+    QList<QMessageBox::Icon> icons;
+
+private:
+    QTimer timer;
+};
+
+} // namespace
+
+class TestMainFrm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startupDrawsTheDefaultPlot();
+    void editingWithoutClickKeepsThePicture();
+    void clickRedrawsFromTheEditedTexts();
+    void twoClicksDrawTheSamePicture();
+    void nestedRedrawDuringTheYieldIsSafe();
+    void designGeometryAtDefaultDpi();
+    void tabOrderAndFocus();
+    void badInputIsReportedAndChangesNothing_data();
+    void badInputIsReportedAndChangesNothing();
+
+private:
+    QImage picture() { return window->findChild<PictureBox *>("Picture1")->canvas().image().copy(); }
+    QSize innerSize() { return window->findChild<PictureBox *>("Picture1")->contentsRect().size(); }
+    QLineEdit *field(const char *name) { return window->findChild<QLineEdit *>(name); }
+    void click() { QTest::mouseClick(window->findChild<QPushButton *>("Command1"), Qt::LeftButton); }
+    QStringList texts();
+
+    std::unique_ptr<MainFrm> window;
+    std::unique_ptr<MessageBoxAnswerer> answerer;
+};
+
+QStringList TestMainFrm::texts()
+{
+    QStringList all;
+    for (const char *name : {"Def_iTxt", "Rot_iTxt", "Def_jTxt", "Rot_jTxt", "spanTxt"})
+        all << field(name)->text();
+    return all;
+}
+
+void TestMainFrm::init()
+{
+    answerer = std::make_unique<MessageBoxAnswerer>();
+    window = std::make_unique<MainFrm>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestMainFrm::cleanup()
+{
+    window.reset();
+    answerer.reset();
+}
+
+void TestMainFrm::startupDrawsTheDefaultPlot()
+{
+    QVERIFY(same(window->beamValues(), Defaults));
+    QCOMPARE(picture(), expectedPicture(Defaults, innerSize()));
+    QVERIFY(answerer->texts.isEmpty());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Function Graphs"));
+    QVERIFY(!window->windowIcon().isNull());
+}
+
+void TestMainFrm::editingWithoutClickKeepsThePicture()
+{
+    const QImage before = picture();
+    QTest::keyClicks(field("Def_iTxt"), "5");
+    QCOMPARE(field("Def_iTxt")->text(), QStringLiteral("105"));
+    QApplication::processEvents();
+    QCOMPARE(picture(), before);
+    QVERIFY(same(window->beamValues(), Defaults));
+}
+
+void TestMainFrm::clickRedrawsFromTheEditedTexts()
+{
+    field("Def_iTxt")->setText("-3");
+    field("spanTxt")->setText(" 2.5 ");
+    click();
+    const BeamValues edited{-3, 0.005, -5, -0.008, 2500};
+    QVERIFY(same(window->beamValues(), edited));
+    QCOMPARE(picture(), expectedPicture(edited, innerSize()));
+    QVERIFY(answerer->texts.isEmpty());
+}
+
+void TestMainFrm::twoClicksDrawTheSamePicture()
+{
+    click();
+    const QImage first = picture();
+    click();
+    QCOMPARE(picture(), first);
+    QCOMPARE(first, expectedPicture(Defaults, innerSize()));
+}
+
+void TestMainFrm::nestedRedrawDuringTheYieldIsSafe()
+{
+    // A second click queued before the first redraw runs is handled inside that redraw's
+    // yield; the outer redraw then finishes and its picture stands.
+    auto *button = window->findChild<QPushButton *>("Command1");
+    field("Rot_jTxt")->setText("0.002");
+    QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+    click();
+    const BeamValues edited{10, 0.005, -5, 0.002, 1.0e4};
+    QVERIFY(same(window->beamValues(), edited));
+    QCOMPARE(picture(), expectedPicture(edited, innerSize()));
+}
+
+void TestMainFrm::designGeometryAtDefaultDpi()
+{
+    if (window->logicalDpiY() != 96)
+        QSKIP("the design geometry in pixels is for 96 dpi");
+
+    QCOMPARE(window->size(), QSize(457, 480));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QVERIFY(!(window->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+    QCOMPARE(window->outerWidth(), 6945.0);
+    QCOMPARE(window->outerHeight(), 7575.0);
+
+    // Canvas: left 400, top 135, 6145 x 3520 twips; panel: left 405, top 3720, 6135 x 3255.
+    auto *canvas = window->findChild<PictureBox *>("Picture1");
+    QCOMPARE(canvas->geometry(), QRect(27, 9, 410, 235));
+    QCOMPARE(innerSize(), QSize(406, 231));
+    QCOMPARE(window->findChild<QWidget *>("ctrlFrame")->geometry(), QRect(27, 248, 409, 217));
+
+    QCOMPARE(field("Def_iTxt")->parentWidget()->objectName(), QStringLiteral("Frame1"));
+    QCOMPARE(field("Def_jTxt")->parentWidget()->objectName(), QStringLiteral("Frame2"));
+    QCOMPARE(field("Def_iTxt")->geometry(), QRect(88, 24, 49, 19));
+    QCOMPARE(field("spanTxt")->geometry(), QRect(196, 179, 41, 28));
+    QCOMPARE(field("spanTxt")->alignment(), Qt::AlignCenter);
+
+    auto *button = window->findChild<QPushButton *>("Command1");
+    QCOMPARE(button->text(), QStringLiteral("Draw function"));
+    QVERIFY(!button->isDefault() && !button->autoDefault());
+}
+
+void TestMainFrm::tabOrderAndFocus()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Picture1"));
+
+    QStringList order;
+    QWidget *w = QApplication::focusWidget();
+    for (int k = 0; k < 7; ++k) {
+        order << w->objectName();
+        QTest::keyClick(w, Qt::Key_Tab);
+        w = QApplication::focusWidget();
+    }
+    QCOMPARE(order, QStringList({"Picture1", "Def_jTxt", "Rot_jTxt", "Rot_iTxt", "Def_iTxt",
+                                 "Command1", "spanTxt"}));
+    QCOMPARE(w->objectName(), QStringLiteral("Picture1"));
+
+    // Enter in a field does not press the button.
+    field("Def_iTxt")->setText("20");
+    QTest::keyClick(field("Def_iTxt"), Qt::Key_Return);
+    QVERIFY(same(window->beamValues(), Defaults));
+}
+
+void TestMainFrm::badInputIsReportedAndChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("not a number") << "Def_iTxt" << "abc"
+                                  << R"(Node i Translation: "abc" is not a number.)";
+    QTest::newRow("empty") << "Rot_jTxt" << ""
+                           << "Node j Rotation: the field is empty; enter a number.";
+    QTest::newRow("zero length") << "spanTxt" << "0"
+                                 << R"(Beam Length: "0" is zero; the beam needs a length.)";
+    QTest::newRow("not finite") << "Def_jTxt" << "1e400"
+                                << R"(Node j Translation: "1e400" is too large to compute with.)";
+    QTest::newRow("nan") << "Rot_iTxt" << "nan" << R"(Node i Rotation: "nan" is not a number.)";
+    QTest::newRow("length too short to draw") << "spanTxt" << "1e-40"
+                                              << R"(Beam Length: "1e-40" is too short to draw.)";
+    QTest::newRow("deflection too large to draw")
+        << "Def_iTxt" << "1e35" << R"(Node i Translation: "1e35" gives deflections too large to draw.)";
+    QTest::newRow("overflow") << "Def_iTxt" << "1e308"
+                              << R"(Node i Translation: "1e308" makes the deflection too large to compute.)";
+}
+
+void TestMainFrm::badInputIsReportedAndChangesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const QImage before = picture();
+    field("Def_jTxt")->setText("-1e308"); // with 1e308 at node i the difference overflows
+    if (name != "Def_iTxt" || text != "1e308")
+        field("Def_jTxt")->setText("-5");
+    QLineEdit *bad = field(qPrintable(name));
+    bad->setText(text);
+    const QStringList typed = texts();
+
+    click();
+    QTRY_COMPARE(answerer->texts, QStringList{message});
+    QCOMPARE(answerer->icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+    QVERIFY(same(window->beamValues(), Defaults));
+    QCOMPARE(picture(), before);
+    QCOMPARE(texts(), typed);
+    QCOMPARE(window->focusWidget(), bad);
+    QCOMPARE(bad->selectedText(), text);
+    QVERIFY(window->isVisible());
+
+    // The program goes on: mending the field and clicking draws again.
+    bad->setText(name == "spanTxt" ? "10" : name == "Def_iTxt" ? "10" : name == "Def_jTxt" ? "-5"
+                 : name == "Rot_iTxt"                         ? "0.005"
+                                                              : "-0.008");
+    field("Def_jTxt")->setText("-5");
+    click();
+    QCOMPARE(answerer->texts.size(), 1);
+    QCOMPARE(picture(), before);
+}
+
+QTEST_MAIN(TestMainFrm)
+#include "tst_mainfrm.moc"
