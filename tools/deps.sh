@@ -1,0 +1,20 @@
+# Sourced by the run and test commands: installs the Debian packages named in the
+# arguments that are not installed yet, as root or through sudo. Quick when all are there.
+ensure_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+BUILD_PACKAGES=(g++ cmake make qt6-base-dev libx11-dev fonts-dejavu-core fonts-liberation2)
+TEST_PACKAGES=(xvfb xauth)

@@ -1,0 +1,164 @@
+// Finds a top-level window on the X display by its title, reads its picture from the
+// server, and optionally saves it, checks that it shows the plot's blue curve and red
+// marker, and asks the window to close as its close button would.
+//
+//   x11windowprobe --title "Function Graphs" [--save file.png] [--expect-plot] [--close]
+//
+// Exit status: 0 when everything asked for holds, 1 otherwise.
+
+#include <QImage>
+#include <QString>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr auto WaitForWindow = std::chrono::seconds(20);
+constexpr int MinimumCurvePixels = 200;
+constexpr int MinimumMarkerPixels = 20;
+
+std::optional<Window> findByTitle(Display *display, Window parent, const std::string &title)
+{
+    Window root = 0;
+    Window parentOut = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count))
+        return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned k = 0; k < count && !found; ++k) {
+        XTextProperty name{};
+        if (XGetWMName(display, children[k], &name) && name.value) {
+            if (title == reinterpret_cast<const char *>(name.value))
+                found = children[k];
+            XFree(name.value);
+        }
+        if (!found)
+            found = findByTitle(display, children[k], title);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+bool isViewable(Display *display, Window window)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+QImage grab(Display *display, Window window)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    XImage *ximage = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes,
+                               ZPixmap);
+    if (!ximage)
+        return QImage();
+    QImage image(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long p = XGetPixel(ximage, x, y);
+            image.setPixel(x, y, qRgb((p & ximage->red_mask) >> 16, (p & ximage->green_mask) >> 8,
+                                      p & ximage->blue_mask));
+        }
+    }
+    XDestroyImage(ximage);
+    return image;
+}
+
+int count(const QImage &image, QRgb color)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) | 0xff000000) == color;
+    }
+    return n;
+}
+
+void requestClose(Display *display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::string title;
+    std::string savePath;
+    bool expectPlot = false;
+    bool close = false;
+    for (int k = 1; k < argc; ++k) {
+        if (!std::strcmp(argv[k], "--title") && k + 1 < argc)
+            title = argv[++k];
+        else if (!std::strcmp(argv[k], "--save") && k + 1 < argc)
+            savePath = argv[++k];
+        else if (!std::strcmp(argv[k], "--expect-plot"))
+            expectPlot = true;
+        else if (!std::strcmp(argv[k], "--close"))
+            close = true;
+        else {
+            std::fprintf(stderr, "usage: %s --title T [--save F] [--expect-plot] [--close]\n", argv[0]);
+            return 1;
+        }
+    }
+
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "cannot open the X display\n");
+        return 1;
+    }
+
+    std::optional<Window> window;
+    const auto deadline = std::chrono::steady_clock::now() + WaitForWindow;
+    while (std::chrono::steady_clock::now() < deadline) {
+        window = findByTitle(display, DefaultRootWindow(display), title);
+        if (window && isViewable(display, *window))
+            break;
+        window.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!window) {
+        std::fprintf(stderr, "no window titled \"%s\" appeared\n", title.c_str());
+        return 1;
+    }
+    // Give the first paint time to reach the server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    bool ok = true;
+    const QImage image = grab(display, *window);
+    std::printf("window 0x%lx, %dx%d\n", *window, image.width(), image.height());
+    if (!savePath.empty() && !image.save(QString::fromStdString(savePath))) {
+        std::fprintf(stderr, "cannot save %s\n", savePath.c_str());
+        ok = false;
+    }
+    if (expectPlot) {
+        const int blue = count(image, qRgb(0, 0, 255));
+        const int red = count(image, qRgb(255, 0, 0));
+        std::printf("curve pixels %d, marker pixels %d\n", blue, red);
+        ok = ok && blue >= MinimumCurvePixels && red >= MinimumMarkerPixels;
+    }
+    if (close)
+        requestClose(display, *window);
+    XCloseDisplay(display);
+    return ok ? 0 : 1;
+}
