@@ -24,9 +24,9 @@ bool same(const BeamValues &a, const BeamValues &b)
 }
 
 // What the plot draws for these values on a canvas of the given size, with no window.
-QImage expectedPicture(const BeamValues &beam, QSize size)
+QImage expectedPicture(const BeamValues &beam, QSize size, qreal ratio)
 {
-    Canvas canvas(size);
+    Canvas canvas(size, ratio);
     if (plot::drawDeflection(canvas, beam))
         return QImage();
     return canvas.image();
@@ -70,12 +70,17 @@ private slots:
     void twoClicksDrawTheSamePicture();
     void nestedRedrawDuringTheYieldIsSafe();
     void designGeometryAtDefaultDpi();
+    void canvasImageFollowsThePixelRatio();
     void tabOrderAndFocus();
     void badInputIsReportedAndChangesNothing_data();
     void badInputIsReportedAndChangesNothing();
 
 private:
     QImage picture() { return window->findChild<PictureBox *>("Picture1")->canvas().image().copy(); }
+    QImage expected(const BeamValues &beam)
+    {
+        return expectedPicture(beam, innerSize(), window->devicePixelRatioF());
+    }
     QSize innerSize() { return window->findChild<PictureBox *>("Picture1")->contentsRect().size(); }
     QLineEdit *field(const char *name) { return window->findChild<QLineEdit *>(name); }
     void click() { QTest::mouseClick(window->findChild<QPushButton *>("Command1"), Qt::LeftButton); }
@@ -110,7 +115,7 @@ void TestMainFrm::cleanup()
 void TestMainFrm::startupDrawsTheDefaultPlot()
 {
     QVERIFY(same(window->beamValues(), Defaults));
-    QCOMPARE(picture(), expectedPicture(Defaults, innerSize()));
+    QCOMPARE(picture(), expected(Defaults));
     QVERIFY(answerer->texts.isEmpty());
     QCOMPARE(window->windowTitle(), QStringLiteral("Function Graphs"));
     QVERIFY(!window->windowIcon().isNull());
@@ -133,7 +138,7 @@ void TestMainFrm::clickRedrawsFromTheEditedTexts()
     click();
     const BeamValues edited{-3, 0.005, -5, -0.008, 2500};
     QVERIFY(same(window->beamValues(), edited));
-    QCOMPARE(picture(), expectedPicture(edited, innerSize()));
+    QCOMPARE(picture(), expected(edited));
     QVERIFY(answerer->texts.isEmpty());
 }
 
@@ -143,7 +148,7 @@ void TestMainFrm::twoClicksDrawTheSamePicture()
     const QImage first = picture();
     click();
     QCOMPARE(picture(), first);
-    QCOMPARE(first, expectedPicture(Defaults, innerSize()));
+    QCOMPARE(first, expected(Defaults));
 }
 
 void TestMainFrm::nestedRedrawDuringTheYieldIsSafe()
@@ -156,7 +161,7 @@ void TestMainFrm::nestedRedrawDuringTheYieldIsSafe()
     click();
     const BeamValues edited{10, 0.005, -5, 0.002, 1.0e4};
     QVERIFY(same(window->beamValues(), edited));
-    QCOMPARE(picture(), expectedPicture(edited, innerSize()));
+    QCOMPARE(picture(), expected(edited));
 }
 
 void TestMainFrm::designGeometryAtDefaultDpi()
@@ -185,6 +190,18 @@ void TestMainFrm::designGeometryAtDefaultDpi()
     auto *button = window->findChild<QPushButton *>("Command1");
     QCOMPARE(button->text(), QStringLiteral("Draw function"));
     QVERIFY(!button->isDefault() && !button->autoDefault());
+}
+
+void TestMainFrm::canvasImageFollowsThePixelRatio()
+{
+    // Run once more with QT_SCALE_FACTOR=2: the picture is drawn at the screen's pixel
+    // density while the plot still sees the canvas in logical pixels.
+    Canvas &canvas = window->findChild<PictureBox *>("Picture1")->canvas();
+    const qreal ratio = window->devicePixelRatioF();
+    QCOMPARE(canvas.size(), innerSize());
+    QCOMPARE(canvas.image().devicePixelRatio(), ratio);
+    QCOMPARE(canvas.image().size(), (QSizeF(innerSize()) * ratio).toSize());
+    QCOMPARE(canvas.ScaleWidth(), 1.1f * 1.0e4f - -0.1f * 1.0e4f);
 }
 
 void TestMainFrm::tabOrderAndFocus()
