@@ -137,6 +137,8 @@ void MainFrm::createControls()
     Label6->setFont(lengthFont);
     place(Label6, QRectF(3660, 2760, 375, 255));
 
+    describeControls();
+
     setTabOrder(Picture1, Def_jTxt);
     setTabOrder(Def_jTxt, Rot_jTxt);
     setTabOrder(Rot_jTxt, Rot_iTxt);
@@ -144,6 +146,28 @@ void MainFrm::createControls()
     setTabOrder(Def_iTxt, Command1);
     setTabOrder(Command1, spanTxt);
     Picture1->setFocus();
+}
+
+void MainFrm::describeControls()
+{
+    const QString tips[] = {
+        QStringLiteral("Transverse displacement of node i, in millimetres"),
+        QStringLiteral("Rotation of node i: the slope of the beam there, in radians"),
+        QStringLiteral("Transverse displacement of node j, in millimetres"),
+        QStringLiteral("Rotation of node j: the slope of the beam there, in radians"),
+        QStringLiteral("Length of the element, in metres"),
+    };
+    int k = 0;
+    for (BeamField field : {BeamField::Def_i, BeamField::Rot_i, BeamField::Def_j, BeamField::Rot_j,
+                            BeamField::Span}) {
+        textBox(field)->setAccessibleName(fieldCaption(field));
+        textBox(field)->setToolTip(tips[k++]);
+    }
+    Command1->setAccessibleName(Command1->text());
+    Command1->setToolTip(QStringLiteral("Draw the deflected shape from the five fields"));
+    Picture1->setAccessibleName(QStringLiteral("Deflected shape"));
+    Picture1->setAccessibleDescription(
+        QStringLiteral("Positive deflection is drawn below the axis; the red line marks the largest."));
 }
 
 double MainFrm::outerWidth() const

@@ -38,6 +38,7 @@ protected:
 
 private:
     void createControls();
+    void describeControls();
     void Form_Resize();
     void Command1_Click();
     std::optional<BeamError> ReadInputs();

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(BeamValues)
+
 namespace {
 
 const BeamValues Defaults{10, 0.005, -5, -0.008, 1.0e4};
@@ -72,6 +74,9 @@ private slots:
     void designGeometryAtDefaultDpi();
     void canvasImageFollowsThePixelRatio();
     void tabOrderAndFocus();
+    void accessibleNames();
+    void unusualInputStillPlots_data();
+    void unusualInputStillPlots();
     void badInputIsReportedAndChangesNothing_data();
     void badInputIsReportedAndChangesNothing();
 
@@ -227,6 +232,46 @@ void TestMainFrm::tabOrderAndFocus()
     QVERIFY(same(window->beamValues(), Defaults));
 }
 
+void TestMainFrm::accessibleNames()
+{
+    const QList<QPair<const char *, QString>> names{
+        {"Def_iTxt", "Node i Translation"}, {"Rot_iTxt", "Node i Rotation"},
+        {"Def_jTxt", "Node j Translation"}, {"Rot_jTxt", "Node j Rotation"},
+        {"spanTxt", "Beam Length"}};
+    for (const auto &[name, accessible] : names) {
+        QCOMPARE(field(name)->accessibleName(), accessible);
+        QVERIFY(!field(name)->toolTip().isEmpty());
+    }
+    auto *button = window->findChild<QPushButton *>("Command1");
+    QCOMPARE(button->accessibleName(), QStringLiteral("Draw function"));
+    QVERIFY(!button->toolTip().isEmpty());
+}
+
+void TestMainFrm::unusualInputStillPlots_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<BeamValues>("beam");
+
+    QTest::newRow("negative zero rotation") << "Rot_iTxt" << "-0" << BeamValues{10, -0.0, -5, -0.008, 1.0e4};
+    QTest::newRow("tiny translation") << "Def_iTxt" << "1e-300" << BeamValues{1.0e-300, 0.005, -5, -0.008, 1.0e4};
+    QTest::newRow("blanks and exponent") << "Def_jTxt" << "  -5E0\t" << Defaults;
+    QTest::newRow("negative length") << "spanTxt" << "-10" << BeamValues{10, 0.005, -5, -0.008, -1.0e4};
+}
+
+void TestMainFrm::unusualInputStillPlots()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(BeamValues, beam);
+
+    field(qPrintable(name))->setText(text);
+    click();
+    QVERIFY(answerer->texts.isEmpty());
+    QVERIFY(same(window->beamValues(), beam));
+    QCOMPARE(picture(), expected(beam));
+}
+
 void TestMainFrm::badInputIsReportedAndChangesNothing_data()
 {
     QTest::addColumn<QString>("name");
@@ -246,6 +291,12 @@ void TestMainFrm::badInputIsReportedAndChangesNothing_data()
                                               << R"(Beam Length: "1e-40" is too short to draw.)";
     QTest::newRow("deflection too large to draw")
         << "Def_iTxt" << "1e35" << R"(Node i Translation: "1e35" gives deflections too large to draw.)";
+    QTest::newRow("near the double range") << "Def_iTxt" << "1e300"
+        << R"(Node i Translation: "1e300" gives deflections too large to draw.)";
+    QTest::newRow("100000 characters") << "Def_jTxt" << QString(100000, u'9')
+        << QString("Node j Translation: \"%1\u2026\" is too large to compute with.").arg(QString(40, u'9'));
+    QTest::newRow("control characters") << "Rot_iTxt" << QString("0.0\a5")
+        << QString("Node i Rotation: \"0.0\uFFFD5\" is not a number.");
     QTest::newRow("overflow") << "Def_iTxt" << "1e308"
                               << R"(Node i Translation: "1e308" makes the deflection too large to compute.)";
 }
