@@ -17,4 +17,4 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(g++ cmake make qt6-base-dev libx11-dev fonts-dejavu-core fonts-liberation2)
-TEST_PACKAGES=(xvfb xauth desktop-file-utils)
+TEST_PACKAGES=(xvfb xauth desktop-file-utils clang libclang-rt-14-dev libbenchmark-dev)

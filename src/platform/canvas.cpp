@@ -12,10 +12,16 @@ namespace {
 // Far outside any canvas, yet safe to convert to int.
 constexpr double PixelLimit = 1.0e7;
 
+int pixelIndex(double v)
+{
+    if (!(v > -PixelLimit)) // also NaN
+        return int(-PixelLimit);
+    return int(std::floor(std::min(v, PixelLimit)));
+}
+
 QPoint snap(QPointF p)
 {
-    return QPoint(int(std::floor(std::clamp(p.x(), -PixelLimit, PixelLimit))),
-                  int(std::floor(std::clamp(p.y(), -PixelLimit, PixelLimit))));
+    return QPoint(pixelIndex(p.x()), pixelIndex(p.y()));
 }
 
 QFont defaultFont()
