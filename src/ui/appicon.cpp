@@ -1,11 +1,41 @@
 #include "appicon.h"
 
+#include <QIconEngine>
+#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
+namespace {
+
+// The sizes a window system or a launcher usually asks for.
+const QList<QSize> StandardSizes{{16, 16}, {24, 24}, {32, 32}, {48, 48},
+                                 {64, 64}, {128, 128}, {256, 256}};
+
+class AppIconEngine : public QIconEngine
+{
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(rect.width(), rect.height());
+        painter->drawImage(QRect(rect.topLeft(), QSize(side, side)), appIconImage(side));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return QPixmap::fromImage(appIconImage(std::min(size.width(), size.height())));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return StandardSizes; }
+
+    QIconEngine *clone() const override { return new AppIconEngine; }
+};
+
+} // namespace
+
 QImage appIconImage(int size)
 {
+    size = std::max(size, 1);
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
 
@@ -38,8 +68,5 @@ QImage appIconImage(int size)
 
 QIcon appIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(appIconImage(size)));
-    return icon;
+    return QIcon(new AppIconEngine);
 }

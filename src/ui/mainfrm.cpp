@@ -64,6 +64,9 @@ MainFrm::MainFrm(QWidget *parent)
     setWindowTitle(QStringLiteral("Function Graphs"));
     setWindowIcon(appIcon());
     setFixedSize(twips.toPixels(ClientWidth), twips.toPixels(ClientHeight));
+    // The layout is measured for the classic 8 pt dialog face; controls without a font of
+    // their own use it too.
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, false));
     createControls();
 }
 
