@@ -86,6 +86,20 @@ void MainFrm::place(QWidget *control, const QRectF &rect) const
     control->setGeometry(twips.toPixels(rect));
 }
 
+void MainFrm::addNodeFrame(const NodeFrame &design, QLineEdit *&translation, QLineEdit *&rotation)
+{
+    auto *frame = new QGroupBox(QString::fromLatin1(design.title), ctrlFrame);
+    frame->setObjectName(QLatin1StringView(design.name));
+    place(frame, QRectF(design.left, 1080, 2295, 1335));
+    translation = addTextBox(frame, design.translationBox, QString::fromLatin1(design.translation));
+    place(translation, QRectF(1320, 360, 735, 285));
+    rotation = addTextBox(frame, design.rotationBox, QString::fromLatin1(design.rotation));
+    place(rotation, QRectF(1320, 840, 735, 285));
+    place(addLabel(frame, design.translationLabel, QStringLiteral("Translation")),
+          QRectF(120, 360, 975, 255));
+    place(addLabel(frame, design.rotationLabel, QStringLiteral("Rotation")), QRectF(120, 840, 975, 255));
+}
+
 void MainFrm::createControls()
 {
     Picture1 = new PictureBox(this);
@@ -99,25 +113,10 @@ void MainFrm::createControls()
     ctrlFrameTwips = QRectF(360, 3720, 6135, 3255);
     place(ctrlFrame, ctrlFrameTwips);
 
-    auto *Frame2 = new QGroupBox(QStringLiteral("Node j"), ctrlFrame);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    place(Frame2, QRectF(3360, 1080, 2295, 1335));
-    Def_jTxt = addTextBox(Frame2, "Def_jTxt", QStringLiteral("-5"));
-    place(Def_jTxt, QRectF(1320, 360, 735, 285));
-    Rot_jTxt = addTextBox(Frame2, "Rot_jTxt", QStringLiteral("-0.008"));
-    place(Rot_jTxt, QRectF(1320, 840, 735, 285));
-    place(addLabel(Frame2, "Label4", QStringLiteral("Translation")), QRectF(120, 360, 975, 255));
-    place(addLabel(Frame2, "Label3", QStringLiteral("Rotation")), QRectF(120, 840, 975, 255));
-
-    auto *Frame1 = new QGroupBox(QStringLiteral("Node i"), ctrlFrame);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    place(Frame1, QRectF(240, 1080, 2295, 1335));
-    Rot_iTxt = addTextBox(Frame1, "Rot_iTxt", QStringLiteral("0.005"));
-    place(Rot_iTxt, QRectF(1320, 840, 735, 285));
-    Def_iTxt = addTextBox(Frame1, "Def_iTxt", QStringLiteral("10"));
-    place(Def_iTxt, QRectF(1320, 360, 735, 285));
-    place(addLabel(Frame1, "Label2", QStringLiteral("Rotation")), QRectF(120, 840, 975, 255));
-    place(addLabel(Frame1, "Label1", QStringLiteral("Translation")), QRectF(120, 360, 975, 255));
+    addNodeFrame({"Frame2", "Node j", 3360, "Def_jTxt", "-5", "Rot_jTxt", "-0.008", "Label4", "Label3"},
+                 Def_jTxt, Rot_jTxt);
+    addNodeFrame({"Frame1", "Node i", 240, "Def_iTxt", "10", "Rot_iTxt", "0.005", "Label1", "Label2"},
+                 Def_iTxt, Rot_iTxt);
 
     Command1 = new QPushButton(QStringLiteral("Draw function"), ctrlFrame);
     Command1->setObjectName(QStringLiteral("Command1"));

@@ -37,7 +37,23 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // One of the two framed groups of a node: its translation and rotation fields with
+    // their captions, at the frame's left edge in the panel.
+    struct NodeFrame
+    {
+        const char *name;
+        const char *title;
+        double left;
+        const char *translationBox;
+        const char *translation;
+        const char *rotationBox;
+        const char *rotation;
+        const char *translationLabel;
+        const char *rotationLabel;
+    };
+
     void createControls();
+    void addNodeFrame(const NodeFrame &design, QLineEdit *&translation, QLineEdit *&rotation);
     void describeControls();
     void Form_Resize();
     void Command1_Click();
