@@ -18,4 +18,4 @@ ctest --test-dir build-asan --output-on-failure --exclude-regex install_tree
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON >/dev/null
 cmake --build build-fuzz --parallel "$jobs" --target fuzz_redraw
-ctest --test-dir build-fuzz --output-on-failure --tests-regex fuzz_redraw
+ctest --test-dir build-fuzz --verbose --tests-regex fuzz_redraw
