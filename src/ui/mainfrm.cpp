@@ -2,7 +2,6 @@
 
 #include "appicon.h"
 #include "picturebox.h"
-#include "model/deflection.h"
 #include "platform/forms.h"
 #include "plot/deflectionplot.h"
 
@@ -180,11 +179,6 @@ double MainFrm::outerWidth() const
 double MainFrm::outerHeight() const
 {
     return twips.fromPixels(height()) + FrameTop + FrameSide;
-}
-
-double MainFrm::FunctionEval1(double x) const
-{
-    return ::FunctionEval1(beam, x);
 }
 
 void MainFrm::resizeEvent(QResizeEvent *event)

@@ -25,7 +25,6 @@ class MainFrm : public QWidget
 public:
     explicit MainFrm(QWidget *parent = nullptr);
 
-    double FunctionEval1(double x) const;
     const BeamValues &beamValues() const { return beam; }
 
     // Width and height of the window with the border and title bar of the design, in
