@@ -141,19 +141,27 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no window titled \"%s\" appeared\n", title.c_str());
         return 1;
     }
-    // Give the first paint time to reach the server.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-
+    // The first paint may reach the server a little after the window is mapped: look again
+    // until the plot shows or the wait is over.
     bool ok = true;
-    const QImage image = grab(display, *window);
+    QImage image;
+    int blue = 0;
+    int red = 0;
+    const auto paintDeadline = std::chrono::steady_clock::now() + WaitForWindow;
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        image = grab(display, *window);
+        blue = count(image, qRgb(0, 0, 255));
+        red = count(image, qRgb(255, 0, 0));
+    } while (expectPlot && (blue < MinimumCurvePixels || red < MinimumMarkerPixels)
+             && std::chrono::steady_clock::now() < paintDeadline);
+
     std::printf("window 0x%lx, %dx%d\n", *window, image.width(), image.height());
     if (!savePath.empty() && !image.save(QString::fromStdString(savePath))) {
         std::fprintf(stderr, "cannot save %s\n", savePath.c_str());
         ok = false;
     }
     if (expectPlot) {
-        const int blue = count(image, qRgb(0, 0, 255));
-        const int red = count(image, qRgb(255, 0, 0));
         std::printf("curve pixels %d, marker pixels %d\n", blue, red);
         ok = ok && blue >= MinimumCurvePixels && red >= MinimumMarkerPixels;
     }
