@@ -1,10 +1,11 @@
 #include "appicon.h"
 
 #include <QIconEngine>
-#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace {
 

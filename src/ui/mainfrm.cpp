@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -151,18 +152,16 @@ void MainFrm::createControls()
 
 void MainFrm::describeControls()
 {
-    const QString tips[] = {
-        QStringLiteral("Transverse displacement of node i, in millimetres"),
-        QStringLiteral("Rotation of node i: the slope of the beam there, in radians"),
-        QStringLiteral("Transverse displacement of node j, in millimetres"),
-        QStringLiteral("Rotation of node j: the slope of the beam there, in radians"),
-        QStringLiteral("Length of the element, in metres"),
+    const std::pair<BeamField, const char *> tips[] = {
+        {BeamField::Def_i, "Transverse displacement of node i, in millimetres"},
+        {BeamField::Rot_i, "Rotation of node i: the slope of the beam there, in radians"},
+        {BeamField::Def_j, "Transverse displacement of node j, in millimetres"},
+        {BeamField::Rot_j, "Rotation of node j: the slope of the beam there, in radians"},
+        {BeamField::Span, "Length of the element, in metres"},
     };
-    int k = 0;
-    for (BeamField field : {BeamField::Def_i, BeamField::Rot_i, BeamField::Def_j, BeamField::Rot_j,
-                            BeamField::Span}) {
+    for (const auto &[field, tip] : tips) {
         textBox(field)->setAccessibleName(fieldCaption(field));
-        textBox(field)->setToolTip(tips[k++]);
+        textBox(field)->setToolTip(QString::fromLatin1(tip));
     }
     Command1->setAccessibleName(Command1->text());
     Command1->setToolTip(QStringLiteral("Draw the deflected shape from the five fields"));
