@@ -5,7 +5,8 @@
 #include <QLocale>
 #include <QString>
 
-#include <optional>
+#include <array>
+#include <variant>
 
 // The five numbers that describe one beam element. Translations and the length share
 // one internal unit, a thousandth of the unit the length is typed in (millimetres for
@@ -17,22 +18,58 @@ struct BeamValues
     double Def_j = 0;
     double Rot_j = 0;
     double Span = 0;
+
+    bool operator==(const BeamValues &) const = default;
 };
+
+// Everything the program knows about one input field, in the order the fields are read.
+struct BeamFieldInfo
+{
+    BeamField field;
+    const char *caption;     // what a user calls the field, in messages and for screen readers
+    const char *objectName;  // the text box's name in the window
+    const char *defaultText; // the text the field starts with
+    const char *toolTip;
+    const char *unit;        // of the number as typed
+    double BeamValues::*value;
+};
+
+inline constexpr std::array<BeamFieldInfo, 5> BeamFields{{
+    {BeamField::Def_i, "Node i Translation", "Def_iTxt", "10",
+     "Transverse displacement of node i, in millimetres", "mm", &BeamValues::Def_i},
+    {BeamField::Rot_i, "Node i Rotation", "Rot_iTxt", "0.005",
+     "Rotation of node i: the slope of the beam there, in radians", "rad", &BeamValues::Rot_i},
+    {BeamField::Def_j, "Node j Translation", "Def_jTxt", "-5",
+     "Transverse displacement of node j, in millimetres", "mm", &BeamValues::Def_j},
+    {BeamField::Rot_j, "Node j Rotation", "Rot_jTxt", "-0.008",
+     "Rotation of node j: the slope of the beam there, in radians", "rad", &BeamValues::Rot_j},
+    {BeamField::Span, "Beam Length", "spanTxt", "10", "Length of the element, in metres", "m",
+     &BeamValues::Span},
+}};
+
+constexpr const BeamFieldInfo &fieldInfo(BeamField field)
+{
+    return BeamFields[std::size_t(field)];
+}
+
+inline QString fieldCaption(BeamField field)
+{
+    return QString::fromLatin1(fieldInfo(field).caption);
+}
 
 // The texts of the five input fields, as typed.
 struct BeamTexts
 {
-    QString Def_i;
-    QString Rot_i;
-    QString Def_j;
-    QString Rot_j;
-    QString Span;
+    std::array<QString, BeamFields.size()> texts;
 
-    const QString &text(BeamField field) const;
+    QString &operator[](BeamField field) { return texts[std::size_t(field)]; }
+    const QString &operator[](BeamField field) const { return texts[std::size_t(field)]; }
+
+    // The texts the window starts with.
+    static BeamTexts defaults();
 };
 
-// Converts all five texts; only when every one is a usable number are the values
-// stored, so a refused input leaves the previous values as they were. The length is
-// multiplied by 10^3 into the internal unit.
-std::optional<BeamError> readBeamValues(const BeamTexts &texts, BeamValues &values,
-                                        const QLocale &locale = QLocale());
+// Converts all five texts into a new set of values, or names the first field that is
+// not a usable number. The length is multiplied by 10^3 into the internal unit.
+[[nodiscard]] std::variant<BeamValues, BeamError> readBeamValues(const BeamTexts &texts,
+                                                                 const QLocale &locale = QLocale());

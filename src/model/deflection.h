@@ -7,3 +7,17 @@
 // of a beam element). Pure and deterministic: the same inputs give the same bits, which
 // the plot relies on when it compares samples for equality.
 double FunctionEval1(const BeamValues &beam, double x);
+
+// The slope of the deflected shape at x: the rotation there, in radians.
+double rotationAt(const BeamValues &beam, double x);
+
+struct Extreme
+{
+    double x;
+    double deflection;
+};
+
+// The deflection of largest magnitude on the element, from the cubic itself rather than
+// from samples: at an end or where the slope is zero. Of two of equal size the negative
+// one wins, as on the plot; of two equal ones, the one nearer to `near`.
+Extreme exactExtreme(const BeamValues &beam, double near = 0);

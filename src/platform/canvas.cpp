@@ -40,10 +40,16 @@ Canvas::Canvas(QSize size, qreal devicePixelRatio) : font(defaultFont())
     resize(size, devicePixelRatio);
 }
 
+Canvas::Canvas(QPaintDevice &device, QSize size)
+    : font(defaultFont()), logicalSize(size.expandedTo(QSize(0, 0))), target(&device)
+{
+}
+
 Canvas::~Canvas() = default;
 
 void Canvas::resize(QSize size, qreal devicePixelRatio)
 {
+    Q_ASSERT(!target);
     endPainting();
     logicalSize = size.expandedTo(QSize(0, 0));
     const QSize device = (QSizeF(logicalSize) * devicePixelRatio).toSize();
@@ -54,6 +60,10 @@ void Canvas::resize(QSize size, qreal devicePixelRatio)
 
 void Canvas::Cls()
 {
+    if (target) {
+        painter().fillRect(QRect(QPoint(0, 0), logicalSize), QColor(BackColor));
+        return;
+    }
     endPainting();
     picture.fill(BackColor);
 }
@@ -113,10 +123,19 @@ void Canvas::Line(float x1, float y1, float x2, float y2, QRgb color)
     p.setPen(pen(color));
     const QPoint a = snap(toPixel(x1, y1));
     const QPoint b = snap(toPixel(x2, y2));
-    if (a == b)
+    if (target) {
+        // On the image an aliased stroke through a pixel's corner covers that pixel; a
+        // vector stroke covers the same pixel when it runs through the pixel's middle.
+        const QPointF middle(0.5, 0.5);
+        if (a == b)
+            p.drawPoint(QPointF(a) + middle);
+        else
+            p.drawLine(QPointF(a) + middle, QPointF(b) + middle);
+    } else if (a == b) {
         p.drawPoint(a);
-    else
+    } else {
         p.drawLine(a, b);
+    }
     CurrentX = x2;
     CurrentY = y2;
 }
@@ -127,12 +146,12 @@ void Canvas::Print(const QString &text)
     p.setPen(pen(ForeColor));
     p.setFont(font);
     const QPoint topLeft = snap(toPixel(CurrentX, CurrentY));
-    p.drawText(QPointF(topLeft) + QPointF(0, QFontMetricsF(font, &picture).ascent()), text);
+    p.drawText(QPointF(topLeft) + QPointF(0, QFontMetricsF(font, &device()).ascent()), text);
 }
 
 QSizeF Canvas::textSize(const QString &text) const
 {
-    const QFontMetricsF metrics(font, &picture);
+    const QFontMetricsF metrics(font, &device());
     return QSizeF(metrics.horizontalAdvance(text), metrics.height());
 }
 
@@ -142,10 +161,20 @@ const QImage &Canvas::image()
     return picture;
 }
 
+QPaintDevice &Canvas::device()
+{
+    return target ? *target : static_cast<QPaintDevice &>(picture);
+}
+
+const QPaintDevice &Canvas::device() const
+{
+    return target ? *target : static_cast<const QPaintDevice &>(picture);
+}
+
 QPainter &Canvas::painter()
 {
     if (!activePainter)
-        activePainter = std::make_unique<QPainter>(&picture);
+        activePainter = std::make_unique<QPainter>(&device());
     return *activePainter;
 }
 

@@ -10,12 +10,14 @@
 
 #include <memory>
 
+class QPaintDevice;
 class QPainter;
 
-// A drawing surface with a persistent image, in the manner of a picture box: the
-// drawing members keep their familiar names, coordinates are single-precision and
-// follow either pixels or a user scale set by Scale(), whose axes may run backwards.
-// It knows nothing about windows; a widget paints from image().
+// A drawing surface in the manner of a picture box: the drawing members keep their
+// familiar names, coordinates are single-precision and follow either pixels or a user
+// scale set by Scale(), whose axes may run backwards. By default it draws on a
+// persistent image of its own, from which a widget paints; it can also draw the same
+// way on another paint device (an SVG or PDF writer) of a given size in pixels.
 class Canvas
 {
 public:
@@ -24,6 +26,7 @@ public:
     static constexpr QRgb BackColor = qRgb(255, 255, 255);
 
     explicit Canvas(QSize size = QSize(), qreal devicePixelRatio = 1.0);
+    Canvas(QPaintDevice &device, QSize size);
     ~Canvas();
     Canvas(const Canvas &) = delete;
     Canvas &operator=(const Canvas &) = delete;
@@ -49,8 +52,11 @@ public:
     QPointF toPixel(float x, float y) const;
     QPointF fromPixel(QPointF pixel) const;
 
-    // Finishes any pending drawing; the widget paints from this.
+    // Finishes any pending drawing and gives the canvas's own image; empty when the
+    // canvas draws on another device.
     const QImage &image();
+    // Finishes any pending drawing, so the device holds the whole picture.
+    void finish() { endPainting(); }
 
     int ScaleMode = PixelScaleMode;
     QRgb ForeColor = qRgb(0, 0, 0);
@@ -61,11 +67,14 @@ public:
 
 private:
     QPainter &painter();
+    QPaintDevice &device();
+    const QPaintDevice &device() const;
     void endPainting();
     QPen pen(QRgb color) const;
 
     QSize logicalSize;
     QImage picture;
+    QPaintDevice *target = nullptr; // another device, when not drawing on `picture`
     std::unique_ptr<QPainter> activePainter;
     double scaleLeft = 0;
     double scaleTop = 0;

@@ -13,7 +13,6 @@ public:
 
     explicit Twips(double logicalDpi = 96) : perPixel(PerInch / logicalDpi) {}
 
-    double perPixelCount() const { return perPixel; }
     int toPixels(double twips) const { return int(std::lround(twips / perPixel)); }
     double fromPixels(int pixels) const { return pixels * perPixel; }
 

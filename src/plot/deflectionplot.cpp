@@ -85,7 +85,7 @@ void keepLabelInside(Canvas &canvas, const QString &label, float lineX)
     }
 }
 
-void markExtreme(Canvas &canvas, double span, double maxDef, double x, double d)
+QString markExtreme(Canvas &canvas, double span, double maxDef, double x, double d)
 {
     canvas.Line(x, 0, x, d, MarkerColor);
     canvas.CurrentX = x + span * LabelOffset;
@@ -96,6 +96,7 @@ void markExtreme(Canvas &canvas, double span, double maxDef, double x, double d)
     canvas.Print(label);
     canvas.CurrentX = x;
     canvas.CurrentY = d;
+    return label;
 }
 
 } // namespace
@@ -107,26 +108,41 @@ QString labelText(double maxDef, double x)
            + Format(x, pattern);
 }
 
-std::optional<BeamError> drawDeflection(Canvas &canvas, const BeamValues &beam)
+double DrawnPlot::left() const
+{
+    return -HorizontalMargin * beam.Span;
+}
+
+double DrawnPlot::right() const
+{
+    return (1 + HorizontalMargin) * beam.Span;
+}
+
+std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValues &beam)
 {
     const double Span = beam.Span;
 
     canvas.ScaleMode = Canvas::PixelScaleMode;
     const double Intervals = canvas.ScaleWidth() - 1;
     if (!(Intervals >= 1))
-        return BeamError{BeamError::CanvasTooSmall, std::nullopt, {}};
+        return PlotError{PlotError::CanvasTooSmall, std::nullopt};
     const int N = int(std::nearbyint(Intervals));
-    auto abscissa = [&](int i) { return (Span * i) / Intervals; };
+    DrawnPlot drawn{beam, canvas.size(), Intervals, N, 0, {}, {}};
 
     double YMin = YMinStart;
     double YMax = YMaxStart;
     for (int i = 0; i <= N; ++i) {
-        const double d = FunctionEval1(beam, abscissa(i));
+        const double d = FunctionEval1(beam, drawn.abscissa(i));
         if (!std::isfinite(d))
-            return BeamError{BeamError::Overflow, dominantField(beam), {}};
+            return PlotError{PlotError::Overflow, dominantField(beam)};
         YMax = std::max(YMax, d);
         YMin = std::min(YMin, d);
     }
+    // The extreme comes from the samples themselves, before the view is adjusted below.
+    // Of two extremes of equal size, the negative one is marked.
+    const double MaxDef = YMax > -YMin ? YMax : YMin;
+    drawn.maxDef = MaxDef;
+
     if (YMin >= 0)
         YMin = -OppositeSideShare * YMax;
     if (YMax <= 0)
@@ -136,21 +152,18 @@ std::optional<BeamError> drawDeflection(Canvas &canvas, const BeamValues &beam)
         YMax = FlatHalfHeight;
     }
 
-    const double XLeft = -HorizontalMargin * Span;
-    const double XRight = (1 + HorizontalMargin) * Span;
+    const double XLeft = drawn.left();
+    const double XRight = drawn.right();
     const double top = VerticalStretch * YMin;
     const double bottom = VerticalStretch * YMax;
     if (std::abs(XRight) > LargestCoordinate)
-        return BeamError{BeamError::TooLarge, BeamField::Span, {}};
+        return PlotError{PlotError::TooLarge, BeamField::Span};
     if (std::abs(Span) < SmallestExtent)
-        return BeamError{BeamError::TooSmall, BeamField::Span, {}};
+        return PlotError{PlotError::TooSmall, BeamField::Span};
     if (std::max(std::abs(top), std::abs(bottom)) > LargestCoordinate)
-        return BeamError{BeamError::TooLarge, dominantField(beam), {}};
+        return PlotError{PlotError::TooLarge, dominantField(beam)};
     if (bottom - top < SmallestExtent)
-        return BeamError{BeamError::TooSmall, dominantField(beam), {}};
-
-    // Of two extremes of equal size, the negative one is marked.
-    const double MaxDef = YMax > -YMin ? YMax : YMin;
+        return PlotError{PlotError::TooSmall, dominantField(beam)};
 
     canvas.Cls();
     canvas.Scale(XLeft, top, XRight, bottom);
@@ -161,18 +174,23 @@ std::optional<BeamError> drawDeflection(Canvas &canvas, const BeamValues &beam)
     // A run of samples at the extreme (a plateau) is marked once, at its first sample.
     bool onExtreme = false;
     for (int i = 0; i <= N; ++i) {
-        const double x = abscissa(i);
+        const double x = drawn.abscissa(i);
         const double d = FunctionEval1(beam, x);
         canvas.Line(x, d, CurveColor);
         const bool atExtreme = d == MaxDef;
-        if (atExtreme && !onExtreme)
-            markExtreme(canvas, Span, MaxDef, x, d);
+        if (atExtreme && !onExtreme) {
+            const QString label = markExtreme(canvas, Span, MaxDef, x, d);
+            if (drawn.markedSamples.isEmpty())
+                drawn.label = label;
+            drawn.markedSamples << i;
+        }
         onExtreme = atExtreme;
     }
 
     canvas.DrawWidth = AxisWidth;
     canvas.Line(0, 0, Span, 0, AxisColor);
-    return std::nullopt;
+    canvas.finish();
+    return drawn;
 }
 
 } // namespace plot

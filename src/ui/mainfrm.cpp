@@ -2,19 +2,24 @@
 
 #include "appicon.h"
 #include "picturebox.h"
+#include "picturefile.h"
 #include "platform/forms.h"
 #include "plot/deflectionplot.h"
+#include "refusalmessage.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -31,25 +36,11 @@ constexpr double FrameTop = 330;
 constexpr double CanvasInset = 800;
 constexpr double PanelGap = 200;
 
-double screenDpi()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchY() : 96.0;
-}
-
 QLabel *addLabel(QWidget *parent, const char *name, const QString &caption)
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1StringView(name));
     return label;
-}
-
-QLineEdit *addTextBox(QWidget *parent, const char *name, const QString &text)
-{
-    auto *box = new QLineEdit(text, parent);
-    box->setObjectName(QLatin1StringView(name));
-    box->setMaxLength(std::numeric_limits<int>::max());
-    return box;
 }
 
 } // namespace
@@ -58,16 +49,17 @@ MainFrm::MainFrm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      twips(screenDpi())
+      twips(screen()->logicalDotsPerInchY())
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QStringLiteral("Function Graphs"));
     setWindowIcon(appIcon());
-    setFixedSize(twips.toPixels(ClientWidth), twips.toPixels(ClientHeight));
     // The layout is measured for the classic 8 pt dialog face; controls without a font of
     // their own use it too.
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, false));
     createControls();
+    createActions();
+    placeControls();
 }
 
 QFont MainFrm::designFont(const QString &family, qreal pointSize, bool bold) const
@@ -81,22 +73,31 @@ QFont MainFrm::designFont(const QString &family, qreal pointSize, bool bold) con
     return f;
 }
 
-void MainFrm::place(QWidget *control, const QRectF &rect) const
+void MainFrm::place(QWidget *control, const QRectF &rect)
 {
-    control->setGeometry(twips.toPixels(rect));
+    designGeometry.emplace_back(control, rect);
 }
 
-void MainFrm::addNodeFrame(const NodeFrame &design, QLineEdit *&translation, QLineEdit *&rotation)
+QLineEdit *MainFrm::addTextBox(QWidget *parent, BeamField field, const QRectF &rect)
+{
+    const BeamFieldInfo &info = fieldInfo(field);
+    auto *box = new QLineEdit(QString::fromLatin1(info.defaultText), parent);
+    box->setObjectName(QLatin1StringView(info.objectName));
+    // Any length of text is taken: a pasted number of many digits is read, not cut.
+    box->setMaxLength(std::numeric_limits<int>::max());
+    place(box, rect);
+    textBoxes[std::size_t(field)] = box;
+    return box;
+}
+
+void MainFrm::addNodeFrame(const NodeFrame &design)
 {
     auto *frame = new QGroupBox(QString::fromLatin1(design.title), ctrlFrame);
     frame->setObjectName(QLatin1StringView(design.name));
     place(frame, QRectF(design.left, 1080, 2295, 1335));
-    translation = addTextBox(frame, design.translationBox, QString::fromLatin1(design.translation));
-    place(translation, QRectF(1320, 360, 735, 285));
-    rotation = addTextBox(frame, design.rotationBox, QString::fromLatin1(design.rotation));
-    place(rotation, QRectF(1320, 840, 735, 285));
-    place(addLabel(frame, design.translationLabel, QStringLiteral("Translation")),
-          QRectF(120, 360, 975, 255));
+    addTextBox(frame, design.translation, QRectF(1320, 360, 735, 285));
+    addTextBox(frame, design.rotation, QRectF(1320, 840, 735, 285));
+    place(addLabel(frame, design.translationLabel, QStringLiteral("Translation")), QRectF(120, 360, 975, 255));
     place(addLabel(frame, design.rotationLabel, QStringLiteral("Rotation")), QRectF(120, 840, 975, 255));
 }
 
@@ -105,31 +106,27 @@ void MainFrm::createControls()
     Picture1 = new PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     picture1Twips = QRectF(165, 135, 6510, 3480);
-    place(Picture1, picture1Twips);
 
     ctrlFrame = new QFrame(this);
     ctrlFrame->setObjectName(QStringLiteral("ctrlFrame"));
     ctrlFrame->setFrameStyle(QFrame::NoFrame);
     ctrlFrameTwips = QRectF(360, 3720, 6135, 3255);
-    place(ctrlFrame, ctrlFrameTwips);
 
-    addNodeFrame({"Frame2", "Node j", 3360, "Def_jTxt", "-5", "Rot_jTxt", "-0.008", "Label4", "Label3"},
-                 Def_jTxt, Rot_jTxt);
-    addNodeFrame({"Frame1", "Node i", 240, "Def_iTxt", "10", "Rot_iTxt", "0.005", "Label1", "Label2"},
-                 Def_iTxt, Rot_iTxt);
+    addNodeFrame({"Frame2", "Node j", 3360, BeamField::Def_j, BeamField::Rot_j, "Label4", "Label3"});
+    addNodeFrame({"Frame1", "Node i", 240, BeamField::Def_i, BeamField::Rot_i, "Label1", "Label2"});
 
     Command1 = new QPushButton(QStringLiteral("Draw function"), ctrlFrame);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setFont(designFont(QStringLiteral("Tahoma"), 9.75, false));
+    // Enter in a field must not redraw: only a click does.
     Command1->setAutoDefault(false);
     Command1->setDefault(false);
     place(Command1, QRectF(1920, 360, 2085, 405));
     connect(Command1, &QPushButton::clicked, this, &MainFrm::Command1_Click);
 
-    spanTxt = addTextBox(ctrlFrame, "spanTxt", QStringLiteral("10"));
+    QLineEdit *spanTxt = addTextBox(ctrlFrame, BeamField::Span, QRectF(2940, 2685, 615, 420));
     spanTxt->setAlignment(Qt::AlignCenter);
     spanTxt->setFont(designFont(QStringLiteral("MS Sans Serif"), 13.5, true));
-    place(spanTxt, QRectF(2940, 2685, 615, 420));
 
     const QFont lengthFont = designFont(QStringLiteral("MS Sans Serif"), 12, true);
     QLabel *Label5 = addLabel(ctrlFrame, "Label5", QStringLiteral("Beam Length"));
@@ -141,33 +138,48 @@ void MainFrm::createControls()
 
     describeControls();
 
-    setTabOrder(Picture1, Def_jTxt);
-    setTabOrder(Def_jTxt, Rot_jTxt);
-    setTabOrder(Rot_jTxt, Rot_iTxt);
-    setTabOrder(Rot_iTxt, Def_iTxt);
-    setTabOrder(Def_iTxt, Command1);
+    // The design's order, not the reading order: the canvas, node j's fields, node i's
+    // from the bottom up, the button, then the length. Users of the design know it.
+    setTabOrder(Picture1, textBox(BeamField::Def_j));
+    setTabOrder(textBox(BeamField::Def_j), textBox(BeamField::Rot_j));
+    setTabOrder(textBox(BeamField::Rot_j), textBox(BeamField::Rot_i));
+    setTabOrder(textBox(BeamField::Rot_i), textBox(BeamField::Def_i));
+    setTabOrder(textBox(BeamField::Def_i), Command1);
     setTabOrder(Command1, spanTxt);
     Picture1->setFocus();
 }
 
+void MainFrm::createActions()
+{
+    savePictureAction = new QAction(QStringLiteral("Save picture as\u2026"), this);
+    savePictureAction->setObjectName(QStringLiteral("savePictureAction"));
+    savePictureAction->setShortcut(QKeySequence::Save);
+    savePictureAction->setShortcutContext(Qt::WindowShortcut);
+    connect(savePictureAction, &QAction::triggered, this, &MainFrm::savePictureAs);
+    addAction(savePictureAction);
+    Picture1->addAction(savePictureAction);
+}
+
 void MainFrm::describeControls()
 {
-    const std::pair<BeamField, const char *> tips[] = {
-        {BeamField::Def_i, "Transverse displacement of node i, in millimetres"},
-        {BeamField::Rot_i, "Rotation of node i: the slope of the beam there, in radians"},
-        {BeamField::Def_j, "Transverse displacement of node j, in millimetres"},
-        {BeamField::Rot_j, "Rotation of node j: the slope of the beam there, in radians"},
-        {BeamField::Span, "Length of the element, in metres"},
-    };
-    for (const auto &[field, tip] : tips) {
-        textBox(field)->setAccessibleName(fieldCaption(field));
-        textBox(field)->setToolTip(QString::fromLatin1(tip));
+    for (const BeamFieldInfo &info : BeamFields) {
+        textBox(info.field)->setAccessibleName(fieldCaption(info.field));
+        textBox(info.field)->setToolTip(QString::fromLatin1(info.toolTip));
     }
     Command1->setAccessibleName(Command1->text());
     Command1->setToolTip(QStringLiteral("Draw the deflected shape from the five fields"));
     Picture1->setAccessibleName(QStringLiteral("Deflected shape"));
     Picture1->setAccessibleDescription(
         QStringLiteral("Positive deflection is drawn below the axis; the red line marks the largest."));
+}
+
+void MainFrm::placeControls()
+{
+    setFixedSize(twips.toPixels(ClientWidth), twips.toPixels(ClientHeight));
+    for (const auto &[control, rect] : designGeometry)
+        control->setGeometry(twips.toPixels(rect));
+    Picture1->setGeometry(twips.toPixels(picture1Twips));
+    ctrlFrame->setGeometry(twips.toPixels(ctrlFrameTwips));
 }
 
 double MainFrm::outerWidth() const
@@ -180,6 +192,27 @@ double MainFrm::outerHeight() const
     return twips.fromPixels(height()) + FrameTop + FrameSide;
 }
 
+void MainFrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!followingScreen && windowHandle()) {
+        followingScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &MainFrm::followScreen);
+    }
+}
+
+void MainFrm::followScreen()
+{
+    // Another screen may have another DPI or pixel ratio: lay out in its pixels and redraw,
+    // as at start-up.
+    const Twips now(screen()->logicalDotsPerInchY());
+    if (now.toPixels(ClientWidth) == width() && Picture1->canvas().devicePixelRatio() == devicePixelRatioF())
+        return;
+    twips = now;
+    placeControls();
+    Form_Resize();
+}
+
 void MainFrm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -188,6 +221,7 @@ void MainFrm::resizeEvent(QResizeEvent *event)
 
 void MainFrm::Form_Resize()
 {
+    // Cleared before the layout, as designed: the canvas is about to take its new size.
     Picture1->canvas().Cls();
     const double H = outerHeight();
     const double W = outerWidth();
@@ -198,9 +232,10 @@ void MainFrm::Form_Resize()
     picture1Twips.moveLeft((W - picture1Twips.width()) / 2);
     ctrlFrameTwips.moveLeft((W - FW) / 2);
     ctrlFrameTwips.moveTop(picture1Twips.height() + PanelGap);
-    place(Picture1, picture1Twips);
-    place(ctrlFrame, ctrlFrameTwips);
-    DrawFunction();
+    Picture1->setGeometry(twips.toPixels(picture1Twips));
+    ctrlFrame->setGeometry(twips.toPixels(ctrlFrameTwips));
+    Picture1->fitCanvas();
+    DrawFunction(Redraw::AfterResize);
 }
 
 void MainFrm::Command1_Click()
@@ -208,54 +243,83 @@ void MainFrm::Command1_Click()
     DrawFunction();
 }
 
-std::optional<BeamError> MainFrm::ReadInputs()
+std::variant<BeamValues, BeamError> MainFrm::ReadInputs() const
 {
-    const BeamTexts texts{Def_iTxt->text(), Rot_iTxt->text(), Def_jTxt->text(), Rot_jTxt->text(),
-                          spanTxt->text()};
-    return readBeamValues(texts, beam);
+    BeamTexts texts;
+    for (const BeamFieldInfo &info : BeamFields)
+        texts[info.field] = textBox(info.field)->text();
+    return readBeamValues(texts);
 }
 
-void MainFrm::DrawFunction()
+void MainFrm::DrawFunction(Redraw redraw)
 {
-    const BeamValues previous = beam;
-    if (std::optional<BeamError> error = ReadInputs()) {
-        report(*error);
+    const std::variant<BeamValues, BeamError> read = ReadInputs();
+    if (const BeamError *error = std::get_if<BeamError>(&read)) {
+        if (redraw == Redraw::AfterResize)
+            drawAcceptedValues();
+        report(refusalMessage(*error), error->field);
         return;
     }
+    const BeamValues values = std::get<BeamValues>(read);
+
+    // The one yield of a redraw: waiting events run here, so a click queued meanwhile
+    // redraws completely; this redraw then goes on and paints its own values over it.
     DoEvents();
-    if (std::optional<BeamError> error = plot::drawDeflection(Picture1->canvas(), beam)) {
-        beam = previous;
-        report(*error);
+
+    const auto drawn = plot::drawDeflection(Picture1->canvas(), values);
+    if (const PlotError *error = std::get_if<PlotError>(&drawn)) {
+        if (redraw == Redraw::AfterResize)
+            drawAcceptedValues();
+        report(refusalMessage(*error, error->field ? textBox(*error->field)->text() : QString()),
+               error->field);
         return;
     }
-    Picture1->update();
+    beam = values;
+    Picture1->setDrawnPlot(std::get<plot::DrawnPlot>(drawn));
 }
 
-QLineEdit *MainFrm::textBox(BeamField field) const
+void MainFrm::drawAcceptedValues()
 {
-    switch (field) {
-    case BeamField::Def_i:
-        return Def_iTxt;
-    case BeamField::Rot_i:
-        return Rot_iTxt;
-    case BeamField::Def_j:
-        return Def_jTxt;
-    case BeamField::Rot_j:
-        return Rot_jTxt;
-    case BeamField::Span:
-        break;
-    }
-    return spanTxt;
+    const auto drawn = plot::drawDeflection(Picture1->canvas(), beam);
+    if (const auto *plot = std::get_if<plot::DrawnPlot>(&drawn))
+        Picture1->setDrawnPlot(*plot);
 }
 
-void MainFrm::report(BeamError error)
+void MainFrm::report(const QString &message, std::optional<BeamField> field)
 {
-    QLineEdit *box = error.field ? textBox(*error.field) : nullptr;
-    if (box && error.text.isEmpty())
-        error.text = box->text();
-    QMessageBox::warning(this, windowTitle(), error.message());
-    if (box) {
+    QMessageBox::warning(this, windowTitle(), message);
+    if (field) {
+        QLineEdit *box = textBox(*field);
         box->setFocus(Qt::OtherFocusReason);
         box->selectAll();
+    }
+}
+
+void MainFrm::savePictureAs()
+{
+    const std::optional<plot::DrawnPlot> &plot = Picture1->drawnPlot();
+    if (!plot)
+        return;
+
+    QStringList filters;
+    for (const PictureFormatInfo &info : PictureFormats)
+        filters << QString::fromLatin1(info.filter);
+    QFileDialog dialog(this, QStringLiteral("Save picture as"));
+    dialog.setObjectName(QStringLiteral("savePictureDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QString::fromLatin1(PictureFormats.front().suffix));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+        const QString named = withPictureSuffix(QStringLiteral("x"), filter);
+        dialog.setDefaultSuffix(QFileInfo(named).suffix());
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+
+    const QString path = withPictureSuffix(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
+    if (const std::optional<QString> reason = savePicture(path, Picture1->canvas().image(), *plot)) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("Could not save the picture to \"%1\": %2.")
+                                 .arg(QDir::toNativeSeparators(path), *reason));
     }
 }

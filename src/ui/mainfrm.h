@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/beamerror.h"
 #include "model/beamvalues.h"
 #include "platform/twips.h"
 
@@ -8,9 +7,13 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <array>
 #include <optional>
+#include <variant>
+#include <vector>
 
 class PictureBox;
+class QAction;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -25,6 +28,7 @@ class MainFrm : public QWidget
 public:
     explicit MainFrm(QWidget *parent = nullptr);
 
+    // The values of the picture on show: the last texts that were drawn.
     const BeamValues &beamValues() const { return beam; }
 
     // Width and height of the window with the border and title bar of the design, in
@@ -32,8 +36,12 @@ public:
     double outerWidth() const;
     double outerHeight() const;
 
+    // Asks where to save the picture on show, and saves it there.
+    void savePictureAs();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // One of the two framed groups of a node: its translation and rotation fields with
@@ -43,37 +51,44 @@ private:
         const char *name;
         const char *title;
         double left;
-        const char *translationBox;
-        const char *translation;
-        const char *rotationBox;
-        const char *rotation;
+        BeamField translation;
+        BeamField rotation;
         const char *translationLabel;
         const char *rotationLabel;
     };
 
+    // Whether a redraw follows a change of the window's size, where a refused input must
+    // not leave the freshly cleared canvas blank.
+    enum class Redraw { OnClick, AfterResize };
+
     void createControls();
-    void addNodeFrame(const NodeFrame &design, QLineEdit *&translation, QLineEdit *&rotation);
+    void addNodeFrame(const NodeFrame &design);
+    QLineEdit *addTextBox(QWidget *parent, BeamField field, const QRectF &twips);
+    void createActions();
     void describeControls();
+    void place(QWidget *control, const QRectF &twips);
+    void placeControls();
+    void followScreen();
     void Form_Resize();
     void Command1_Click();
-    std::optional<BeamError> ReadInputs();
-    void DrawFunction();
-    void report(BeamError error);
-    QLineEdit *textBox(BeamField field) const;
-    void place(QWidget *control, const QRectF &twips) const;
+    [[nodiscard]] std::variant<BeamValues, BeamError> ReadInputs() const;
+    void DrawFunction(Redraw redraw = Redraw::OnClick);
+    void drawAcceptedValues();
+    void report(const QString &message, std::optional<BeamField> field);
+    QLineEdit *textBox(BeamField field) const { return textBoxes[std::size_t(field)]; }
     QFont designFont(const QString &family, qreal pointSize, bool bold) const;
 
     PictureBox *Picture1;
     QFrame *ctrlFrame;
-    QLineEdit *Def_iTxt;
-    QLineEdit *Rot_iTxt;
-    QLineEdit *Def_jTxt;
-    QLineEdit *Rot_jTxt;
-    QLineEdit *spanTxt;
+    std::array<QLineEdit *, BeamFields.size()> textBoxes{};
     QPushButton *Command1;
+    QAction *savePictureAction;
 
     Twips twips;
     BeamValues beam;
     QRectF picture1Twips;
     QRectF ctrlFrameTwips;
+    // Every other control at its design rectangle, to lay out again at another DPI.
+    std::vector<std::pair<QWidget *, QRectF>> designGeometry;
+    bool followingScreen = false;
 };

@@ -1,6 +1,13 @@
 #include "picturebox.h"
 
+#include "plot/readout.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 PictureBox::PictureBox(QWidget *parent) : QFrame(parent)
 {
@@ -8,20 +15,67 @@ PictureBox::PictureBox(QWidget *parent) : QFrame(parent)
     setLineWidth(2);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+
+    copyAction = new QAction(QStringLiteral("Copy picture"), this);
+    copyAction->setObjectName(QStringLiteral("copyPictureAction"));
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(copyAction, &QAction::triggered, this, &PictureBox::copyPicture);
+    addAction(copyAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-Canvas &PictureBox::canvas()
+void PictureBox::fitCanvas()
 {
     const QSize inner = contentsRect().size();
     const qreal ratio = devicePixelRatioF();
     if (picture.size() != inner || picture.devicePixelRatio() != ratio)
         picture.resize(inner, ratio);
-    return picture;
+}
+
+void PictureBox::setDrawnPlot(const plot::DrawnPlot &plot)
+{
+    drawn = plot;
+    update();
+    // Screen readers hear of the new result through the description's change event.
+    setAccessibleDescription(
+        QStringLiteral("%1. The deflected shape of the beam over %2 mm, positive deflection drawn "
+                       "below the axis; the red line marks the largest.")
+            .arg(plot.label, QLocale().toString(plot.beam.Span, 'g', 6)));
+}
+
+void PictureBox::copyPicture()
+{
+    QGuiApplication::clipboard()->setImage(picture.image());
+}
+
+void PictureBox::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    fitCanvas();
 }
 
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), canvas().image());
+    painter.drawImage(contentsRect().topLeft(), picture.image());
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *event)
+{
+    QFrame::mouseMoveEvent(event);
+    const QString text =
+        drawn ? plot::readoutText(*drawn, event->position().x() - contentsRect().left()) : QString();
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPosition().toPoint(), text, this);
+}
+
+void PictureBox::leaveEvent(QEvent *event)
+{
+    QFrame::leaveEvent(event);
+    QToolTip::hideText();
 }

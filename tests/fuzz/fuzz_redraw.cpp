@@ -4,6 +4,8 @@
 #include "model/beamvalues.h"
 #include "platform/canvas.h"
 #include "plot/deflectionplot.h"
+#include "plot/readout.h"
+#include "ui/refusalmessage.h"
 
 #include <QGuiApplication>
 
@@ -42,24 +44,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QLocale &locale = locales[data[0] % 3];
     const QStringList parts =
         QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)).split(u'\n');
-    const BeamTexts texts{parts.value(0), parts.value(1), parts.value(2), parts.value(3),
-                          parts.mid(4).join(u'\n')};
+    BeamTexts texts;
+    texts.texts = {parts.value(0), parts.value(1), parts.value(2), parts.value(3), parts.mid(4).join(u'\n')};
 
-    BeamValues values{1, 2, 3, 4, 5};
-    if (const std::optional<BeamError> error = readBeamValues(texts, values, locale)) {
-        if (error->message().isEmpty() || !error->field)
+    const auto read = readBeamValues(texts, locale);
+    if (const BeamError *error = std::get_if<BeamError>(&read)) {
+        if (refusalMessage(*error, locale).isEmpty() || error->text != texts[error->field])
             std::abort();
-        if (values.Def_i != 1 || values.Span != 5)
-            std::abort(); // a refused read must store nothing
         return 0;
     }
+    const BeamValues &values = std::get<BeamValues>(read);
 
     Canvas canvas(CanvasSize);
-    if (const std::optional<BeamError> error = plot::drawDeflection(canvas, values)) {
-        if (error->message().isEmpty())
+    const auto result = plot::drawDeflection(canvas, values);
+    if (const PlotError *error = std::get_if<PlotError>(&result)) {
+        if (refusalMessage(*error, QString()).isEmpty())
             std::abort();
         return 0;
     }
+    // Reading values off the picture works in every column, margins included.
+    const auto &drawn = std::get<plot::DrawnPlot>(result);
+    for (int column = -1; column <= CanvasSize.width(); ++column)
+        (void)plot::readoutText(drawn, column + 0.5, locale);
     const QImage &image = canvas.image();
     bool axis = false;
     for (int y = 0; y < image.height(); ++y) {

@@ -1,15 +1,14 @@
+#include "defaultbeam.h"
 #include "model/deflection.h"
 
 #include <QTest>
 
-#include <bit>
 #include <cmath>
 
 Q_DECLARE_METATYPE(BeamValues)
 
 namespace {
 
-const BeamValues Defaults{10, 0.005, -5, -0.008, 1.0e4};
 
 // Central difference: accurate to about 1e-10 for these cubics and steps.
 double slope(const BeamValues &beam, double x)
@@ -34,7 +33,8 @@ private slots:
     void endValuesAndSlopes_data();
     void endValuesAndSlopes();
     void rigidTranslationIsConstant();
-    void repeatsAreBitIdentical();
+    void exactExtreme_data();
+    void exactExtreme();
 };
 
 void TestDeflection::defaultsAreAParabola()
@@ -72,6 +72,9 @@ void TestDeflection::endValuesAndSlopes()
     QVERIFY(close(FunctionEval1(beam, beam.Span), beam.Def_j, 1e-9));
     QVERIFY(close(slope(beam, 0), beam.Rot_i, 1e-6));
     QVERIFY(close(slope(beam, beam.Span), beam.Rot_j, 1e-6));
+    QCOMPARE(rotationAt(beam, 0), beam.Rot_i);
+    QVERIFY(close(rotationAt(beam, beam.Span), beam.Rot_j, 1e-9));
+    QVERIFY(close(rotationAt(beam, beam.Span / 3), slope(beam, beam.Span / 3), 1e-6));
 }
 
 void TestDeflection::rigidTranslationIsConstant()
@@ -81,11 +84,42 @@ void TestDeflection::rigidTranslationIsConstant()
         QCOMPARE(FunctionEval1(beam, x), 7.5);
 }
 
-void TestDeflection::repeatsAreBitIdentical()
+void TestDeflection::exactExtreme_data()
 {
-    for (double x : {0.0, 1.0 / 3, 3851.85, 9999.999})
-        QCOMPARE(std::bit_cast<quint64>(FunctionEval1(Defaults, x)),
-                 std::bit_cast<quint64>(FunctionEval1(Defaults, x)));
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<double>("near");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("deflection");
+
+    // 10 + 0.005 x - 6.5e-7 x^2 peaks where 0.005 = 1.3e-6 x.
+    QTest::newRow("defaults") << Defaults << 3851.85 << 0.005 / 1.3e-6 << 10 + 0.005 * 0.005 / 1.3e-6 / 2;
+    QTest::newRow("cantilever tip at the end") << BeamValues{0, 0, 20, 0.003, 1.0e4} << 1.0e4 << 1.0e4 << 20.0;
+    QTest::newRow("negative length") << BeamValues{10, -0.005, -5, 0.008, -1.0e4} << -3851.85
+                                     << -0.005 / 1.3e-6 << 10 + 0.005 * 0.005 / 1.3e-6 / 2;
+    QTest::newRow("all zero") << BeamValues{0, 0, 0, 0, 1.0e4} << 0.0 << 0.0 << 0.0;
+    QTest::newRow("equal ends, nearer one") << BeamValues{10, -0.002, 10, 0.002, 1.0e4} << 9000.0
+                                            << 1.0e4 << 10.0;
+    QTest::newRow("negative of the same size wins") << BeamValues{5, 0, -5, 0, 1.0e4} << 0.0 << 1.0e4 << -5.0;
+    // Both zeros of the slope inside: f = L u (1 - u) (0.01 - 0.03 u) with u = x / L, whose
+    // slope vanishes where 0.09 u^2 - 0.08 u + 0.01 = 0; the lower lobe is the larger.
+    const double u = (0.08 + std::sqrt(0.0028)) / 0.18;
+    QTest::newRow("s-shape") << BeamValues{0, 0.01, 0, 0.02, 1.0e4} << 0.0 << 1.0e4 * u
+                             << 1.0e4 * u * (1 - u) * (0.01 - 0.03 * u);
+}
+
+void TestDeflection::exactExtreme()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(double, near);
+    QFETCH(double, x);
+    QFETCH(double, deflection);
+
+    const Extreme e = ::exactExtreme(beam, near);
+    QVERIFY2(close(e.x, x, 1e-9), qPrintable(QString::number(e.x, 'g', 17)));
+    QVERIFY2(close(e.deflection, deflection, 1e-9), qPrintable(QString::number(e.deflection, 'g', 17)));
+    // No sample of the curve lies beyond it.
+    for (int i = 0; i <= 1000; ++i)
+        QVERIFY(std::abs(FunctionEval1(beam, beam.Span * i / 1000)) <= std::abs(e.deflection) * (1 + 1e-12));
 }
 
 QTEST_GUILESS_MAIN(TestDeflection)

@@ -14,6 +14,8 @@ private slots:
     void refused_data();
     void refused();
     void tooLargeComesBackInfinite();
+    void thousandsGroups_data();
+    void thousandsGroups();
 };
 
 void TestNumberConversion::accepted_data()
@@ -33,6 +35,10 @@ void TestNumberConversion::accepted_data()
         QTest::addRow("%s no integer digits", qPrintable(n)) << n << ".5" << 0.5;
         QTest::addRow("%s no fraction digits", qPrintable(n)) << n << "7." << 7.0;
         QTest::addRow("%s underflow reads as zero", qPrintable(n)) << n << "1e-400" << 0.0;
+        QTest::addRow("%s many digits below the point", qPrintable(n)) << n << "0.000000000000000000001e-300" << 0.0;
+        QTest::addRow("%s smallest subnormal", qPrintable(n)) << n << "5e-324" << 5e-324;
+        QTest::addRow("%s largest double", qPrintable(n)) << n << "1.7976931348623157e308" << 1.7976931348623157e308;
+        QTest::addRow("%s huge exponent of zero", qPrintable(n)) << n << "0e999999999999" << 0.0;
     }
     QTest::newRow("de_DE comma decimal") << "de_DE" << "0,005" << 0.005;
     QTest::newRow("fr_FR comma decimal") << "fr_FR" << "-2,5" << -2.5;
@@ -91,6 +97,43 @@ void TestNumberConversion::tooLargeComesBackInfinite()
     const std::optional<double> long_ = textToDouble(QString(100000, u'9'), QLocale::c());
     QVERIFY(long_);
     QVERIFY(std::isinf(*long_));
+
+    // Large by its digits, not its exponent; and by an exponent past any integer type.
+    const std::optional<double> digits = textToDouble(QString(400, u'7') + ".5e-90", QLocale::c());
+    QVERIFY(digits && std::isinf(*digits));
+    const std::optional<double> exponent = textToDouble("-1e99999999999999999999", QLocale::c());
+    QVERIFY(exponent && std::isinf(*exponent) && *exponent < 0);
+    const std::optional<double> tiny = textToDouble("-1e-99999999999999999999", QLocale::c());
+    QVERIFY(tiny && *tiny == 0 && std::signbit(*tiny));
+}
+
+void TestNumberConversion::thousandsGroups_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("grouped");
+
+    QTest::newRow("one") << "de_DE" << "1.000" << true;
+    QTest::newRow("twelve thousand five hundred") << "de_DE" << "12.500" << true;
+    QTest::newRow("a million") << "de_DE" << "1.000.000" << true;
+    QTest::newRow("signed, blanks around") << "de_DE" << " -100.000 " << true;
+    QTest::newRow("leading zero") << "de_DE" << "0.005" << false;
+    QTest::newRow("one decimal") << "de_DE" << "2.5" << false;
+    QTest::newRow("comma decimal") << "de_DE" << "2,5" << false;
+    QTest::newRow("four digits in the group") << "de_DE" << "1.0000" << false;
+    QTest::newRow("four leading digits") << "de_DE" << "1000.000" << false;
+    QTest::newRow("exponent") << "de_DE" << "1.000e3" << false;
+    QTest::newRow("point is the decimal in en_US") << "en_US" << "1.000" << false;
+    QTest::newRow("fr_FR groups with a space") << "fr_FR" << "1.000" << false;
+}
+
+void TestNumberConversion::thousandsGroups()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, grouped);
+
+    QCOMPARE(readsAsThousands(text, QLocale(locale)), grouped);
 }
 
 QTEST_GUILESS_MAIN(TestNumberConversion)

@@ -1,3 +1,4 @@
+#include "defaultbeam.h"
 #include "model/deflection.h"
 #include "platform/canvas.h"
 #include "plot/deflectionplot.h"
@@ -8,14 +9,13 @@
 
 Q_DECLARE_METATYPE(BeamValues)
 Q_DECLARE_METATYPE(BeamField)
-Q_DECLARE_METATYPE(BeamError::Reason)
+Q_DECLARE_METATYPE(PlotError::Reason)
 
 namespace {
 
 // The inside of the canvas in the laid-out window at 96 dpi.
 const QSize DesignInner(406, 231);
 
-const BeamValues Defaults{10, 0.005, -5, -0.008, 1.0e4};
 
 constexpr QRgb White = qRgb(255, 255, 255);
 
@@ -100,6 +100,11 @@ Samples sample(const BeamValues &beam, QSize size)
     return s;
 }
 
+bool redraws(Canvas &canvas, const BeamValues &beam)
+{
+    return std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(canvas, beam));
+}
+
 } // namespace
 
 class TestDeflectionPlot : public QObject
@@ -119,6 +124,8 @@ private slots:
     void labelStaysInsideTheCanvas_data();
     void labelStaysInsideTheCanvas();
     void negativeLengthDrawsTheMirroredBeam();
+    void drawnPlotRecordsTheMarks_data();
+    void drawnPlotRecordsTheMarks();
     void refusedRedrawKeepsThePicture_data();
     void refusedRedrawKeepsThePicture();
     void canvasTooNarrowIsRefused();
@@ -131,8 +138,9 @@ private:
 QImage TestDeflectionPlot::draw(const BeamValues &beam, QSize size)
 {
     Canvas canvas(size);
-    if (const std::optional<BeamError> error = plot::drawDeflection(canvas, beam)) {
-        qWarning() << error->message();
+    const auto result = plot::drawDeflection(canvas, beam);
+    if (const auto *error = std::get_if<PlotError>(&result)) {
+        qWarning() << "refused:" << error->reason;
         return QImage();
     }
     return canvas.image();
@@ -175,6 +183,8 @@ void TestDeflectionPlot::defaultMarkerAndLabel()
     const int peak = int(s.d.indexOf(s.max));
     QCOMPARE(peak, 156);
 
+    // The red line only appears if the draw loop's sample equals the scan's extreme bit
+    // for bit: the deflection function must give the same bits for the same abscissa.
     const QPoint top = view.pixel(s.x[peak], 0);
     const QPoint bottom = view.pixel(s.x[peak], s.d[peak]);
     QCOMPARE(columnsWith(image, plot::MarkerColor), QList<int>{top.x()});
@@ -213,9 +223,9 @@ void TestDeflectionPlot::axisIsBlackAndTwoPixelsWide()
 void TestDeflectionPlot::redrawGivesTheSamePicture()
 {
     Canvas canvas(DesignInner);
-    QVERIFY(!plot::drawDeflection(canvas, Defaults));
+    QVERIFY(redraws(canvas, Defaults));
     const QImage first = canvas.image().copy();
-    QVERIFY(!plot::drawDeflection(canvas, Defaults));
+    QVERIFY(redraws(canvas, Defaults));
     QCOMPARE(canvas.image(), first);
 }
 
@@ -358,46 +368,86 @@ void TestDeflectionPlot::negativeLengthDrawsTheMirroredBeam()
     }
 }
 
+void TestDeflectionPlot::drawnPlotRecordsTheMarks_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<QList<int>>("marked");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("defaults") << Defaults << QList<int>{156} << "Max Def 19.62 @ 3851.85";
+    QTest::newRow("plateau, once") << BeamValues{5, 0, 5, 0, 1.0e4} << QList<int>{0} << "Max Def 5. @ 0.";
+    QTest::newRow("separate peaks") << BeamValues{10, -0.002, 10, 0.002, 1.0e4} << QList<int>{0, 405}
+                                    << "Max Def 10. @ 0.";
+    // Every sample is the extreme 0: marked once, like any plateau, though the view
+    // falls back to a height of its own.
+    QTest::newRow("all zero") << BeamValues{0, 0, 0, 0, 1.0e4} << QList<int>{0} << "Max Def 0. @ 0.";
+}
+
+void TestDeflectionPlot::drawnPlotRecordsTheMarks()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(QList<int>, marked);
+    QFETCH(QString, label);
+
+    Canvas canvas(DesignInner);
+    const auto result = plot::drawDeflection(canvas, beam);
+    const auto *drawn = std::get_if<plot::DrawnPlot>(&result);
+    QVERIFY(drawn);
+    QCOMPARE(drawn->markedSamples, marked);
+    QCOMPARE(drawn->label, label);
+    QCOMPARE(drawn->beam, beam);
+    QCOMPARE(drawn->canvasSize, DesignInner);
+    QCOMPARE(drawn->abscissa(drawn->lastSample), beam.Span);
+
+    // The label is on the canvas, at its usual place right of the first mark.
+    const QImage &image = canvas.image();
+    const QList<int> axis = rowsWith(image, DesignInner.width() / 2, plot::AxisColor);
+    const QRect ink = labelInk(image, axis);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY(ink.width() >= canvas.textSize(label).width() - 4);
+}
+
 void TestDeflectionPlot::refusedRedrawKeepsThePicture_data()
 {
     QTest::addColumn<BeamValues>("beam");
-    QTest::addColumn<BeamError::Reason>("reason");
+    QTest::addColumn<PlotError::Reason>("reason");
     QTest::addColumn<BeamField>("field");
 
     QTest::newRow("translations overflow") << BeamValues{1.0e308, 0, -1.0e308, 0, 1.0e4}
-                                           << BeamError::Overflow << BeamField::Def_i;
+                                           << PlotError::Overflow << BeamField::Def_i;
     QTest::newRow("length powers underflow") << BeamValues{10, 0.005, -5, -0.008, 1.0e-120}
-                                             << BeamError::Overflow << BeamField::Span;
+                                             << PlotError::Overflow << BeamField::Span;
     QTest::newRow("deflection beyond single precision")
-        << BeamValues{0, 0, 1.0e35, 0, 1.0e4} << BeamError::TooLarge << BeamField::Def_j;
+        << BeamValues{0, 0, 1.0e35, 0, 1.0e4} << PlotError::TooLarge << BeamField::Def_j;
     QTest::newRow("rotation beyond single precision")
-        << BeamValues{0, 1.0e28, 0, 0, 1.0e4} << BeamError::TooLarge << BeamField::Rot_i;
+        << BeamValues{0, 1.0e28, 0, 0, 1.0e4} << PlotError::TooLarge << BeamField::Rot_i;
     QTest::newRow("length beyond single precision")
-        << BeamValues{10, 0, 10, 0, 1.0e31} << BeamError::TooLarge << BeamField::Span;
+        << BeamValues{10, 0, 10, 0, 1.0e31} << PlotError::TooLarge << BeamField::Span;
     QTest::newRow("deflection too small") << BeamValues{1.0e-300, 0, 0, 0, 1.0e4}
-                                          << BeamError::TooSmall << BeamField::Def_i;
-    QTest::newRow("length too small") << BeamValues{0, 0, 1, 0, 1.0e-31} << BeamError::TooSmall
+                                          << PlotError::TooSmall << BeamField::Def_i;
+    QTest::newRow("length too small") << BeamValues{0, 0, 1, 0, 1.0e-31} << PlotError::TooSmall
                                       << BeamField::Span;
 }
 
 void TestDeflectionPlot::refusedRedrawKeepsThePicture()
 {
     QFETCH(BeamValues, beam);
-    QFETCH(BeamError::Reason, reason);
+    QFETCH(PlotError::Reason, reason);
     QFETCH(BeamField, field);
 
     Canvas canvas(DesignInner);
-    QVERIFY(!plot::drawDeflection(canvas, Defaults));
+    QVERIFY(redraws(canvas, Defaults));
     const QImage before = canvas.image().copy();
 
-    const std::optional<BeamError> error = plot::drawDeflection(canvas, beam);
+    const auto result = plot::drawDeflection(canvas, beam);
+    const auto *error = std::get_if<PlotError>(&result);
     QVERIFY(error);
     QCOMPARE(error->reason, reason);
     QCOMPARE(error->field, std::optional(field));
     QCOMPARE(canvas.image(), before);
 
     // The canvas is still good for the next redraw.
-    QVERIFY(!plot::drawDeflection(canvas, Defaults));
+    QVERIFY(redraws(canvas, Defaults));
     QCOMPARE(canvas.image(), before);
 }
 
@@ -405,13 +455,14 @@ void TestDeflectionPlot::canvasTooNarrowIsRefused()
 {
     for (const QSize size : {QSize(1, 100), QSize(0, 100)}) {
         Canvas canvas(size);
-        const std::optional<BeamError> error = plot::drawDeflection(canvas, Defaults);
+        const auto result = plot::drawDeflection(canvas, Defaults);
+        const auto *error = std::get_if<PlotError>(&result);
         QVERIFY(error);
-        QCOMPARE(error->reason, BeamError::CanvasTooSmall);
+        QCOMPARE(error->reason, PlotError::CanvasTooSmall);
         QVERIFY(!error->field);
     }
     Canvas two(QSize(2, 100));
-    QVERIFY(!plot::drawDeflection(two, Defaults));
+    QVERIFY(redraws(two, Defaults));
 }
 
 QTEST_MAIN(TestDeflectionPlot)

@@ -1,15 +1,26 @@
-#include "model/beamvalues.h"
+#include "defaultbeam.h"
 #include "platform/canvas.h"
 #include "plot/deflectionplot.h"
+#include "plot/readout.h"
 #include "ui/mainfrm.h"
 #include "ui/picturebox.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QWindow>
 
 #include <memory>
 
@@ -17,34 +28,37 @@ Q_DECLARE_METATYPE(BeamValues)
 
 namespace {
 
-const BeamValues Defaults{10, 0.005, -5, -0.008, 1.0e4};
-
-bool same(const BeamValues &a, const BeamValues &b)
-{
-    return a.Def_i == b.Def_i && a.Rot_i == b.Rot_i && a.Def_j == b.Def_j && a.Rot_j == b.Rot_j
-           && a.Span == b.Span;
-}
-
 // What the plot draws for these values on a canvas of the given size, with no window.
 QImage expectedPicture(const BeamValues &beam, QSize size, qreal ratio)
 {
     Canvas canvas(size, ratio);
-    if (plot::drawDeflection(canvas, beam))
+    if (!std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(canvas, beam)))
         return QImage();
     return canvas.image();
 }
 
-// Answers every message box that opens, keeping its text, so that a test never blocks.
+// Answers every message box that opens, keeping its text, so that a test never blocks;
+// types the next of `paths` into a file dialog and presses Enter, as a user would.
 class MessageBoxAnswerer : public QObject
 {
 public:
     MessageBoxAnswerer()
     {
         connect(&timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 texts << box->text();
                 icons << box->icon();
                 box->accept();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+                if (paths.isEmpty() || !name) {
+                    dialog->reject();
+                    return;
+                }
+                dialogs << dialog->windowTitle();
+                name->setText(paths.takeFirst());
+                QTest::keyClick(name, Qt::Key_Return);
             }
         });
         timer.start(10);
@@ -52,6 +66,8 @@ public:
 
     QStringList texts;
     QList<QMessageBox::Icon> icons;
+    QStringList paths;
+    QStringList dialogs;
 
 private:
     QTimer timer;
@@ -79,9 +95,17 @@ private slots:
     void unusualInputStillPlots();
     void badInputIsReportedAndChangesNothing_data();
     void badInputIsReportedAndChangesNothing();
+    void resizeWithBadInputKeepsAPicture();
+    void movingToADenserScreenRedraws();
+    void pointerReadsValuesOffThePlot();
+    void copyPutsThePictureOnTheClipboard();
+    void saveThroughTheDialog_data();
+    void saveThroughTheDialog();
+    void screenReadersHearTheResult();
 
 private:
-    QImage picture() { return window->findChild<PictureBox *>("Picture1")->canvas().image().copy(); }
+    PictureBox *canvasBox() { return window->findChild<PictureBox *>("Picture1"); }
+    QImage picture() { return canvasBox()->canvas().image().copy(); }
     QImage expected(const BeamValues &beam)
     {
         return expectedPicture(beam, innerSize(), window->devicePixelRatioF());
@@ -98,8 +122,8 @@ private:
 QStringList TestMainFrm::texts()
 {
     QStringList all;
-    for (const char *name : {"Def_iTxt", "Rot_iTxt", "Def_jTxt", "Rot_jTxt", "spanTxt"})
-        all << field(name)->text();
+    for (const BeamFieldInfo &info : BeamFields)
+        all << field(info.objectName)->text();
     return all;
 }
 
@@ -119,7 +143,7 @@ void TestMainFrm::cleanup()
 
 void TestMainFrm::startupDrawsTheDefaultPlot()
 {
-    QVERIFY(same(window->beamValues(), Defaults));
+    QVERIFY(window->beamValues() == Defaults);
     QCOMPARE(picture(), expected(Defaults));
     QVERIFY(answerer->texts.isEmpty());
     QCOMPARE(window->windowTitle(), QStringLiteral("Function Graphs"));
@@ -133,7 +157,7 @@ void TestMainFrm::editingWithoutClickKeepsThePicture()
     QCOMPARE(field("Def_iTxt")->text(), QStringLiteral("105"));
     QApplication::processEvents();
     QCOMPARE(picture(), before);
-    QVERIFY(same(window->beamValues(), Defaults));
+    QVERIFY(window->beamValues() == Defaults);
 }
 
 void TestMainFrm::clickRedrawsFromTheEditedTexts()
@@ -142,7 +166,7 @@ void TestMainFrm::clickRedrawsFromTheEditedTexts()
     field("spanTxt")->setText(" 2.5 ");
     click();
     const BeamValues edited{-3, 0.005, -5, -0.008, 2500};
-    QVERIFY(same(window->beamValues(), edited));
+    QVERIFY(window->beamValues() == edited);
     QCOMPARE(picture(), expected(edited));
     QVERIFY(answerer->texts.isEmpty());
 }
@@ -165,7 +189,7 @@ void TestMainFrm::nestedRedrawDuringTheYieldIsSafe()
     QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
     click();
     const BeamValues edited{10, 0.005, -5, 0.002, 1.0e4};
-    QVERIFY(same(window->beamValues(), edited));
+    QVERIFY(window->beamValues() == edited);
     QCOMPARE(picture(), expected(edited));
 }
 
@@ -229,7 +253,7 @@ void TestMainFrm::tabOrderAndFocus()
     // Enter in a field does not press the button.
     field("Def_iTxt")->setText("20");
     QTest::keyClick(field("Def_iTxt"), Qt::Key_Return);
-    QVERIFY(same(window->beamValues(), Defaults));
+    QVERIFY(window->beamValues() == Defaults);
 }
 
 void TestMainFrm::accessibleNames()
@@ -268,7 +292,7 @@ void TestMainFrm::unusualInputStillPlots()
     field(qPrintable(name))->setText(text);
     click();
     QVERIFY(answerer->texts.isEmpty());
-    QVERIFY(same(window->beamValues(), beam));
+    QVERIFY(window->beamValues() == beam);
     QCOMPARE(picture(), expected(beam));
 }
 
@@ -320,7 +344,7 @@ void TestMainFrm::badInputIsReportedAndChangesNothing()
     click();
     QTRY_COMPARE(answerer->texts, QStringList{message});
     QCOMPARE(answerer->icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
-    QVERIFY(same(window->beamValues(), Defaults));
+    QVERIFY(window->beamValues() == Defaults);
     QCOMPARE(picture(), before);
     QCOMPARE(texts(), typed);
     QCOMPARE(window->focusWidget(), bad);
@@ -335,6 +359,194 @@ void TestMainFrm::badInputIsReportedAndChangesNothing()
     click();
     QCOMPARE(answerer->texts.size(), 1);
     QCOMPARE(picture(), before);
+}
+
+void TestMainFrm::resizeWithBadInputKeepsAPicture()
+{
+    // Laid out again while a field holds bad text: the cleared canvas gets the last
+    // accepted values back at once, and the field is reported as usual.
+    const QImage before = picture();
+    field("Rot_iTxt")->setText("abc");
+    QResizeEvent resize(window->size(), window->size());
+    QApplication::sendEvent(window.get(), &resize);
+    QTRY_COMPARE(answerer->texts, QStringList{R"(Node i Rotation: "abc" is not a number.)"});
+    QCOMPARE(picture(), before);
+    QCOMPARE(window->beamValues(), Defaults);
+
+    // So, too, when the plot refuses the new values.
+    field("Rot_iTxt")->setText("1e300");
+    QApplication::sendEvent(window.get(), &resize);
+    QTRY_COMPARE(answerer->texts.size(), 2);
+    QCOMPARE(picture(), before);
+}
+
+void TestMainFrm::movingToADenserScreenRedraws()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        QSKIP("needs the two-screen offscreen configuration");
+    const auto other = std::find_if(screens.begin(), screens.end(), [this](QScreen *screen) {
+        return screen->devicePixelRatio() > window->devicePixelRatioF();
+    });
+    QVERIFY(other != screens.end());
+    QScreen *dense = *other;
+
+    window->windowHandle()->setScreen(dense);
+    QTRY_COMPARE(window->devicePixelRatioF(), dense->devicePixelRatio());
+    // Laid out and drawn at the new ratio at once, as at start-up: no click, no blank canvas.
+    QTRY_COMPARE(canvasBox()->canvas().devicePixelRatio(), dense->devicePixelRatio());
+    QCOMPARE(canvasBox()->canvas().size(), innerSize());
+    QCOMPARE(picture(), expected(Defaults));
+    QVERIFY(answerer->texts.isEmpty());
+}
+
+void TestMainFrm::pointerReadsValuesOffThePlot()
+{
+    PictureBox *box = canvasBox();
+    const QImage before = picture();
+    const QPoint inner = box->contentsRect().topLeft();
+    const int middle = box->contentsRect().height() / 2;
+
+    // Column 164 of the inner area holds the red line at the default peak. (Under a
+    // scale factor the pointer may land a column or two off; the readout is the same kind.)
+    QTest::mouseMove(box, inner + QPoint(164, middle));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().startsWith(QStringLiteral("x = 3"))
+                 && QToolTip::text().endsWith(QStringLiteral("\nexact 19.62 @ 3846.15")),
+             qPrintable(QToolTip::text()));
+    if (window->devicePixelRatioF() == 1)
+        QCOMPARE(QToolTip::text(), plot::readoutText(*box->drawnPlot(), 164));
+
+    QTest::mouseMove(box, inner + QPoint(100, middle));
+    QTRY_VERIFY(!QToolTip::text().contains(QStringLiteral("exact ")));
+    QVERIFY(QToolTip::text().startsWith(QStringLiteral("x = ")));
+
+    // In the margin there is nothing to read.
+    QTest::mouseMove(box, inner + QPoint(5, middle));
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCOMPARE(picture(), before);
+}
+
+void TestMainFrm::copyPutsThePictureOnTheClipboard()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+
+    canvasBox()->setFocus();
+    QTest::keyClick(canvasBox(), Qt::Key_C, Qt::ControlModifier);
+    // Exactly the pixels on show, at the screen's density.
+    auto pixels = [](const QImage &image) {
+        QImage plain = image.convertToFormat(QImage::Format_RGB32);
+        plain.setDevicePixelRatio(1);
+        return plain;
+    };
+    const QImage copied = clipboard->image();
+    QVERIFY(!copied.isNull());
+    QCOMPARE(pixels(copied), pixels(picture()));
+
+    // In a text field Ctrl+C copies text, as everywhere.
+    field("Rot_jTxt")->setFocus();
+    field("Rot_jTxt")->selectAll();
+    QTest::keyClick(field("Rot_jTxt"), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("-0.008"));
+
+    // The canvas's context menu offers copying and saving.
+    QCOMPARE(canvasBox()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList entries;
+    for (const QAction *action : canvasBox()->actions())
+        entries << action->text();
+    QCOMPARE(entries, QStringList({"Copy picture", "Save picture as\u2026"}));
+}
+
+void TestMainFrm::saveThroughTheDialog_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QByteArray>("magic");
+
+    QTest::newRow("png") << "beam.png" << "beam.png" << QByteArray("\x89PNG");
+    QTest::newRow("svg") << "beam.svg" << "beam.svg" << QByteArray("<?xml");
+    QTest::newRow("pdf") << "beam.pdf" << "beam.pdf" << QByteArray("%PDF");
+    QTest::newRow("no suffix: the filter's") << "beam" << "beam.png" << QByteArray("\x89PNG");
+    QTest::newRow("missing folder") << "gone/beam.png" << "" << QByteArray();
+}
+
+void TestMainFrm::saveThroughTheDialog()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(QByteArray, magic);
+
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTemporaryDir dir;
+    const QImage before = picture();
+    const QStringList typedTexts = texts();
+    answerer->paths << dir.filePath(typed);
+
+    // Ctrl+S works wherever the focus is in the window.
+    field("spanTxt")->setFocus();
+    QTest::keyClick(field("spanTxt"), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answerer->dialogs, QStringList{"Save picture as"});
+
+    if (saved.isEmpty()) {
+        QCOMPARE(answerer->texts.size(), 1);
+        QVERIFY2(answerer->texts.first().startsWith(
+                     QString("Could not save the picture to \"%1\": ").arg(dir.filePath(typed))),
+                 qPrintable(answerer->texts.first()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    } else {
+        QVERIFY(answerer->texts.isEmpty());
+        QFile file(dir.filePath(saved));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(magic.size()) == magic);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{saved});
+    }
+    // Saving changes nothing on show.
+    QCOMPARE(picture(), before);
+    QCOMPARE(texts(), typedTexts);
+    QCOMPARE(window->beamValues(), Defaults);
+}
+
+void TestMainFrm::screenReadersHearTheResult()
+{
+    // On a desktop with an accessibility bus (the AT-SPI run of this test) Qt's bridge is
+    // active and passes the change events on to screen readers; offscreen there is no
+    // bridge, and only the description itself can be checked.
+    const bool bridged = QGuiApplication::platformName() != QLatin1StringView("offscreen");
+    if (bridged)
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    static QList<QObject *> changed;
+    changed.clear();
+    QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::DescriptionChanged)
+            changed << event->object();
+    });
+    auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+
+    PictureBox *box = canvasBox();
+    QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(canvas);
+    QCOMPARE(canvas->text(QAccessible::Name), QStringLiteral("Deflected shape"));
+    QVERIFY(canvas->text(QAccessible::Description).startsWith(QStringLiteral("Max Def 19.62 @ 3851.85. ")));
+
+    field("Def_jTxt")->setText("20");
+    click();
+    const QString after = canvas->text(QAccessible::Description);
+    QVERIFY2(after.startsWith(QStringLiteral("Max Def ")) && !after.contains(QStringLiteral("19.62 @")),
+             qPrintable(after));
+    if (bridged)
+        QVERIFY(changed.contains(box));
+
+    // A refused redraw leaves the description as it was, and says nothing.
+    changed.clear();
+    field("Def_jTxt")->setText("abc");
+    click();
+    QTRY_COMPARE(answerer->texts.size(), 1);
+    QCOMPARE(canvas->text(QAccessible::Description), after);
+    QVERIFY(!changed.contains(box));
 }
 
 QTEST_MAIN(TestMainFrm)

@@ -1,0 +1,69 @@
+#include "readout.h"
+
+#include "model/deflection.h"
+#include "platform/numberformat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plot {
+namespace {
+
+// Within this many pixel columns of a red marker, the readout adds the exact extreme.
+constexpr double MarkerReach = 5;
+
+// Rotations are small slopes: shown in milliradians they keep their digits in the
+// label's two-decimal format.
+constexpr double MilliradiansPerRadian = 1000;
+
+double columnOf(const DrawnPlot &plot, double x)
+{
+    return (x - plot.left()) / (plot.right() - plot.left()) * plot.canvasSize.width();
+}
+
+} // namespace
+
+QString readoutText(const DrawnPlot &plot, double column, const QLocale &locale)
+{
+    if (plot.canvasSize.width() <= 0 || plot.beam.Span == 0)
+        return {};
+    const double first = std::floor(columnOf(plot, 0));
+    const double last = std::floor(columnOf(plot, plot.beam.Span));
+    const double pixel = std::floor(column);
+    if (pixel < std::min(first, last) || pixel > std::max(first, last))
+        return {};
+
+    // The sample nearest to the middle of the column.
+    const double middle = plot.left() + (pixel + 0.5) / plot.canvasSize.width() * (plot.right() - plot.left());
+    const int sample = std::clamp(int(std::lround(middle / plot.beam.Span * plot.intervals)), 0,
+                                  plot.lastSample);
+    const double x = plot.abscissa(sample);
+
+    const QString pattern = QString::fromUtf16(LabelPattern);
+    auto format = [&](double v) { return Format(v, pattern, locale); };
+    QString text = QStringLiteral("x = %1 mm\ndeflection = %2 mm\nrotation = %3 mrad")
+                       .arg(format(x), format(FunctionEval1(plot.beam, x)),
+                            format(rotationAt(plot.beam, x) * MilliradiansPerRadian));
+
+    // The markers are few and in order: the nearest one by binary search.
+    const auto &marked = plot.markedSamples;
+    const auto after = std::lower_bound(marked.begin(), marked.end(), sample);
+    double nearest = HUGE_VAL;
+    int nearestSample = 0;
+    for (auto it : {after, after == marked.begin() ? marked.end() : after - 1}) {
+        if (it == marked.end())
+            continue;
+        const double distance = std::abs(std::floor(columnOf(plot, plot.abscissa(*it))) - pixel);
+        if (distance < nearest) {
+            nearest = distance;
+            nearestSample = *it;
+        }
+    }
+    if (nearest <= MarkerReach) {
+        const Extreme exact = exactExtreme(plot.beam, plot.abscissa(nearestSample));
+        text += QStringLiteral("\nexact %1 @ %2").arg(format(exact.deflection), format(exact.x));
+    }
+    return text;
+}
+
+} // namespace plot

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "plot/deflectionplot.h"
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+enum class PictureFormat { Png, Svg, Pdf };
+
+struct PictureFormatInfo
+{
+    PictureFormat format;
+    const char *suffix;
+    const char *filter; // as a file dialog lists it
+};
+
+inline constexpr std::array<PictureFormatInfo, 3> PictureFormats{{
+    {PictureFormat::Png, "png", "PNG image (*.png)"},
+    {PictureFormat::Svg, "svg", "SVG drawing (*.svg)"},
+    {PictureFormat::Pdf, "pdf", "PDF document (*.pdf)"},
+}};
+
+// The format a file name's suffix asks for, in any letter case.
+std::optional<PictureFormat> pictureFormatOf(const QString &path);
+
+// The path as the user chose it, with the suffix of the chosen filter added when the
+// name has none.
+QString withPictureSuffix(const QString &path, const QString &filter);
+
+// Writes the picture on show to a file whose suffix gives the format: a PNG is the
+// canvas image pixel for pixel; an SVG or a PDF is the same redraw drawn as vectors at
+// the canvas's size in pixels and 96 dpi, the label as real text. Goes through a
+// temporary file in the same folder, so a failed save leaves nothing behind. Returns
+// why the file could not be written.
+[[nodiscard]] std::optional<QString> savePicture(const QString &path, const QImage &image,
+                                                 const plot::DrawnPlot &plot);
+
+// The vector drawings on their own, for the benchmarks and the tests.
+[[nodiscard]] bool writeSvg(QIODevice &device, const plot::DrawnPlot &plot);
+[[nodiscard]] bool writePdf(QIODevice &device, const plot::DrawnPlot &plot);

@@ -1,0 +1,92 @@
+#include "defaultbeam.h"
+#include "platform/canvas.h"
+#include "plot/readout.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(BeamValues)
+
+namespace {
+
+// The inside of the canvas in the laid-out window at 96 dpi: 406 columns show
+// -0.1 Span … 1.1 Span, so the beam runs from column 33 to column 372.
+const QSize DesignInner(406, 231);
+
+
+plot::DrawnPlot drawn(const BeamValues &beam)
+{
+    Canvas canvas(DesignInner);
+    return std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, beam));
+}
+
+} // namespace
+
+class TestReadout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readout_data();
+    void readout();
+    void everyColumnOnTheBeamReadsItsOwnSample();
+};
+
+void TestReadout::readout_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<double>("column");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+
+    // The red line of the defaults stands in column 164 (sample 156).
+    QTest::newRow("defaults at the marker")
+        << Defaults << 164.5 << "en_US"
+        << "x = 3851.85 mm\ndeflection = 19.62 mm\nrotation = -.01 mrad\nexact 19.62 @ 3846.15";
+    QTest::newRow("near the marker, German")
+        << Defaults << 160.0 << "de_DE"
+        << "x = 3753,09 mm\ndeflection = 19,61 mm\nrotation = ,12 mrad\nexact 19,62 @ 3846,15";
+    QTest::newRow("away from the marker")
+        << Defaults << 100.2 << "en_US" << "x = 1975.31 mm\ndeflection = 17.34 mm\nrotation = 2.43 mrad";
+    QTest::newRow("node i") << Defaults << 33.0 << "en_US"
+                            << "x = 0. mm\ndeflection = 10. mm\nrotation = 5. mrad";
+    QTest::newRow("cantilever tip at x = Span")
+        << BeamValues{0, 0, 20, 0.003, 1.0e4} << 372.9 << "en_US"
+        << "x = 10000. mm\ndeflection = 20. mm\nrotation = 3. mrad\nexact 20. @ 10000.";
+    QTest::newRow("negative length, reversed axis")
+        << BeamValues{0, 0, 20, -0.003, -1.0e4} << 372.9 << "en_US"
+        << "x = -10000. mm\ndeflection = 20. mm\nrotation = -3. mrad\nexact 20. @ -10000.";
+    QTest::newRow("all zero") << BeamValues{0, 0, 0, 0, 1.0e4} << 34.0 << "en_US"
+                              << "x = 24.69 mm\ndeflection = 0. mm\nrotation = 0. mrad\nexact 0. @ 0.";
+    QTest::newRow("left margin") << Defaults << 32.9 << "en_US" << "";
+    QTest::newRow("right margin") << Defaults << 373.0 << "en_US" << "";
+    QTest::newRow("left of the canvas") << Defaults << -3.0 << "en_US" << "";
+}
+
+void TestReadout::readout()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(double, column);
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+
+    QCOMPARE(plot::readoutText(drawn(beam), column, QLocale(locale)), expected);
+}
+
+void TestReadout::everyColumnOnTheBeamReadsItsOwnSample()
+{
+    // Walking across the beam, the abscissa read never goes back and no column between
+    // the ends is without a readout.
+    const plot::DrawnPlot plot = drawn(Defaults);
+    double previous = -1;
+    for (int column = 33; column <= 372; ++column) {
+        const QString text = plot::readoutText(plot, column + 0.5, QLocale::c());
+        QVERIFY2(!text.isEmpty(), qPrintable(QString::number(column)));
+        const double x = text.section(u' ', 2, 2).toDouble();
+        QVERIFY(x > previous);
+        previous = x;
+    }
+    QCOMPARE(previous, 10000.0);
+}
+
+QTEST_MAIN(TestReadout)
+#include "tst_readout.moc"
