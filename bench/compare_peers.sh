@@ -84,7 +84,9 @@ PY
 /usr/bin/python3 - <<'PY'
 import re
 doc = open("docs/performance.md").read()
-first = "\n".join(doc.split("## Redraw")[0].splitlines()[4:]).strip()
+# The start-up table and its targets line: from the table's header up to the next heading.
+startup = doc.split("## Redraw")[0]
+first = startup[startup.index("| program |"):].strip()
 readme = open("README.md").read()
 readme = re.sub(r"(<!-- performance:begin -->).*?(<!-- performance:end -->)",
                 lambda m: m.group(1) + "\n" + first + "\n" + m.group(2), readme, flags=re.S)
