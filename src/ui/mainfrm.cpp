@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWindow>
 
 #include <limits>
@@ -309,6 +310,14 @@ void MainFrm::savePictureAs()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromLatin1(PictureFormats.front().suffix));
+    // Where the last picture went, else the user's pictures folder, as file dialogs do.
+    QString folder = lastSaveFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    dialog.setDirectory(folder);
+    dialog.selectFile(QStringLiteral("deflected-shape.png"));
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
         const QString named = withPictureSuffix(QStringLiteral("x"), filter);
         dialog.setDefaultSuffix(QFileInfo(named).suffix());
@@ -321,5 +330,7 @@ void MainFrm::savePictureAs()
         QMessageBox::warning(this, windowTitle(),
                              QStringLiteral("Could not save the picture to \"%1\": %2.")
                                  .arg(QDir::toNativeSeparators(path), *reason));
+        return;
     }
+    lastSaveFolder = QFileInfo(path).absolutePath();
 }

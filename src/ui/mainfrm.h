@@ -91,4 +91,6 @@ private:
     // Every other control at its design rectangle, to lay out again at another DPI.
     std::vector<std::pair<QWidget *, QRectF>> designGeometry;
     bool followingScreen = false;
+    QString lastSaveFolder; // for this run only: the program keeps no settings
+
 };
