@@ -6,6 +6,7 @@
 #include "platform/forms.h"
 #include "plot/deflectionplot.h"
 #include "refusalmessage.h"
+#include "shortcutaction.h"
 
 #include <QAction>
 #include <QDir>
@@ -152,13 +153,11 @@ void MainFrm::createControls()
 
 void MainFrm::createActions()
 {
-    savePictureAction = new QAction(QStringLiteral("Save picture as\u2026"), this);
-    savePictureAction->setObjectName(QStringLiteral("savePictureAction"));
-    savePictureAction->setShortcut(QKeySequence::Save);
-    savePictureAction->setShortcutContext(Qt::WindowShortcut);
-    connect(savePictureAction, &QAction::triggered, this, &MainFrm::savePictureAs);
-    addAction(savePictureAction);
-    Picture1->addAction(savePictureAction);
+    // Ctrl+S anywhere in the window; also in the canvas's context menu.
+    QAction *save = addShortcutAction(this, "savePictureAction", QStringLiteral("Save picture as\u2026"),
+                                      QKeySequence::Save, Qt::WindowShortcut);
+    connect(save, &QAction::triggered, this, &MainFrm::savePictureAs);
+    Picture1->addAction(save);
 }
 
 void MainFrm::describeControls()

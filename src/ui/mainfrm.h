@@ -13,7 +13,6 @@
 #include <vector>
 
 class PictureBox;
-class QAction;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -82,7 +81,6 @@ private:
     QFrame *ctrlFrame;
     std::array<QLineEdit *, BeamFields.size()> textBoxes{};
     QPushButton *Command1;
-    QAction *savePictureAction;
 
     Twips twips;
     BeamValues beam;

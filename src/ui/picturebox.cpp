@@ -1,6 +1,7 @@
 #include "picturebox.h"
 
 #include "plot/readout.h"
+#include "shortcutaction.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -17,12 +18,11 @@ PictureBox::PictureBox(QWidget *parent) : QFrame(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 
-    copyAction = new QAction(QStringLiteral("Copy picture"), this);
-    copyAction->setObjectName(QStringLiteral("copyPictureAction"));
-    copyAction->setShortcut(QKeySequence::Copy);
-    copyAction->setShortcutContext(Qt::WidgetShortcut);
-    connect(copyAction, &QAction::triggered, this, &PictureBox::copyPicture);
-    addAction(copyAction);
+    // Ctrl+C copies the picture only while the canvas has the focus; in a text field it
+    // copies text as ever.
+    QAction *copy = addShortcutAction(this, "copyPictureAction", QStringLiteral("Copy picture"),
+                                      QKeySequence::Copy, Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &PictureBox::copyPicture);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 

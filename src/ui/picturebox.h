@@ -7,8 +7,6 @@
 
 #include <optional>
 
-class QAction;
-
 // The canvas widget: a sunken frame whose inside shows the canvas's persistent image.
 // Drawing goes to the image only; the widget repaints from it on exposure. Resting the
 // pointer on it reads values off the plot; Ctrl+C and the context menu copy the picture.
@@ -42,5 +40,4 @@ protected:
 private:
     Canvas picture;
     std::optional<plot::DrawnPlot> drawn;
-    QAction *copyAction;
 };
