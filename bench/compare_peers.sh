@@ -78,7 +78,8 @@ for b in bench["benchmarks"]:
     print(f"| {b['run_name']} | {shown} |")
 print()
 print("Targets: a redraw at design size (406 x 231) under 0.5 ms; a 3840-pixel redraw under "
-      "10 ms, growing linearly with the width.")
+      "10 ms, growing linearly with the width; the pointer's readout under 5 µs; drawing the "
+      "picture as SVG or as PDF for saving, each well under 50 ms.")
 PY
 # The README carries the start-up table between its markers.
 /usr/bin/python3 - <<'PY'

@@ -10,7 +10,7 @@
 // exponent is allowed. Group separators, hexadecimal forms and words such as "inf"
 // or "nan" are not numbers. A number beyond the double range comes back as an
 // infinity so that the caller can say it is too large; one too small for it, as zero.
-std::optional<double> textToDouble(const QString &text, const QLocale &locale = QLocale());
+[[nodiscard]] std::optional<double> textToDouble(const QString &text, const QLocale &locale = QLocale());
 
 // Whether the text can only be meant as thousands groups where the locale groups with
 // a point ("1.000", "12.500", "1.000.000" in German), so that reading the point as a

@@ -75,7 +75,7 @@ QFont MainFrm::designFont(const QString &family, qreal pointSize, bool bold) con
     return f;
 }
 
-void MainFrm::place(QWidget *control, const QRectF &rect)
+void MainFrm::setDesignGeometry(QWidget *control, const QRectF &rect)
 {
     designGeometry.emplace_back(control, rect);
 }
@@ -87,7 +87,7 @@ QLineEdit *MainFrm::addTextBox(QWidget *parent, BeamField field, const QRectF &r
     box->setObjectName(QLatin1StringView(info.objectName));
     // Any length of text is taken: a pasted number of many digits is read, not cut.
     box->setMaxLength(std::numeric_limits<int>::max());
-    place(box, rect);
+    setDesignGeometry(box, rect);
     textBoxes[std::size_t(field)] = box;
     return box;
 }
@@ -96,11 +96,13 @@ void MainFrm::addNodeFrame(const NodeFrame &design)
 {
     auto *frame = new QGroupBox(QString::fromLatin1(design.title), ctrlFrame);
     frame->setObjectName(QLatin1StringView(design.name));
-    place(frame, QRectF(design.left, 1080, 2295, 1335));
+    setDesignGeometry(frame, QRectF(design.left, 1080, 2295, 1335));
     addTextBox(frame, design.translation, QRectF(1320, 360, 735, 285));
     addTextBox(frame, design.rotation, QRectF(1320, 840, 735, 285));
-    place(addLabel(frame, design.translationLabel, QStringLiteral("Translation")), QRectF(120, 360, 975, 255));
-    place(addLabel(frame, design.rotationLabel, QStringLiteral("Rotation")), QRectF(120, 840, 975, 255));
+    setDesignGeometry(addLabel(frame, design.translationLabel, QStringLiteral("Translation")),
+                      QRectF(120, 360, 975, 255));
+    setDesignGeometry(addLabel(frame, design.rotationLabel, QStringLiteral("Rotation")),
+                      QRectF(120, 840, 975, 255));
 }
 
 void MainFrm::createControls()
@@ -123,7 +125,7 @@ void MainFrm::createControls()
     // Enter in a field must not redraw: only a click does.
     Command1->setAutoDefault(false);
     Command1->setDefault(false);
-    place(Command1, QRectF(1920, 360, 2085, 405));
+    setDesignGeometry(Command1, QRectF(1920, 360, 2085, 405));
     connect(Command1, &QPushButton::clicked, this, &MainFrm::Command1_Click);
 
     QLineEdit *spanTxt = addTextBox(ctrlFrame, BeamField::Span, QRectF(2940, 2685, 615, 420));
@@ -133,10 +135,10 @@ void MainFrm::createControls()
     const QFont lengthFont = designFont(QStringLiteral("MS Sans Serif"), 12, true);
     QLabel *Label5 = addLabel(ctrlFrame, "Label5", QStringLiteral("Beam Length"));
     Label5->setFont(lengthFont);
-    place(Label5, QRectF(1230, 2760, 1635, 375));
+    setDesignGeometry(Label5, QRectF(1230, 2760, 1635, 375));
     QLabel *Label6 = addLabel(ctrlFrame, "Label6", QStringLiteral("m"));
     Label6->setFont(lengthFont);
-    place(Label6, QRectF(3660, 2760, 375, 255));
+    setDesignGeometry(Label6, QRectF(3660, 2760, 375, 255));
 
     describeControls();
 

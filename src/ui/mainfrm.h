@@ -65,7 +65,8 @@ private:
     QLineEdit *addTextBox(QWidget *parent, BeamField field, const QRectF &twips);
     void createActions();
     void describeControls();
-    void place(QWidget *control, const QRectF &twips);
+    // Records where a control sits in the design, in twips; placeControls() puts it there.
+    void setDesignGeometry(QWidget *control, const QRectF &twips);
     void placeControls();
     void followScreen();
     void Form_Resize();

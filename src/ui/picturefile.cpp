@@ -97,28 +97,29 @@ std::optional<QString> savePicture(const QString &path, const QImage &image, con
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
 
-    bool written = false;
+    QString failure;
     switch (*format) {
     case PictureFormat::Png: {
         QImageWriter writer(&file, "png");
-        written = writer.write(image);
-        if (!written && file.error() == QFileDevice::NoError) {
-            file.cancelWriting();
-            return writer.errorString();
-        }
+        if (!writer.write(image))
+            failure = writer.errorString();
         break;
     }
     case PictureFormat::Svg:
-        written = writeSvg(file, plot);
+        if (!writeSvg(file, plot))
+            failure = QStringLiteral("the picture could not be drawn");
         break;
     case PictureFormat::Pdf:
-        written = writePdf(file, plot);
+        if (!writePdf(file, plot))
+            failure = QStringLiteral("the picture could not be drawn");
         break;
     }
-    if (!written || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
+    // The file's own error (a full disk, say) says more than the writer's.
+    if (file.error() != QFileDevice::NoError)
+        failure = file.errorString();
+    if (!failure.isEmpty()) {
         file.cancelWriting();
-        return reason.isEmpty() ? QStringLiteral("the picture could not be drawn") : reason;
+        return failure;
     }
     if (!file.commit())
         return file.errorString();
