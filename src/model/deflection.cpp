@@ -1,7 +1,7 @@
 #include "deflection.h"
 
+#include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 namespace {
 
@@ -39,10 +39,10 @@ double rotationAt(const BeamValues &beam, double x)
 
 Extreme exactExtreme(const BeamValues &beam, double near)
 {
+    const double lo = std::min(0.0, beam.Span);
+    const double hi = std::max(0.0, beam.Span);
     Extreme best{0, FunctionEval1(beam, 0)};
     auto consider = [&](double x) {
-        const double lo = std::min(0.0, beam.Span);
-        const double hi = std::max(0.0, beam.Span);
         if (!(x >= lo && x <= hi))
             return;
         const double d = FunctionEval1(beam, x);
