@@ -10,6 +10,13 @@
 #include <QPainter>
 #include <QToolTip>
 
+namespace {
+
+// The length is typed in metres and held in millimetres.
+constexpr double MillimetresPerMetre = 1000;
+
+} // namespace
+
 PictureBox::PictureBox(QWidget *parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -40,9 +47,9 @@ void PictureBox::setDrawnPlot(const plot::DrawnPlot &plot)
     update();
     // Screen readers hear of the new result through the description's change event.
     setAccessibleDescription(
-        QStringLiteral("%1. The deflected shape of the beam over %2 mm, positive deflection drawn "
+        QStringLiteral("%1. The deflected shape of the beam over %2 m, positive deflection drawn "
                        "below the axis; the red line marks the largest.")
-            .arg(plot.label, QLocale().toString(plot.beam.Span, 'g', 6)));
+            .arg(plot.label, QLocale().toString(plot.beam.Span / MillimetresPerMetre, 'g', 6)));
 }
 
 void PictureBox::copyPicture()
