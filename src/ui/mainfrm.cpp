@@ -328,9 +328,7 @@ void MainFrm::savePictureAs()
 
     const QString path = withPictureSuffix(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
     if (const std::optional<QString> reason = savePicture(path, Picture1->canvas().image(), *plot)) {
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("Could not save the picture to \"%1\": %2.")
-                                 .arg(QDir::toNativeSeparators(path), *reason));
+        QMessageBox::warning(this, windowTitle(), saveFailureMessage(path, *reason));
         return;
     }
     lastSaveFolder = QFileInfo(path).absolutePath();

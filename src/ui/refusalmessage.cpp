@@ -2,6 +2,8 @@
 
 #include "model/beamvalues.h"
 
+#include <QDir>
+
 namespace {
 
 // Long or odd texts are quoted in a form that fits in a message box.
@@ -74,4 +76,11 @@ QString refusalMessage(const PlotError &error, const QString &fieldText)
         sentence = isLength ? QStringLiteral(" is too short to draw.")
                             : QStringLiteral(" gives deflections too small to draw.");
     return about(*error.field, quoted(fieldText) + sentence);
+}
+
+QString saveFailureMessage(const QString &path, const QString &reason)
+{
+    // The whole path, unlike a field's text: which folder it was matters.
+    return QStringLiteral("Could not save the picture to \"%1\": %2.")
+        .arg(QDir::toNativeSeparators(path), reason);
 }

@@ -15,6 +15,7 @@ private slots:
     void inputMessage();
     void plotMessage_data();
     void plotMessage();
+    void saveFailureNamesThePath();
 };
 
 void TestRefusalMessage::inputMessage_data()
@@ -83,6 +84,13 @@ void TestRefusalMessage::plotMessage()
     QFETCH(QString, expected);
 
     QCOMPARE(refusalMessage(error, text), expected);
+}
+
+void TestRefusalMessage::saveFailureNamesThePath()
+{
+    const QString path = "/home/user/" + QString(60, u'x') + "/beam.png";
+    QCOMPARE(saveFailureMessage(path, "No such file or directory"),
+             QString("Could not save the picture to \"%1\": No such file or directory.").arg(path));
 }
 
 QTEST_GUILESS_MAIN(TestRefusalMessage)
