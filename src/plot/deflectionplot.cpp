@@ -91,7 +91,7 @@ QString markExtreme(Canvas &canvas, double span, double maxDef, double x, double
     canvas.CurrentX = x + span * LabelOffset;
     canvas.CurrentY = d / 2;
     canvas.ForeColor = TextColor;
-    const QString label = labelText(maxDef, x);
+    QString label = labelText(maxDef, x);
     keepLabelInside(canvas, label, x);
     canvas.Print(label);
     canvas.CurrentX = x;
