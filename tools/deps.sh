@@ -17,5 +17,5 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-svg-dev libx11-dev fonts-dejavu-core fonts-liberation2)
-TEST_PACKAGES=(xvfb xauth desktop-file-utils clang libclang-rt-14-dev libbenchmark-dev poppler-utils
+TEST_PACKAGES=(xvfb desktop-file-utils clang libclang-rt-14-dev libbenchmark-dev poppler-utils
                dbus-daemon at-spi2-core python3-pyatspi dpkg-dev lintian appstream)

@@ -6,8 +6,7 @@ out=${1:-docs/screenshot.png}
 cmake --build build --target function-graphs x11windowprobe >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" \
-    tools/probe_window.sh build/src/function-graphs build/tools/x11windowprobe \
+tools/with_xvfb.sh tools/probe_window.sh build/src/function-graphs build/tools/x11windowprobe \
     --title "Function Graphs" --expect-plot --save "$scratch/shot.png" --close \
     || { echo "no screenshot taken"; exit 1; }
 [ -s "$scratch/shot.png" ] || { echo "no screenshot taken"; exit 1; }

@@ -5,13 +5,13 @@
 #   atspi.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
 launcher=/usr/libexec/at-spi-bus-launcher
-for needed in dbus-run-session xvfb-run "$launcher"; do
+for needed in dbus-run-session Xvfb "$launcher"; do
     if ! command -v "$needed" >/dev/null; then
         echo "$needed is not installed; skipping the AT-SPI test"
         exit 77
     fi
 done
-dbus-run-session -- xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" bash -c '
+dbus-run-session -- "$(dirname "$0")/../../tools/with_xvfb.sh" bash -c '
     "$1" --launch-immediately &
     launcher=$!
     trap "kill $launcher 2>/dev/null" EXIT

@@ -6,11 +6,11 @@ set -euo pipefail
 program=$1
 probe=$2
 
-if ! command -v xvfb-run >/dev/null; then
-    echo "xvfb-run is not installed; skipping the real-window test"
+if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb is not installed; skipping the real-window test"
     exit 77
 fi
 
-xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" \
-    "$(dirname "$0")/../../tools/probe_window.sh" "$program" "$probe" \
+tools=$(dirname "$0")/../../tools
+"$tools/with_xvfb.sh" "$tools/probe_window.sh" "$program" "$probe" \
     --title "Function Graphs" --expect-plot --close
