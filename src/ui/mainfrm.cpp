@@ -180,6 +180,11 @@ void MainFrm::placeControls()
     setFixedSize(twips.toPixels(ClientWidth), twips.toPixels(ClientHeight));
     for (const auto &[control, rect] : designGeometry)
         control->setGeometry(twips.toPixels(rect));
+    placeCanvasAndPanel();
+}
+
+void MainFrm::placeCanvasAndPanel()
+{
     Picture1->setGeometry(twips.toPixels(picture1Twips));
     ctrlFrame->setGeometry(twips.toPixels(ctrlFrameTwips));
 }
@@ -234,8 +239,7 @@ void MainFrm::Form_Resize()
     picture1Twips.moveLeft((W - picture1Twips.width()) / 2);
     ctrlFrameTwips.moveLeft((W - FW) / 2);
     ctrlFrameTwips.moveTop(picture1Twips.height() + PanelGap);
-    Picture1->setGeometry(twips.toPixels(picture1Twips));
-    ctrlFrame->setGeometry(twips.toPixels(ctrlFrameTwips));
+    placeCanvasAndPanel();
     Picture1->fitCanvas();
     DrawFunction(Redraw::AfterResize);
 }
@@ -319,10 +323,8 @@ void MainFrm::savePictureAs()
         folder = QDir::homePath();
     dialog.setDirectory(folder);
     dialog.selectFile(QStringLiteral("deflected-shape.png"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
-        const QString named = withPictureSuffix(QStringLiteral("x"), filter);
-        dialog.setDefaultSuffix(QFileInfo(named).suffix());
-    });
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog](const QString &filter) { dialog.setDefaultSuffix(pictureSuffixOf(filter)); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
 

@@ -68,6 +68,8 @@ private:
     // Records where a control sits in the design, in twips; placeControls() puts it there.
     void setDesignGeometry(QWidget *control, const QRectF &twips);
     void placeControls();
+    // The two controls the layout rule moves, at their current twips.
+    void placeCanvasAndPanel();
     void followScreen();
     void Form_Resize();
     void Command1_Click();

@@ -39,15 +39,21 @@ std::optional<PictureFormat> pictureFormatOf(const QString &path)
     return std::nullopt;
 }
 
-QString withPictureSuffix(const QString &path, const QString &filter)
+QString pictureSuffixOf(const QString &filter)
 {
-    if (!QFileInfo(path).suffix().isEmpty())
-        return path;
     for (const PictureFormatInfo &info : PictureFormats) {
         if (filter == QLatin1StringView(info.filter))
-            return path + u'.' + QLatin1StringView(info.suffix);
+            return QString::fromLatin1(info.suffix);
     }
-    return path;
+    return {};
+}
+
+QString withPictureSuffix(const QString &path, const QString &filter)
+{
+    const QString suffix = pictureSuffixOf(filter);
+    if (!QFileInfo(path).suffix().isEmpty() || suffix.isEmpty())
+        return path;
+    return path + u'.' + suffix;
 }
 
 bool writeSvg(QIODevice &device, const plot::DrawnPlot &plot)

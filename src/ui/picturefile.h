@@ -26,6 +26,9 @@ inline constexpr std::array<PictureFormatInfo, 3> PictureFormats{{
 // The format a file name's suffix asks for, in any letter case.
 std::optional<PictureFormat> pictureFormatOf(const QString &path);
 
+// The suffix a file dialog's filter stands for ("png" for "PNG image (*.png)"), or empty.
+QString pictureSuffixOf(const QString &filter);
+
 // The path as the user chose it, with the suffix of the chosen filter added when the
 // name has none.
 QString withPictureSuffix(const QString &path, const QString &filter);
