@@ -1,11 +1,12 @@
 // Speed of the deflection function, of one complete redraw on canvases of the window's
-// inner size at 96 dpi, of a full-HD and of a 4K width, of the pointer's readout, and of
-// drawing the picture as SVG and PDF for saving.
+// inner size at 96 dpi, of a full-HD and of a 4K width (the core's drawing list alone,
+// and painted on the screen's image), of the pointer's readout, and of drawing the
+// picture as SVG and PDF for saving.
+#include "desktop/canvaspainter.h"
+#include "desktop/picturefile.h"
 #include "model/deflection.h"
-#include "platform/canvas.h"
 #include "plot/deflectionplot.h"
 #include "plot/readout.h"
-#include "ui/picturefile.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -14,8 +15,14 @@
 
 namespace {
 
-const BeamValues Defaults = std::get<BeamValues>(readBeamValues(BeamTexts::defaults(), QLocale::c()));
-const QSize DesignInner(406, 231);
+const BeamValues Defaults = std::get<BeamValues>(readBeamValues(BeamTexts::defaults()));
+const Size DesignInner{406, 231};
+
+const QtTextMetrics &metrics()
+{
+    static const QtTextMetrics screen;
+    return screen;
+}
 
 void FunctionEval1Default(benchmark::State &state)
 {
@@ -31,11 +38,11 @@ BENCHMARK(FunctionEval1Default);
 
 void DrawFunction(benchmark::State &state)
 {
-    Canvas canvas(QSize(int(state.range(0)), int(state.range(1))));
+    Canvas canvas(Size{int(state.range(0)), int(state.range(1))}, &metrics());
     for (auto _ : state) {
         if (!std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(canvas, Defaults)))
             state.SkipWithError("the redraw was refused");
-        benchmark::DoNotOptimize(canvas.image().constBits());
+        benchmark::DoNotOptimize(canvasImage(canvas).constBits());
     }
     state.counters["columns"] = double(state.range(0));
     state.SetComplexityN(state.range(0));
@@ -47,56 +54,63 @@ BENCHMARK(DrawFunction)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
-// The same sampling without the canvas's clear: the part that grows with the width alone.
-void DrawFunctionFixedHeight(benchmark::State &state)
+// The redraw as the core does it in every face: the drawing list, nothing painted.
+void DrawFunctionListOnly(benchmark::State &state)
 {
-    Canvas canvas(QSize(int(state.range(0)), 231));
+    Canvas canvas(Size{int(state.range(0)), 231}, &metrics());
     for (auto _ : state) {
         benchmark::DoNotOptimize(plot::drawDeflection(canvas, Defaults));
-        benchmark::DoNotOptimize(canvas.image().constBits());
+        benchmark::DoNotOptimize(canvas.operations().data());
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(DrawFunctionFixedHeight)
+BENCHMARK(DrawFunctionListOnly)
     ->Arg(406)
     ->Arg(1920)
     ->Arg(3840)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
-plot::DrawnPlot drawnDefaults()
-{
-    Canvas canvas(DesignInner);
-    return std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, Defaults));
-}
-
 // One pointer move: the readout at a column next to the marker, with the exact extreme.
 void ReadoutText(benchmark::State &state)
 {
-    const plot::DrawnPlot drawn = drawnDefaults();
-    const QLocale locale;
+    Canvas canvas(DesignInner, &metrics());
+    const auto drawn = std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, Defaults));
     double column = 160;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(plot::readoutText(drawn, column, locale));
+        benchmark::DoNotOptimize(plot::readoutText(drawn, column));
         column = column < 168 ? column + 1 : 160;
     }
 }
 BENCHMARK(ReadoutText)->Unit(benchmark::kMicrosecond);
 
-template <bool (*write)(QIODevice &, const plot::DrawnPlot &)>
-void ExportVector(benchmark::State &state)
+void ExportSvg(benchmark::State &state)
 {
-    const plot::DrawnPlot drawn = drawnDefaults();
+    Canvas canvas(DesignInner, &metrics());
+    const auto drawn = std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, Defaults));
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        if (!write(buffer, drawn))
-            state.SkipWithError("the picture was not drawn");
+        if (!writeSvg(buffer, canvas, drawn))
+            state.SkipWithError("the picture was not written");
         benchmark::DoNotOptimize(buffer.data().size());
     }
 }
-BENCHMARK(ExportVector<writeSvg>)->Name("ExportSvg")->Unit(benchmark::kMillisecond);
-BENCHMARK(ExportVector<writePdf>)->Name("ExportPdf")->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportSvg)->Unit(benchmark::kMillisecond);
+
+void ExportPdf(benchmark::State &state)
+{
+    Canvas canvas(DesignInner, &metrics());
+    (void)plot::drawDeflection(canvas, Defaults);
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!writePdf(buffer, canvas))
+            state.SkipWithError("the picture was not written");
+        benchmark::DoNotOptimize(buffer.data().size());
+    }
+}
+BENCHMARK(ExportPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

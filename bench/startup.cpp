@@ -1,7 +1,7 @@
 // Starts the program as it starts for a user (the application, the window, show) and
 // ends as soon as the first plot is complete and the window has been painted once.
 // Run with QT_QPA_PLATFORM=offscreen to time start-up without a display.
-#include "ui/mainfrm.h"
+#include "desktop/mainfrm.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 // Writes the program's icon as PNG files for the desktop's icon theme:
 //   makeicons OUTPUT_DIR SIZE...   ->   OUTPUT_DIR/function-graphs-SIZE.png
-#include "ui/appicon.h"
+#include "desktop/appicon.h"
 
 #include <QDir>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 // The five input fields, in the order they are read.
 enum class BeamField { Def_i, Rot_i, Def_j, Rot_j, Span };
@@ -11,12 +11,16 @@ struct BeamError
     enum Reason {
         Empty,
         NotANumber,
-        ThousandsGroups, // "1.000" where "." groups thousands: one, or a thousand?
-        NotFinite,       // beyond the double range
+        ThousandsGroups,  // "1.000" where "." groups thousands: one, or a thousand?
+        DecimalSeparator, // "1,5" where the locale's decimal separator is a point
+        UnitTyped,        // "5 mm": a unit after the number
+        NotFinite,        // beyond the double range
         ZeroLength,
     };
 
     Reason reason;
     BeamField field;
-    QString text;
+    std::string text; // as typed, UTF-8
+
+    bool operator==(const BeamError &) const = default;
 };

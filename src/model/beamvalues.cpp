@@ -2,29 +2,82 @@
 
 #include "platform/numberconversion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
+
+namespace {
+
+// Units people type after a number out of habit; any of them in any field only needs
+// removing, since each field has its unit fixed.
+constexpr std::array<std::string_view, 13> TypedUnits{
+    "mm", "cm", "m", "km", "in", "ft", "rad", "mrad", "deg", "\u00b0", "\u00b5m", "\u03bcm", "um"};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+// "5 mm", "10m", "0.005 rad": a number with a unit after it.
+bool hasUnitAfterNumber(std::string_view text, const NumberLocale &locale)
+{
+    text = trimmedText(text);
+    return std::any_of(TypedUnits.begin(), TypedUnits.end(), [&](std::string_view unit) {
+        if (text.size() <= unit.size()
+            || !equalsIgnoringCase(text.substr(text.size() - unit.size()), unit))
+            return false;
+        return textToDouble(text.substr(0, text.size() - unit.size()), locale).has_value();
+    });
+}
+
+// "1,5" where the decimal separator is a point: a number once the comma is a point.
+bool hasForeignDecimalComma(std::string_view text, const NumberLocale &locale)
+{
+    if (locale.decimalPoint == ",")
+        return false;
+    std::string pointed(text);
+    const std::size_t comma = pointed.find(',');
+    if (comma == std::string::npos || pointed.find(',', comma + 1) != std::string::npos)
+        return false;
+    pointed[comma] = '.';
+    return textToDouble(pointed, locale).has_value();
+}
+
+BeamError::Reason whyNotANumber(std::string_view text, const NumberLocale &locale)
+{
+    if (hasUnitAfterNumber(text, locale))
+        return BeamError::UnitTyped;
+    if (hasForeignDecimalComma(text, locale))
+        return BeamError::DecimalSeparator;
+    return BeamError::NotANumber;
+}
+
+} // namespace
 
 BeamTexts BeamTexts::defaults()
 {
     BeamTexts texts;
     for (const BeamFieldInfo &info : BeamFields)
-        texts[info.field] = QString::fromLatin1(info.defaultText);
+        texts[info.field] = info.defaultText;
     return texts;
 }
 
-std::variant<BeamValues, BeamError> readBeamValues(const BeamTexts &texts, const QLocale &locale)
+std::variant<BeamValues, BeamError> readBeamValues(const BeamTexts &texts, const NumberLocale &locale)
 {
     BeamValues values;
     for (const BeamFieldInfo &info : BeamFields) {
-        const QString &text = texts[info.field];
+        const std::string &text = texts[info.field];
         auto refuse = [&](BeamError::Reason reason) { return BeamError{reason, info.field, text}; };
-        if (text.trimmed().isEmpty())
+        if (trimmedText(text).empty())
             return refuse(BeamError::Empty);
         if (readsAsThousands(text, locale))
             return refuse(BeamError::ThousandsGroups);
         const std::optional<double> number = textToDouble(text, locale);
         if (!number)
-            return refuse(BeamError::NotANumber);
+            return refuse(whyNotANumber(text, locale));
         double &value = values.*info.value;
         value = *number;
         if (info.field == BeamField::Span)

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "beamerror.h"
-
-#include <QLocale>
-#include <QString>
+#include "platform/numberlocale.h"
 
 #include <array>
+#include <string>
 #include <variant>
 
 // The five numbers that describe one beam element. Translations and the length share
@@ -31,19 +30,20 @@ struct BeamFieldInfo
     const char *defaultText; // the text the field starts with
     const char *toolTip;
     const char *unit;        // of the number as typed
+    const char *unitName;    // the unit in words
     double BeamValues::*value;
 };
 
 inline constexpr std::array<BeamFieldInfo, 5> BeamFields{{
     {BeamField::Def_i, "Node i Translation", "Def_iTxt", "10",
-     "Transverse displacement of node i, in millimetres", "mm", &BeamValues::Def_i},
+     "Transverse displacement of node i, in millimetres", "mm", "millimetres", &BeamValues::Def_i},
     {BeamField::Rot_i, "Node i Rotation", "Rot_iTxt", "0.005",
-     "Rotation of node i: the slope of the beam there, in radians", "rad", &BeamValues::Rot_i},
+     "Rotation of node i: the slope of the beam there, in radians", "rad", "radians", &BeamValues::Rot_i},
     {BeamField::Def_j, "Node j Translation", "Def_jTxt", "-5",
-     "Transverse displacement of node j, in millimetres", "mm", &BeamValues::Def_j},
+     "Transverse displacement of node j, in millimetres", "mm", "millimetres", &BeamValues::Def_j},
     {BeamField::Rot_j, "Node j Rotation", "Rot_jTxt", "-0.008",
-     "Rotation of node j: the slope of the beam there, in radians", "rad", &BeamValues::Rot_j},
-    {BeamField::Span, "Beam Length", "spanTxt", "10", "Length of the element, in metres", "m",
+     "Rotation of node j: the slope of the beam there, in radians", "rad", "radians", &BeamValues::Rot_j},
+    {BeamField::Span, "Beam Length", "spanTxt", "10", "Length of the element, in metres", "m", "metres",
      &BeamValues::Span},
 }};
 
@@ -52,24 +52,24 @@ constexpr const BeamFieldInfo &fieldInfo(BeamField field)
     return BeamFields[std::size_t(field)];
 }
 
-inline QString fieldCaption(BeamField field)
+inline std::string fieldCaption(BeamField field)
 {
-    return QString::fromLatin1(fieldInfo(field).caption);
+    return fieldInfo(field).caption;
 }
 
-// The texts of the five input fields, as typed.
+// The texts of the five input fields, as typed (UTF-8).
 struct BeamTexts
 {
-    std::array<QString, BeamFields.size()> texts;
+    std::array<std::string, BeamFields.size()> texts;
 
-    QString &operator[](BeamField field) { return texts[std::size_t(field)]; }
-    const QString &operator[](BeamField field) const { return texts[std::size_t(field)]; }
+    std::string &operator[](BeamField field) { return texts[std::size_t(field)]; }
+    const std::string &operator[](BeamField field) const { return texts[std::size_t(field)]; }
 
     // The texts the window starts with.
     static BeamTexts defaults();
 };
 
 // Converts all five texts into a new set of values, or names the first field that is
-// not a usable number. The length is multiplied by 10^3 into the internal unit.
+// not a usable number, and why. The length is multiplied by 10^3 into the internal unit.
 [[nodiscard]] std::variant<BeamValues, BeamError> readBeamValues(const BeamTexts &texts,
-                                                                 const QLocale &locale = QLocale());
+                                                                 const NumberLocale &locale = {});

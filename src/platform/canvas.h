@@ -1,81 +1,142 @@
 #pragma once
 
-#include <QFont>
-#include <QImage>
-#include <QPen>
-#include <QPointF>
-#include <QRgb>
-#include <QSizeF>
-#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include <memory>
+// A colour as 0xAARRGGBB, opaque.
+using Rgb = std::uint32_t;
 
-class QPaintDevice;
-class QPainter;
+constexpr Rgb rgb(int red, int green, int blue)
+{
+    return 0xff000000u | std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | std::uint32_t(blue);
+}
+
+struct PointF
+{
+    double x = 0;
+    double y = 0;
+
+    bool operator==(const PointF &) const = default;
+};
+
+struct Size
+{
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const Size &) const = default;
+};
+
+struct SizeF
+{
+    double width = 0;
+    double height = 0;
+};
+
+// One thing the canvas was told to draw, in logical pixels of its inner area (0, 0 at
+// the top-left corner, y downwards) at the position the drawing call meant: nothing is
+// rounded to the pixel grid here, so a face may snap for the screen or keep the true
+// positions for a vector file.
+struct DrawOp
+{
+    enum Kind {
+        Fill, // the whole inner area
+        Dot,  // a square of `width` pixels centred on `from`
+        Line, // from `from` to `to`, `width` pixels wide
+        Text, // `text` with the top-left corner of its line at `from`
+    };
+
+    Kind kind;
+    Rgb color;
+    int width = 1;
+    PointF from;
+    PointF to;
+    std::string text;
+
+    bool operator==(const DrawOp &) const = default;
+};
+
+// Measures text in the face's own font for the canvas, in logical pixels.
+class TextMetrics
+{
+public:
+    virtual ~TextMetrics() = default;
+    virtual double width(std::string_view text) const = 0;
+    virtual double height() const = 0; // of one line
+};
+
+// A fixed advance per character: for drawing where no font is at hand (tests, fuzzing).
+class FixedTextMetrics : public TextMetrics
+{
+public:
+    explicit FixedTextMetrics(double advance = 6, double lineHeight = 13)
+        : advance(advance), lineHeight(lineHeight)
+    {
+    }
+    double width(std::string_view text) const override;
+    double height() const override { return lineHeight; }
+
+private:
+    double advance;
+    double lineHeight;
+};
 
 // A drawing surface in the manner of a picture box: the drawing members keep their
 // familiar names, coordinates are single-precision and follow either pixels or a user
-// scale set by Scale(), whose axes may run backwards. By default it draws on a
-// persistent image of its own, from which a widget paints; it can also draw the same
-// way on another paint device (an SVG or PDF writer) of a given size in pixels.
+// scale set by Scale(), whose axes may run backwards. What is drawn is kept as a list of
+// operations from the last Cls() on, which a face paints with its own means.
 class Canvas
 {
 public:
     static constexpr int UserScaleMode = 0;
     static constexpr int PixelScaleMode = 3;
-    static constexpr QRgb BackColor = qRgb(255, 255, 255);
+    static constexpr Rgb BackColor = rgb(255, 255, 255);
 
-    explicit Canvas(QSize size = QSize(), qreal devicePixelRatio = 1.0);
-    Canvas(QPaintDevice &device, QSize size);
-    ~Canvas();
-    Canvas(const Canvas &) = delete;
-    Canvas &operator=(const Canvas &) = delete;
+    explicit Canvas(Size size = {}, const TextMetrics *metrics = nullptr);
 
-    // The inner area in logical pixels; the image holds devicePixelRatio times as many.
-    void resize(QSize size, qreal devicePixelRatio = 1.0);
-    QSize size() const { return logicalSize; }
-    qreal devicePixelRatio() const { return picture.devicePixelRatio(); }
+    // The inner area in logical pixels. A new size starts a blank canvas.
+    void resize(Size size);
+    Size size() const { return logicalSize; }
+
+    // How text is measured; without metrics of its own the canvas uses a fixed advance.
+    void setTextMetrics(const TextMetrics *metrics) { textMetrics = metrics; }
 
     void Cls();
     float ScaleWidth() const;
     float ScaleHeight() const;
     void Scale(double x1, double y1, double x2, double y2);
     void PSet(float x, float y);
-    void Line(float x, float y, QRgb color);
-    void Line(float x1, float y1, float x2, float y2, QRgb color);
-    void Print(const QString &text);
+    void Line(float x, float y, Rgb color);
+    void Line(float x1, float y1, float x2, float y2, Rgb color);
+    void Print(std::string_view text);
 
-    // Size of a text in pixels when printed with the canvas's font.
-    QSizeF textSize(const QString &text) const;
+    // Size of a text in logical pixels when printed on the canvas.
+    SizeF textSize(std::string_view text) const;
 
-    // Conversions between the current coordinates and pixels of the inner area.
-    QPointF toPixel(float x, float y) const;
-    QPointF fromPixel(QPointF pixel) const;
+    // Conversions between the current coordinates and logical pixels of the inner area.
+    PointF toPixel(float x, float y) const;
+    PointF fromPixel(PointF pixel) const;
 
-    // Finishes any pending drawing and gives the canvas's own image; empty when the
-    // canvas draws on another device.
-    const QImage &image();
-    // Finishes any pending drawing, so the device holds the whole picture.
-    void finish() { endPainting(); }
+    // What has been drawn since the last Cls(), in order, and a count that changes with
+    // every drawing call, so that a face knows when to paint again.
+    const std::vector<DrawOp> &operations() const { return ops; }
+    std::uint64_t revision() const { return changes; }
 
     int ScaleMode = PixelScaleMode;
-    QRgb ForeColor = qRgb(0, 0, 0);
+    Rgb ForeColor = rgb(0, 0, 0);
     int DrawWidth = 1;
     float CurrentX = 0;
     float CurrentY = 0;
-    QFont font;
 
 private:
-    QPainter &painter();
-    QPaintDevice &device();
-    const QPaintDevice &device() const;
-    void endPainting();
-    QPen pen(QRgb color) const;
+    void record(DrawOp op);
 
-    QSize logicalSize;
-    QImage picture;
-    QPaintDevice *target = nullptr; // another device, when not drawing on `picture`
-    std::unique_ptr<QPainter> activePainter;
+    Size logicalSize;
+    const TextMetrics *textMetrics = nullptr;
+    std::vector<DrawOp> ops;
+    std::uint64_t changes = 0;
     double scaleLeft = 0;
     double scaleTop = 0;
     double scaleWidth = 1;

@@ -1,44 +1,63 @@
 #include "numberconversion.h"
 
-#include <QRegularExpression>
+#include <fast_float/fast_float.h>
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <system_error>
 
 namespace {
 
-// Reads the spelling the scanner below produces ("-12.5e-3", digits only otherwise).
-// from_chars is locale-independent, unlike strtod under the user's LC_NUMERIC; where
-// it reports a result out of range, the decimal order of the number says which way.
-double parseCNumber(const QByteArray &ascii)
+// The typographic minus, which text pasted from documents carries.
+constexpr std::string_view MinusSign = "\u2212";
+
+// Spaces that may stand around a number: ASCII white space and Unicode's other spaces.
+constexpr std::array<std::string_view, 19> Spaces{
+    " ",      "\t",     "\n",     "\v",     "\f",     "\r",     "\u0085", "\u00a0", "\u1680", "\u2000",
+    "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009",
+};
+constexpr std::array<std::string_view, 7> MoreSpaces{"\u200a", "\u2028", "\u2029", "\u202f",
+                                                     "\u205f", "\u3000", "\ufeff"};
+
+template <typename Match>
+bool anySpace(Match match)
 {
-    const char *begin = ascii.constData();
-    const char *end = begin + ascii.size();
+    return std::any_of(Spaces.begin(), Spaces.end(), match)
+           || std::any_of(MoreSpaces.begin(), MoreSpaces.end(), match);
+}
+
+// Reads the spelling the scanner below produces ("-12.5e-3", digits only otherwise).
+// fast_float is exact and locale-independent; where it reports a result out of range,
+// the decimal order of the number says which way.
+double parseCNumber(const std::string &ascii)
+{
     double value = 0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
+    const auto [stop, error] = fast_float::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (error != std::errc::result_out_of_range)
         return value;
 
-    const bool negative = ascii.startsWith('-');
-    const qsizetype exponentAt = ascii.indexOf('e');
-    const QByteArray mantissa = ascii.left(exponentAt < 0 ? ascii.size() : exponentAt);
+    const bool negative = ascii.starts_with('-');
+    const std::size_t exponentAt = ascii.find('e');
+    const std::string_view mantissa = std::string_view(ascii).substr(0, exponentAt);
     // Position of the first significant digit relative to the decimal point.
-    const qsizetype point = mantissa.contains('.') ? mantissa.indexOf('.') : mantissa.size();
-    qsizetype first = 0;
-    while (first < mantissa.size() && (mantissa[first] < '1' || mantissa[first] > '9'))
+    const std::size_t pointAt = mantissa.find('.');
+    const long long point = pointAt == std::string_view::npos ? (long long)mantissa.size() : (long long)pointAt;
+    long long first = 0;
+    while (first < (long long)mantissa.size() && (mantissa[first] < '1' || mantissa[first] > '9'))
         ++first;
     long long order = first < point ? point - first : point - first + 1;
-    if (exponentAt >= 0) {
+    if (exponentAt != std::string::npos) {
         // Saturates: any exponent beyond this is out of range either way.
-        const QByteArray digits = ascii.mid(exponentAt + 1);
-        const bool exponentNegative = digits.startsWith('-');
+        const std::string_view digits = std::string_view(ascii).substr(exponentAt + 1);
         long long exponent = 0;
         for (char ch : digits) {
             if (ch >= '0' && ch <= '9')
                 exponent = std::min(exponent * 10 + (ch - '0'), 1'000'000'000LL);
         }
-        order += exponentNegative ? -exponent : exponent;
+        order += digits.starts_with('-') ? -exponent : exponent;
     }
     const double magnitude = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return negative ? -magnitude : magnitude;
@@ -47,59 +66,77 @@ double parseCNumber(const QByteArray &ascii)
 class Scanner
 {
 public:
-    explicit Scanner(QStringView text) : text(text) {}
+    explicit Scanner(std::string_view text) : text(text) {}
 
-    bool take(QStringView token)
+    bool take(std::string_view token)
     {
-        if (token.isEmpty() || !text.mid(pos).startsWith(token))
+        if (token.empty() || !text.substr(pos).starts_with(token))
             return false;
         pos += token.size();
         return true;
     }
 
-    void takeSign(const QLocale &locale)
+    void takeSign()
     {
-        if (take(u"-") || take(locale.negativeSign()))
+        if (take("-") || take(MinusSign))
             ascii += '-';
-        else if (!take(u"+"))
-            take(locale.positiveSign());
+        else
+            take("+");
     }
 
-    qsizetype takeDigits()
+    std::size_t takeDigits()
     {
-        const qsizetype start = pos;
-        while (pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9')
-            ascii += char(text[pos++].unicode());
+        const std::size_t start = pos;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9')
+            ascii += text[pos++];
         return pos - start;
     }
 
     bool atEnd() const { return pos == text.size(); }
 
-    QByteArray ascii;
+    std::string ascii;
 
 private:
-    QStringView text;
-    qsizetype pos = 0;
+    std::string_view text;
+    std::size_t pos = 0;
 };
 
 } // namespace
 
-std::optional<double> textToDouble(const QString &text, const QLocale &locale)
+std::string_view trimmedText(std::string_view text)
 {
-    const QString trimmed = text.trimmed();
-    Scanner scan(trimmed);
+    bool trimmed = true;
+    while (trimmed && !text.empty()) {
+        trimmed = anySpace([&](std::string_view space) {
+            if (text.starts_with(space)) {
+                text.remove_prefix(space.size());
+                return true;
+            }
+            if (text.ends_with(space)) {
+                text.remove_suffix(space.size());
+                return true;
+            }
+            return false;
+        });
+    }
+    return text;
+}
 
-    scan.takeSign(locale);
-    qsizetype mantissaDigits = scan.takeDigits();
-    if (scan.take(u".") || scan.take(locale.decimalPoint())) {
+std::optional<double> textToDouble(std::string_view text, const NumberLocale &locale)
+{
+    Scanner scan(trimmedText(text));
+
+    scan.takeSign();
+    std::size_t mantissaDigits = scan.takeDigits();
+    if (scan.take(".") || scan.take(locale.decimalPoint)) {
         scan.ascii += '.';
         mantissaDigits += scan.takeDigits();
     }
     if (mantissaDigits == 0)
         return std::nullopt;
-    if (scan.take(u"e") || scan.take(u"E")) {
+    if (scan.take("e") || scan.take("E")) {
         scan.ascii += 'e';
-        scan.takeSign(locale);
+        scan.takeSign();
         if (scan.takeDigits() == 0)
             return std::nullopt;
     }
@@ -108,13 +145,24 @@ std::optional<double> textToDouble(const QString &text, const QLocale &locale)
     return parseCNumber(scan.ascii);
 }
 
-bool readsAsThousands(const QString &text, const QLocale &locale)
+bool readsAsThousands(std::string_view text, const NumberLocale &locale)
 {
-    if (locale.groupSeparator() != u".")
+    const std::string &group = locale.groupSeparator;
+    if ((group != "." && group != ",") || group == locale.decimalPoint)
         return false;
+
     // One to three digits not starting with 0, then groups of exactly three.
-    static const QRegularExpression grouped(QStringLiteral(R"(^[+-]?[1-9][0-9]{0,2}(\.[0-9]{3})+$)"));
-    QString plain = text.trimmed();
-    plain.replace(locale.negativeSign(), QStringLiteral("-"));
-    return grouped.match(plain).hasMatch();
+    Scanner scan(trimmedText(text));
+    scan.takeSign();
+    const std::size_t sign = scan.ascii.size();
+    const std::size_t leading = scan.takeDigits();
+    if (leading < 1 || leading > 3 || scan.ascii[sign] == '0')
+        return false;
+    int groups = 0;
+    while (scan.take(group)) {
+        if (scan.takeDigits() != 3)
+            return false;
+        ++groups;
+    }
+    return groups > 0 && scan.atEnd();
 }

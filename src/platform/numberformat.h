@@ -1,11 +1,22 @@
 #pragma once
 
-#include <QLocale>
-#include <QString>
+#include "numberlocale.h"
+
+#include <string>
+#include <string_view>
 
 // Pattern formatting of a number with digit placeholders, as used for the plot's
 // label: "##.##" shows every digit of the integer part, no leading zero, at most two
 // fraction digits without trailing zeros, and always the locale's decimal separator
 // (10 reads "10.", 0.5 reads ".5"). A value that rounds to zero reads "0." so the
-// label never shows a bare separator. Only '#' placeholders and one '.' are known.
-QString Format(double value, const QString &pattern, const QLocale &locale = QLocale());
+// label never shows a bare separator. Halves round away from zero. Only '#'
+// placeholders and one '.' are known.
+[[nodiscard]] std::string Format(double value, std::string_view pattern, const NumberLocale &locale = {});
+
+// The value with at most `digits` significant digits, in the shortest of fixed or
+// exponent form, with the locale's decimal separator and no grouping ("10", "2.5").
+[[nodiscard]] std::string formatSignificant(double value, int digits, const NumberLocale &locale = {});
+
+// The value with at most `decimals` fraction digits, halves away from zero, trailing
+// zeros dropped, and always a point: for files, not for people.
+[[nodiscard]] std::string formatPlain(double value, int decimals);

@@ -1,9 +1,25 @@
 #pragma once
 
-#include <QRect>
-#include <QRectF>
-
+#include <algorithm>
 #include <cmath>
+
+struct Rect
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const Rect &) const = default;
+};
+
+struct RectF
+{
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
 
 // Window measures in twips (1/1440 inch) and their screen pixels at a given logical DPI.
 class Twips
@@ -18,10 +34,10 @@ public:
 
     // Position and size convert separately, as each control's design values do;
     // a negative size becomes empty.
-    QRect toPixels(const QRectF &twips) const
+    Rect toPixels(const RectF &twips) const
     {
-        return QRect(toPixels(twips.left()), toPixels(twips.top()),
-                     std::max(0, toPixels(twips.width())), std::max(0, toPixels(twips.height())));
+        return Rect{toPixels(twips.left), toPixels(twips.top), std::max(0, toPixels(twips.width)),
+                    std::max(0, toPixels(twips.height))};
     }
 
 private:

@@ -1,7 +1,6 @@
 #include "deflectionplot.h"
 
 #include "model/deflection.h"
-#include "platform/canvas.h"
 #include "platform/numberformat.h"
 
 #include <algorithm>
@@ -54,44 +53,45 @@ BeamField dominantField(const BeamValues &beam)
 // Moves the label's top-left corner (the canvas pen) so that the whole text lies inside
 // the canvas: first to the other side of the red line at the same distance, then, if
 // that does not fit either, just inside the edge. A label that fits is not moved.
-void keepLabelInside(Canvas &canvas, const QString &label, float lineX)
+void keepLabelInside(Canvas &canvas, const std::string &label, float lineX)
 {
-    const QSizeF textSize = canvas.textSize(label);
-    const int textWidth = int(std::ceil(textSize.width()));
-    const int textHeight = int(std::ceil(textSize.height()));
-    const int width = canvas.size().width();
-    const int height = canvas.size().height();
+    const SizeF textSize = canvas.textSize(label);
+    const int textWidth = int(std::ceil(textSize.width));
+    const int textHeight = int(std::ceil(textSize.height));
+    const int width = canvas.size().width;
+    const int height = canvas.size().height;
 
-    const QPointF at = canvas.toPixel(canvas.CurrentX, canvas.CurrentY);
-    const double line = canvas.toPixel(lineX, 0).x();
+    const PointF at = canvas.toPixel(canvas.CurrentX, canvas.CurrentY);
+    const double line = canvas.toPixel(lineX, 0).x;
     auto fits = [&](double left) { return left >= 0 && std::floor(left) + textWidth <= width; };
 
-    double left = at.x();
+    double left = at.x;
     if (!fits(left)) {
-        const double offset = at.x() - line;
+        const double offset = at.x - line;
         left = offset >= 0 ? line - offset - textWidth : line - offset;
         if (!fits(left))
             left = std::clamp(std::floor(left), 0.0, double(std::max(0, width - textWidth)));
     }
-    double top = at.y();
+    double top = at.y;
     if (top < 0 || std::floor(top) + textHeight > height)
         top = std::clamp(std::floor(top), 0.0, double(std::max(0, height - textHeight)));
 
-    if (left != at.x() || top != at.y()) {
+    if (left != at.x || top != at.y) {
         // Aim at the middle of the pixel so the trip through single precision lands on it.
-        const QPointF user = canvas.fromPixel(QPointF(std::floor(left) + 0.5, std::floor(top) + 0.5));
-        canvas.CurrentX = float(user.x());
-        canvas.CurrentY = float(user.y());
+        const PointF user = canvas.fromPixel(PointF{std::floor(left) + 0.5, std::floor(top) + 0.5});
+        canvas.CurrentX = float(user.x);
+        canvas.CurrentY = float(user.y);
     }
 }
 
-QString markExtreme(Canvas &canvas, double span, double maxDef, double x, double d)
+std::string markExtreme(Canvas &canvas, const NumberLocale &locale, double span, double maxDef, double x,
+                        double d)
 {
     canvas.Line(x, 0, x, d, MarkerColor);
     canvas.CurrentX = x + span * LabelOffset;
     canvas.CurrentY = d / 2;
     canvas.ForeColor = TextColor;
-    QString label = labelText(maxDef, x);
+    std::string label = labelText(maxDef, x, locale);
     keepLabelInside(canvas, label, x);
     canvas.Print(label);
     canvas.CurrentX = x;
@@ -101,11 +101,9 @@ QString markExtreme(Canvas &canvas, double span, double maxDef, double x, double
 
 } // namespace
 
-QString labelText(double maxDef, double x)
+std::string labelText(double maxDef, double x, const NumberLocale &locale)
 {
-    const QString pattern = QString::fromUtf16(LabelPattern);
-    return QString::fromUtf16(LabelPrefix) + Format(maxDef, pattern) + QStringLiteral(" @ ")
-           + Format(x, pattern);
+    return LabelPrefix + Format(maxDef, LabelPattern, locale) + " @ " + Format(x, LabelPattern, locale);
 }
 
 double DrawnPlot::left() const
@@ -118,7 +116,8 @@ double DrawnPlot::right() const
     return (1 + HorizontalMargin) * beam.Span;
 }
 
-std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValues &beam)
+std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValues &beam,
+                                                  const NumberLocale &locale)
 {
     const double Span = beam.Span;
 
@@ -127,7 +126,16 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     if (!(Intervals >= 1))
         return PlotError{PlotError::CanvasTooSmall, std::nullopt};
     const int N = int(std::nearbyint(Intervals));
-    DrawnPlot drawn{beam, canvas.size(), Intervals, N, 0, {}, {}};
+    DrawnPlot drawn{beam, canvas.size(), Intervals, N, 0, {}, {}, locale};
+
+    // The length is checked first: out of range, its own powers overflow or vanish in
+    // the deflection function, which would blame the deflection instead.
+    const double XLeft = drawn.left();
+    const double XRight = drawn.right();
+    if (std::abs(XRight) > LargestCoordinate)
+        return PlotError{PlotError::TooLarge, BeamField::Span};
+    if (std::abs(Span) < SmallestExtent)
+        return PlotError{PlotError::TooSmall, BeamField::Span};
 
     double YMin = YMinStart;
     double YMax = YMaxStart;
@@ -152,14 +160,8 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         YMax = FlatHalfHeight;
     }
 
-    const double XLeft = drawn.left();
-    const double XRight = drawn.right();
     const double top = VerticalStretch * YMin;
     const double bottom = VerticalStretch * YMax;
-    if (std::abs(XRight) > LargestCoordinate)
-        return PlotError{PlotError::TooLarge, BeamField::Span};
-    if (std::abs(Span) < SmallestExtent)
-        return PlotError{PlotError::TooSmall, BeamField::Span};
     if (std::max(std::abs(top), std::abs(bottom)) > LargestCoordinate)
         return PlotError{PlotError::TooLarge, dominantField(beam)};
     if (bottom - top < SmallestExtent)
@@ -179,17 +181,16 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         canvas.Line(x, d, CurveColor);
         const bool atExtreme = d == MaxDef;
         if (atExtreme && !onExtreme) {
-            const QString label = markExtreme(canvas, Span, MaxDef, x, d);
-            if (drawn.markedSamples.isEmpty())
-                drawn.label = label;
-            drawn.markedSamples << i;
+            std::string label = markExtreme(canvas, locale, Span, MaxDef, x, d);
+            if (drawn.markedSamples.empty())
+                drawn.label = std::move(label);
+            drawn.markedSamples.push_back(i);
         }
         onExtreme = atExtreme;
     }
 
     canvas.DrawWidth = AxisWidth;
     canvas.Line(0, 0, Span, 0, AxisColor);
-    canvas.finish();
     return drawn;
 }
 

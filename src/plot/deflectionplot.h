@@ -1,42 +1,40 @@
 #pragma once
 
 #include "model/beamvalues.h"
+#include "platform/canvas.h"
+#include "platform/numberlocale.h"
 #include "ploterror.h"
 
-#include <QList>
-#include <QRgb>
-#include <QSize>
-#include <QString>
-
+#include <string>
 #include <variant>
-
-class Canvas;
+#include <vector>
 
 namespace plot {
 
-constexpr QRgb CurveColor = qRgb(0, 0, 255);
-constexpr QRgb MarkerColor = qRgb(255, 0, 0);
-constexpr QRgb TextColor = qRgb(0, 0, 0);
-constexpr QRgb AxisColor = qRgb(0, 0, 0);
+constexpr Rgb CurveColor = rgb(0, 0, 255);
+constexpr Rgb MarkerColor = rgb(255, 0, 0);
+constexpr Rgb TextColor = rgb(0, 0, 0);
+constexpr Rgb AxisColor = rgb(0, 0, 0);
 constexpr int AxisWidth = 2;
 
 // The label's number pattern and its opening words.
-inline constexpr char16_t LabelPattern[] = u"##.##";
-inline constexpr char16_t LabelPrefix[] = u"Max Def ";
+inline constexpr char LabelPattern[] = "##.##";
+inline constexpr char LabelPrefix[] = "Max Def ";
 
 // "Max Def 19.62 @ 3851.85": the extreme deflection and the abscissa where it occurs.
-QString labelText(double maxDef, double x);
+std::string labelText(double maxDef, double x, const NumberLocale &locale = {});
 
 // What a finished redraw shows, enough to read values off the picture afterwards.
 struct DrawnPlot
 {
     BeamValues beam;
-    QSize canvasSize;     // logical pixels
+    Size canvasSize;      // logical pixels
     double intervals = 1; // sample i lies at Span * i / intervals
     int lastSample = 0;
     double maxDef = 0;    // the deflection that is marked
-    QList<int> markedSamples;
-    QString label;        // the first label printed
+    std::vector<int> markedSamples;
+    std::string label;    // the first label printed
+    NumberLocale locale;  // the numbers' separators in the label
 
     // The view's horizontal limits; the vertical ones depend on the samples.
     double left() const;
@@ -49,6 +47,7 @@ struct DrawnPlot
 // downward), the curve in blue, a red line and a label at the extreme deflection, and
 // the beam axis in black on top. Everything is computed and checked before the canvas
 // is cleared, so a refused redraw returns the reason and leaves the old picture.
-[[nodiscard]] std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValues &beam);
+[[nodiscard]] std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValues &beam,
+                                                                const NumberLocale &locale = {});
 
 } // namespace plot

@@ -18,14 +18,14 @@ constexpr double MilliradiansPerRadian = 1000;
 
 double columnOf(const DrawnPlot &plot, double x)
 {
-    return (x - plot.left()) / (plot.right() - plot.left()) * plot.canvasSize.width();
+    return (x - plot.left()) / (plot.right() - plot.left()) * plot.canvasSize.width;
 }
 
 } // namespace
 
-QString readoutText(const DrawnPlot &plot, double column, const QLocale &locale)
+std::string readoutText(const DrawnPlot &plot, double column)
 {
-    if (plot.canvasSize.width() <= 0 || plot.beam.Span == 0)
+    if (plot.canvasSize.width <= 0 || plot.beam.Span == 0)
         return {};
     const double first = std::floor(columnOf(plot, 0));
     const double last = std::floor(columnOf(plot, plot.beam.Span));
@@ -34,16 +34,15 @@ QString readoutText(const DrawnPlot &plot, double column, const QLocale &locale)
         return {};
 
     // The sample nearest to the middle of the column.
-    const double middle = plot.left() + (pixel + 0.5) / plot.canvasSize.width() * (plot.right() - plot.left());
+    const double middle = plot.left() + (pixel + 0.5) / plot.canvasSize.width * (plot.right() - plot.left());
     const int sample = std::clamp(int(std::lround(middle / plot.beam.Span * plot.intervals)), 0,
                                   plot.lastSample);
     const double x = plot.abscissa(sample);
 
-    const QString pattern = QString::fromUtf16(LabelPattern);
-    auto format = [&](double v) { return Format(v, pattern, locale); };
-    QString text = QStringLiteral("x = %1 mm\ndeflection = %2 mm\nrotation = %3 mrad")
-                       .arg(format(x), format(FunctionEval1(plot.beam, x)),
-                            format(rotationAt(plot.beam, x) * MilliradiansPerRadian));
+    auto format = [&](double v) { return Format(v, LabelPattern, plot.locale); };
+    std::string text = "x = " + format(x) + " mm\ndeflection = " + format(FunctionEval1(plot.beam, x))
+                       + " mm\nrotation = " + format(rotationAt(plot.beam, x) * MilliradiansPerRadian)
+                       + " mrad";
 
     // The markers are few and in order: the nearest one by binary search.
     const auto &marked = plot.markedSamples;
@@ -61,7 +60,7 @@ QString readoutText(const DrawnPlot &plot, double column, const QLocale &locale)
     }
     if (nearest <= MarkerReach) {
         const Extreme exact = exactExtreme(plot.beam, plot.abscissa(nearestSample));
-        text += QStringLiteral("\nexact %1 @ %2").arg(format(exact.deflection), format(exact.x));
+        text += "\nexact " + format(exact.deflection) + " @ " + format(exact.x);
     }
     return text;
 }

@@ -1,86 +1,168 @@
 #include "refusalmessage.h"
 
 #include "model/beamvalues.h"
+#include "platform/numberconversion.h"
 
-#include <QDir>
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
 // Long or odd texts are quoted in a form that fits in a message box.
-constexpr qsizetype MaxQuotedLength = 40;
+constexpr std::size_t MaxQuotedLength = 40;
+constexpr char32_t ReplacementCharacter = 0xfffd;
+constexpr char Ellipsis[] = "\u2026";
 
-QString quoted(const QString &text)
+// Reads one code point of UTF-8 at `pos` and moves past it; a malformed sequence reads
+// as the replacement character, one byte at a time.
+char32_t nextCodePoint(const std::string &text, std::size_t &pos)
 {
-    QString shown = text.left(MaxQuotedLength);
-    for (QChar &c : shown) {
-        if (!c.isPrint())
-            c = QChar::ReplacementCharacter;
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(pos);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+    if (length == 0 || pos + length > text.size()) {
+        ++pos;
+        return ReplacementCharacter;
     }
-    if (text.size() > MaxQuotedLength)
-        shown += QChar(0x2026);
-    return u'"' + shown + u'"';
+    char32_t code = length == 1 ? lead : lead & (0x7f >> length);
+    for (int k = 1; k < length; ++k) {
+        if ((byte(pos + k) & 0xc0) != 0x80) {
+            ++pos;
+            return ReplacementCharacter;
+        }
+        code = code << 6 | (byte(pos + k) & 0x3f);
+    }
+    pos += length;
+    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < Smallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return ReplacementCharacter;
+    return code;
 }
 
-QString about(BeamField field, const QString &sentence)
+void appendUtf8(std::string &out, char32_t code)
 {
-    return fieldCaption(field) + QStringLiteral(": ") + sentence;
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xc0 | code >> 6);
+        out += char(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+        out += char(0xe0 | code >> 12);
+        out += char(0x80 | (code >> 6 & 0x3f));
+        out += char(0x80 | (code & 0x3f));
+    } else {
+        out += char(0xf0 | code >> 18);
+        out += char(0x80 | (code >> 12 & 0x3f));
+        out += char(0x80 | (code >> 6 & 0x3f));
+        out += char(0x80 | (code & 0x3f));
+    }
+}
+
+// Controls, line and paragraph separators, and the marks that reorder text around them.
+bool shows(char32_t code)
+{
+    return !(code < 0x20 || (code >= 0x7f && code < 0xa0) || code == 0x2028 || code == 0x2029
+             || (code >= 0x200e && code <= 0x200f) || (code >= 0x202a && code <= 0x202e)
+             || (code >= 0x2066 && code <= 0x2069) || code == 0x061c);
+}
+
+std::string about(BeamField field, const std::string &sentence)
+{
+    return fieldCaption(field) + ": " + sentence;
 }
 
 // "1.000" read the two ways a user may have meant it.
-QString thousandsAdvice(const QString &text, const QLocale &locale)
+std::string thousandsAdvice(const std::string &text, const NumberLocale &locale)
 {
-    const QString trimmed = text.trimmed();
-    QString whole = trimmed;
-    whole.remove(u'.');
-    if (trimmed.count(u'.') > 1)
-        return QStringLiteral("uses thousands separators; write %1.").arg(quoted(whole));
-    QString decimal = trimmed;
-    decimal.replace(u'.', locale.decimalPoint());
-    return QStringLiteral("is ambiguous; write %1 for the decimal number or %2 for the whole number.")
-        .arg(quoted(decimal), quoted(whole));
+    const std::string trimmed(trimmedText(text));
+    const std::string &group = locale.groupSeparator;
+    std::string whole;
+    std::string decimal;
+    int groups = 0;
+    for (std::size_t k = 0; k < trimmed.size();) {
+        if (trimmed.compare(k, group.size(), group) == 0) {
+            decimal += locale.decimalPoint;
+            k += group.size();
+            ++groups;
+        } else {
+            whole += trimmed[k];
+            decimal += trimmed[k];
+            ++k;
+        }
+    }
+    if (groups > 1)
+        return "uses thousands separators; write " + quoted(whole) + ".";
+    return "is ambiguous; write " + quoted(decimal) + " for the decimal number or " + quoted(whole)
+           + " for the whole number.";
+}
+
+// "1,5" as the locale writes it.
+std::string separatorAdvice(const std::string &text, const NumberLocale &locale)
+{
+    std::string written(trimmedText(text));
+    written.replace(written.find(','), 1, locale.decimalPoint);
+    return "is not a number; the decimal separator here is " + quoted(locale.decimalPoint) + ": write "
+           + quoted(written) + ".";
 }
 
 } // namespace
 
-QString refusalMessage(const BeamError &error, const QLocale &locale)
+std::string quoted(const std::string &text)
 {
-    const QString what = quoted(error.text);
+    std::string shown;
+    std::size_t pos = 0;
+    std::size_t count = 0;
+    while (pos < text.size() && count < MaxQuotedLength) {
+        const char32_t code = nextCodePoint(text, pos);
+        appendUtf8(shown, shows(code) ? code : ReplacementCharacter);
+        ++count;
+    }
+    if (pos < text.size())
+        shown += Ellipsis;
+    return '"' + shown + '"';
+}
+
+std::string refusalMessage(const BeamError &error, const NumberLocale &locale)
+{
+    const std::string what = quoted(error.text);
     switch (error.reason) {
     case BeamError::Empty:
-        return about(error.field, QStringLiteral("the field is empty; enter a number."));
+        return about(error.field, "the field is empty; enter a number.");
     case BeamError::NotANumber:
-        return about(error.field, what + QStringLiteral(" is not a number."));
+        return about(error.field, what + " is not a number.");
     case BeamError::ThousandsGroups:
-        return about(error.field, what + u' ' + thousandsAdvice(error.text, locale));
+        return about(error.field, what + ' ' + thousandsAdvice(error.text, locale));
+    case BeamError::DecimalSeparator:
+        return about(error.field, what + ' ' + separatorAdvice(error.text, locale));
+    case BeamError::UnitTyped:
+        return about(error.field, what + " is not a number; enter the number alone; this field is in "
+                                      + fieldInfo(error.field).unitName + ".");
     case BeamError::NotFinite:
-        return about(error.field, what + QStringLiteral(" is too large to compute with."));
+        return about(error.field, what + " is too large to compute with.");
     case BeamError::ZeroLength:
         break;
     }
-    return about(error.field, what + QStringLiteral(" is zero; the beam needs a length."));
+    return about(error.field, what + " is zero; the beam needs a length.");
 }
 
-QString refusalMessage(const PlotError &error, const QString &fieldText)
+std::string refusalMessage(const PlotError &error, const std::string &fieldText)
 {
     if (error.reason == PlotError::CanvasTooSmall || !error.field)
-        return QStringLiteral("The drawing area is too small to draw the deflected shape.");
+        return "The drawing area is too small to draw the deflected shape.";
 
     const bool isLength = error.field == BeamField::Span;
-    QString sentence;
+    std::string sentence;
     if (error.reason == PlotError::Overflow)
-        sentence = QStringLiteral(" makes the deflection too large to compute.");
+        sentence = " makes the deflection too large to compute.";
     else if (error.reason == PlotError::TooLarge)
-        sentence = isLength ? QStringLiteral(" is too long to draw.")
-                            : QStringLiteral(" gives deflections too large to draw.");
+        sentence = isLength ? " is too long to draw." : " gives deflections too large to draw.";
     else
-        sentence = isLength ? QStringLiteral(" is too short to draw.")
-                            : QStringLiteral(" gives deflections too small to draw.");
+        sentence = isLength ? " is too short to draw." : " gives deflections too small to draw.";
     return about(*error.field, quoted(fieldText) + sentence);
 }
 
-QString saveFailureMessage(const QString &path, const QString &reason)
+std::string saveFailureMessage(const std::string &path, const std::string &reason)
 {
     // The whole path, unlike a field's text: which folder it was matters.
-    return QStringLiteral("Could not save the picture to \"%1\": %2.")
-        .arg(QDir::toNativeSeparators(path), reason);
+    return "Could not save the picture to \"" + path + "\": " + reason + ".";
 }

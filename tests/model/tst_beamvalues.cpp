@@ -1,4 +1,5 @@
 #include "model/beamvalues.h"
+#include "testlocale.h"
 
 #include <QTest>
 
@@ -44,7 +45,7 @@ void TestBeamValues::defaultTexts_data()
 void TestBeamValues::defaultTexts()
 {
     QFETCH(QString, locale);
-    const auto read = readBeamValues(BeamTexts::defaults(), QLocale(locale));
+    const auto read = readBeamValues(BeamTexts::defaults(), localeNamed(locale));
     QVERIFY(valuesOf(read));
     QCOMPARE(*valuesOf(read), (BeamValues{10, 0.005, -5, -0.008, 1.0e4}));
 }
@@ -65,6 +66,7 @@ void TestBeamValues::oneField_data()
     QTest::newRow("point decimal under a point-grouping locale") << BeamField::Def_i << "0.005" << 0.005;
     QTest::newRow("leading zero is no group") << BeamField::Def_j << "0.500" << 0.5;
     QTest::newRow("four digits after the point") << BeamField::Def_j << "1.0005" << 1.0005;
+    QTest::newRow("typographic minus") << BeamField::Def_j << "\u22123" << -3.0;
 }
 
 void TestBeamValues::oneField()
@@ -74,8 +76,8 @@ void TestBeamValues::oneField()
     QFETCH(double, expected);
 
     BeamTexts texts = BeamTexts::defaults();
-    texts[field] = text;
-    const auto read = readBeamValues(texts, QLocale("de_DE"));
+    texts[field] = str(text);
+    const auto read = readBeamValues(texts, localeNamed("de_DE"));
     QVERIFY(valuesOf(read));
     QCOMPARE(valuesOf(read)->*fieldInfo(field).value, expected);
 }
@@ -98,6 +100,16 @@ void TestBeamValues::refused_data()
     QTest::newRow("nan") << en << BeamField::Rot_j << "nan" << BeamError::NotANumber;
     QTest::newRow("inf") << en << BeamField::Def_i << "inf" << BeamError::NotANumber;
     QTest::newRow("group separator") << en << BeamField::Span << "1,000.5" << BeamError::NotANumber;
+    QTest::newRow("comma groups") << en << BeamField::Span << "1,000" << BeamError::ThousandsGroups;
+    QTest::newRow("decimal comma") << en << BeamField::Def_i << "1,5" << BeamError::DecimalSeparator;
+    QTest::newRow("decimal comma in C") << "C" << BeamField::Rot_i << " -0,005 " << BeamError::DecimalSeparator;
+    QTest::newRow("two commas") << en << BeamField::Def_i << "1,5,0" << BeamError::NotANumber;
+    QTest::newRow("unit with a space") << en << BeamField::Def_i << "5 mm" << BeamError::UnitTyped;
+    QTest::newRow("unit without a space") << en << BeamField::Span << "10m" << BeamError::UnitTyped;
+    QTest::newRow("radians") << en << BeamField::Rot_j << "0.005 rad" << BeamError::UnitTyped;
+    QTest::newRow("unit in capitals, comma locale") << "de_DE" << BeamField::Def_j << "2,5 MM" << BeamError::UnitTyped;
+    QTest::newRow("a word, not a unit") << en << BeamField::Def_i << "5 apples" << BeamError::NotANumber;
+    QTest::newRow("unit alone") << en << BeamField::Def_i << "mm" << BeamError::NotANumber;
     QTest::newRow("beyond double range") << en << BeamField::Def_j << "1e400" << BeamError::NotFinite;
     QTest::newRow("length beyond range once scaled") << en << BeamField::Span << "1e306"
                                                      << BeamError::NotFinite;
@@ -115,13 +127,13 @@ void TestBeamValues::refused()
     QFETCH(BeamError::Reason, reason);
 
     BeamTexts texts = BeamTexts::defaults();
-    texts[field] = text;
-    const auto read = readBeamValues(texts, QLocale(locale));
+    texts[field] = str(text);
+    const auto read = readBeamValues(texts, localeNamed(locale));
     const BeamError *error = errorOf(read);
     QVERIFY(error);
     QCOMPARE(error->reason, reason);
     QCOMPARE(error->field, field);
-    QCOMPARE(error->text, text);
+    QCOMPARE(qstr(error->text), text);
 }
 
 void TestBeamValues::firstBadFieldIsReported()
@@ -140,12 +152,12 @@ void TestBeamValues::tableMatchesTheValues()
     BeamTexts texts;
     for (std::size_t k = 0; k < BeamFields.size(); ++k) {
         QCOMPARE(std::size_t(BeamFields[k].field), k);
-        texts.texts[k] = QString::number(k + 1);
+        texts.texts[k] = std::to_string(k + 1);
     }
-    const auto read = readBeamValues(texts, QLocale::c());
+    const auto read = readBeamValues(texts);
     QVERIFY(valuesOf(read));
     QCOMPARE(*valuesOf(read), (BeamValues{1, 2, 3, 4, 5000}));
-    QCOMPARE(fieldCaption(BeamField::Span), QStringLiteral("Beam Length"));
+    QCOMPARE(fieldCaption(BeamField::Span), std::string("Beam Length"));
 }
 
 QTEST_GUILESS_MAIN(TestBeamValues)

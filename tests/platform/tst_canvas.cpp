@@ -2,187 +2,74 @@
 
 #include <QTest>
 
-namespace {
-
-constexpr QRgb Red = qRgb(255, 0, 0);
-constexpr QRgb Blue = qRgb(0, 0, 255);
-constexpr QRgb White = qRgb(255, 255, 255);
-
-QRgb at(Canvas &canvas, int x, int y)
-{
-    return canvas.image().pixel(x, y) | 0xff000000;
-}
-
-// Rows of column x that hold the given colour.
-QList<int> rowsWith(Canvas &canvas, int x, QRgb color)
-{
-    QList<int> rows;
-    for (int y = 0; y < canvas.image().height(); ++y) {
-        if (at(canvas, x, y) == color)
-            rows << y;
-    }
-    return rows;
-}
-
-} // namespace
-
+// The canvas records what it is told to draw, in pixels of its inner area at the exact
+// positions meant; rounding to the pixel grid is the face's business.
 class TestCanvas : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void pixelUnits();
-    void userScale_data();
-    void userScale();
-    void lineStartsAtThePenAndMovesIt();
-    void drawWidthTwoGivesTwoRows();
-    void clsClearsToWhite();
-    void printPutsTheTextBelowAndRightOfThePen();
-    void highDensityImageKeepsLogicalCoordinates();
+    void recordsTruePositionsInOrder();
+    void clsStartsAnewAndResizeClears();
+    void printMeasuresWithTheFacesMetrics();
 };
 
-void TestCanvas::pixelUnits()
+void TestCanvas::recordsTruePositionsInOrder()
 {
-    Canvas canvas(QSize(20, 10));
-    QCOMPARE(canvas.ScaleMode, Canvas::PixelScaleMode);
-    QCOMPARE(canvas.ScaleWidth(), 20.0f);
-    QCOMPARE(canvas.ScaleHeight(), 10.0f);
-
-    canvas.ForeColor = Red;
-    canvas.PSet(3, 4);
-    QCOMPARE(at(canvas, 3, 4), Red);
-    QCOMPARE(at(canvas, 4, 4), White);
-    QCOMPARE(at(canvas, 3, 5), White);
-    QCOMPARE(canvas.CurrentX, 3.0f);
-    QCOMPARE(canvas.CurrentY, 4.0f);
-}
-
-void TestCanvas::userScale_data()
-{
-    QTest::addColumn<QRectF>("corners"); // (x1, y1) as topLeft, (x2, y2) as bottomRight
-    QTest::addColumn<QPointF>("point");
-    QTest::addColumn<QPoint>("pixel");
-
-    QTest::newRow("same as pixels") << QRectF(QPointF(0, 0), QPointF(100, 50)) << QPointF(10, 20)
-                                    << QPoint(10, 20);
-    QTest::newRow("stretched") << QRectF(QPointF(0, 0), QPointF(10, 5)) << QPointF(2.5, 1)
-                               << QPoint(25, 10);
-    QTest::newRow("x runs backwards") << QRectF(QPointF(100, 0), QPointF(0, 50))
-                                      << QPointF(10, 20) << QPoint(90, 20);
-    QTest::newRow("y runs upwards") << QRectF(QPointF(0, 50), QPointF(100, 0)) << QPointF(10, 20)
-                                    << QPoint(10, 30);
-    QTest::newRow("both backwards, negative origin")
-        << QRectF(QPointF(10, 5), QPointF(-10, -5)) << QPointF(0, 0) << QPoint(50, 25);
-    QTest::newRow("margins around a span") << QRectF(QPointF(-1000, -5.5), QPointF(11000, 21.5))
-                                           << QPointF(0, 0) << QPoint(8, 10);
-}
-
-void TestCanvas::userScale()
-{
-    QFETCH(QRectF, corners);
-    QFETCH(QPointF, point);
-    QFETCH(QPoint, pixel);
-
-    Canvas canvas(QSize(100, 50));
-    canvas.Scale(corners.left(), corners.top(), corners.right(), corners.bottom());
-    QCOMPARE(canvas.ScaleMode, Canvas::UserScaleMode);
-    QCOMPARE(canvas.ScaleWidth(), float(corners.right() - corners.left()));
-
-    canvas.ForeColor = Blue;
-    canvas.PSet(point.x(), point.y());
-    QCOMPARE(at(canvas, pixel.x(), pixel.y()), Blue);
-
-    const QPointF back = canvas.fromPixel(canvas.toPixel(point.x(), point.y()));
-    QVERIFY(qAbs(back.x() - point.x()) < 1e-4 * qAbs(corners.width()));
-    QVERIFY(qAbs(back.y() - point.y()) < 1e-4 * qAbs(corners.height()));
-
-    canvas.ScaleMode = Canvas::PixelScaleMode;
-    QCOMPARE(canvas.toPixel(7, 8), QPointF(7, 8));
-}
-
-void TestCanvas::lineStartsAtThePenAndMovesIt()
-{
-    Canvas canvas(QSize(30, 30));
-    canvas.CurrentX = 5;
-    canvas.CurrentY = 5;
-    canvas.Line(15, 5, Red);
-    QCOMPARE(at(canvas, 5, 5), Red);
-    QCOMPARE(at(canvas, 10, 5), Red);
-    QCOMPARE(at(canvas, 15, 5), Red);
-    QCOMPARE(at(canvas, 4, 5), White);
-    QCOMPARE(canvas.CurrentX, 15.0f);
-
-    canvas.Line(15, 20, Blue);
-    QCOMPARE(rowsWith(canvas, 15, Blue).size(), 16);
-    QCOMPARE(canvas.CurrentY, 20.0f);
-
-    canvas.Line(2, 2, 2, 9, Red);
-    QCOMPARE(rowsWith(canvas, 2, Red), QList<int>({2, 3, 4, 5, 6, 7, 8, 9}));
-    QCOMPARE(canvas.CurrentX, 2.0f);
-    QCOMPARE(canvas.CurrentY, 9.0f);
-}
-
-void TestCanvas::drawWidthTwoGivesTwoRows()
-{
-    Canvas canvas(QSize(40, 20));
-    canvas.Scale(-1, -1, 1, 1);
+    Canvas canvas(Size{300, 100});
+    canvas.Scale(-100, 10, 500, -10); // y runs upwards
+    canvas.ForeColor = rgb(0, 0, 255);
+    canvas.PSet(0, 0);
     canvas.DrawWidth = 2;
-    canvas.Line(-0.5, 0, 0.5, 0, Red);
-    const QList<int> rows = rowsWith(canvas, 20, Red);
-    QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.last() - rows.first(), 1);
-    QVERIFY(rows.contains(10));
+    canvas.Line(100, 5, rgb(255, 0, 0));
+    canvas.CurrentX = 200;
+    canvas.CurrentY = -10;
+    canvas.Print("Max Def 1.");
+
+    const std::vector<DrawOp> expected{
+        {DrawOp::Dot, rgb(0, 0, 255), 1, {50, 50}, {50, 50}, {}},
+        {DrawOp::Line, rgb(255, 0, 0), 2, {50, 50}, {100, 25}, {}},
+        {DrawOp::Text, rgb(0, 0, 255), 2, {150, 100}, {150, 100}, "Max Def 1."},
+    };
+    QVERIFY(canvas.operations() == expected);
+    QCOMPARE(canvas.CurrentX, 200.0f);
+
+    // A third of a pixel stays a third: nothing is rounded here.
+    canvas.Scale(0, 0, 900, 300);
+    canvas.Line(1, 1, 2, 2, rgb(0, 0, 0));
+    const DrawOp &line = canvas.operations().back();
+    QCOMPARE(line.from.x, 1.0 / 3);
+    QCOMPARE(line.to.y, 2.0 / 3);
 }
 
-void TestCanvas::clsClearsToWhite()
+void TestCanvas::clsStartsAnewAndResizeClears()
 {
-    Canvas canvas(QSize(10, 10));
-    canvas.Line(0, 0, 9, 9, Red);
+    Canvas canvas(Size{10, 10});
+    const auto before = canvas.revision();
+    canvas.Line(0, 0, 9, 9, rgb(255, 0, 0));
+    QVERIFY(canvas.revision() != before);
     canvas.Cls();
-    const QImage &image = canvas.image();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            QCOMPARE(image.pixel(x, y) | 0xff000000, White);
-    }
+    QCOMPARE(canvas.operations().size(), std::size_t(1));
+    QCOMPARE(canvas.operations().front().kind, DrawOp::Fill);
+    QCOMPARE(canvas.operations().front().color, Canvas::BackColor);
+
+    canvas.resize(Size{20, -5});
+    QVERIFY(canvas.operations().empty());
+    QVERIFY(canvas.size() == (Size{20, 0}));
 }
 
-void TestCanvas::printPutsTheTextBelowAndRightOfThePen()
+void TestCanvas::printMeasuresWithTheFacesMetrics()
 {
-    Canvas canvas(QSize(200, 60));
-    canvas.Scale(0, 0, 100, 30);
-    canvas.ForeColor = Blue;
-    canvas.CurrentX = 20;
-    canvas.CurrentY = 10;
-    canvas.Print(QStringLiteral("Max Def 19.62"));
+    Canvas canvas(Size{100, 100});
+    // Without metrics of its own: a fixed advance per character, UTF-8 counted as such.
+    QCOMPARE(canvas.textSize("abc").width, 18.0);
+    QCOMPARE(canvas.textSize("\u2212\u00b5").width, 12.0);
 
-    const QImage &image = canvas.image();
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if ((image.pixel(x, y) | 0xff000000) != White)
-                ink |= QRect(x, y, 1, 1);
-        }
-    }
-    QVERIFY(!ink.isEmpty());
-    QVERIFY2(ink.left() >= 40 && ink.left() <= 42, qPrintable(QString::number(ink.left())));
-    QVERIFY2(ink.top() >= 20 && ink.top() <= 24, qPrintable(QString::number(ink.top())));
-    QVERIFY(ink.width() <= canvas.textSize(QStringLiteral("Max Def 19.62")).width() + 1);
-    QVERIFY(ink.bottom() < 20 + canvas.textSize(QStringLiteral("M")).height());
+    const FixedTextMetrics wide(10, 20);
+    canvas.setTextMetrics(&wide);
+    QCOMPARE(canvas.textSize("abc").width, 30.0);
+    QCOMPARE(canvas.textSize("abc").height, 20.0);
 }
 
-void TestCanvas::highDensityImageKeepsLogicalCoordinates()
-{
-    Canvas canvas(QSize(20, 10), 2.0);
-    QCOMPARE(canvas.size(), QSize(20, 10));
-    QCOMPARE(canvas.image().size(), QSize(40, 20));
-    QCOMPARE(canvas.ScaleWidth(), 20.0f);
-
-    canvas.ForeColor = Red;
-    canvas.PSet(5, 5);
-    QCOMPARE(at(canvas, 10, 10), Red);
-    QCOMPARE(at(canvas, 11, 11), Red);
-    QCOMPARE(at(canvas, 12, 12), White);
-}
-
-QTEST_MAIN(TestCanvas)
+QTEST_GUILESS_MAIN(TestCanvas)
 #include "tst_canvas.moc"

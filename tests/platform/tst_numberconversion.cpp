@@ -1,8 +1,21 @@
 #include "platform/numberconversion.h"
+#include "testlocale.h"
 
 #include <QTest>
 
+#include <bit>
 #include <cmath>
+
+namespace {
+
+// Doubles compared as what they are: the same bits, so that the sign of a zero and the
+// last digit of a subnormal count.
+quint64 bits(double v)
+{
+    return std::bit_cast<quint64>(v);
+}
+
+} // namespace
 
 class TestNumberConversion : public QObject
 {
@@ -35,7 +48,14 @@ void TestNumberConversion::accepted_data()
         QTest::addRow("%s no integer digits", qPrintable(n)) << n << ".5" << 0.5;
         QTest::addRow("%s no fraction digits", qPrintable(n)) << n << "7." << 7.0;
         QTest::addRow("%s underflow reads as zero", qPrintable(n)) << n << "1e-400" << 0.0;
-        QTest::addRow("%s many digits below the point", qPrintable(n)) << n << "0.000000000000000000001e-300" << 0.0;
+        QTest::addRow("%s many digits below the point", qPrintable(n)) << n << "0.000000000000000000001e-300" << 1e-321;
+        QTest::addRow("%s negative zero", qPrintable(n)) << n << "-0" << -0.0;
+        QTest::addRow("%s negative underflow is negative zero", qPrintable(n)) << n << "-1e-400" << -0.0;
+        QTest::addRow("%s typographic minus", qPrintable(n)) << n << "\u22123" << -3.0;
+        QTest::addRow("%s typographic minus in the exponent", qPrintable(n)) << n << "2e\u22123" << 0.002;
+        QTest::addRow("%s no-break spaces around", qPrintable(n)) << n << "\u00a07\u202f" << 7.0;
+        QTest::addRow("%s largest subnormal", qPrintable(n)) << n << "2.2250738585072009e-308" << 2.2250738585072009e-308;
+        QTest::addRow("%s halfway rounds to even", qPrintable(n)) << n << "9007199254740993" << 9007199254740992.0;
         QTest::addRow("%s smallest subnormal", qPrintable(n)) << n << "5e-324" << 5e-324;
         QTest::addRow("%s largest double", qPrintable(n)) << n << "1.7976931348623157e308" << 1.7976931348623157e308;
         QTest::addRow("%s huge exponent of zero", qPrintable(n)) << n << "0e999999999999" << 0.0;
@@ -50,9 +70,9 @@ void TestNumberConversion::accepted()
     QFETCH(QString, text);
     QFETCH(double, expected);
 
-    const std::optional<double> value = textToDouble(text, QLocale(locale));
+    const std::optional<double> value = textToDouble(str(text), localeNamed(locale));
     QVERIFY(value);
-    QCOMPARE(*value, expected);
+    QCOMPARE(bits(*value), bits(expected));
 }
 
 void TestNumberConversion::refused_data()
@@ -78,6 +98,9 @@ void TestNumberConversion::refused_data()
     QTest::newRow("hexadecimal") << "en_US" << "0x10";
     QTest::newRow("control character") << "en_US" << QString("1\x01" "2");
     QTest::newRow("double sign") << "en_US" << "--1";
+    QTest::newRow("minus and typographic minus") << "en_US" << "-\u22121";
+    QTest::newRow("unit after the number") << "en_US" << "5 mm";
+    QTest::newRow("invalid UTF-8") << "en_US" << QString::fromLatin1("1\xff");
 }
 
 void TestNumberConversion::refused()
@@ -85,26 +108,19 @@ void TestNumberConversion::refused()
     QFETCH(QString, locale);
     QFETCH(QString, text);
 
-    QVERIFY(!textToDouble(text, QLocale(locale)));
+    QVERIFY(!textToDouble(str(text), localeNamed(locale)));
 }
 
 void TestNumberConversion::tooLargeComesBackInfinite()
 {
-    const std::optional<double> huge = textToDouble("-1e400", QLocale::c());
-    QVERIFY(huge);
-    QVERIFY(std::isinf(*huge) && *huge < 0);
-
-    const std::optional<double> long_ = textToDouble(QString(100000, u'9'), QLocale::c());
-    QVERIFY(long_);
-    QVERIFY(std::isinf(*long_));
+    const double infinity = HUGE_VAL;
+    QCOMPARE(bits(textToDouble("-1e400").value()), bits(-infinity));
+    QCOMPARE(bits(textToDouble(std::string(100000, '9')).value()), bits(infinity));
 
     // Large by its digits, not its exponent; and by an exponent past any integer type.
-    const std::optional<double> digits = textToDouble(QString(400, u'7') + ".5e-90", QLocale::c());
-    QVERIFY(digits && std::isinf(*digits));
-    const std::optional<double> exponent = textToDouble("-1e99999999999999999999", QLocale::c());
-    QVERIFY(exponent && std::isinf(*exponent) && *exponent < 0);
-    const std::optional<double> tiny = textToDouble("-1e-99999999999999999999", QLocale::c());
-    QVERIFY(tiny && *tiny == 0 && std::signbit(*tiny));
+    QCOMPARE(bits(textToDouble(std::string(400, '7') + ".5e-90").value()), bits(infinity));
+    QCOMPARE(bits(textToDouble("-1e99999999999999999999").value()), bits(-infinity));
+    QCOMPARE(bits(textToDouble("-1e-99999999999999999999").value()), bits(-0.0));
 }
 
 void TestNumberConversion::thousandsGroups_data()
@@ -123,7 +139,11 @@ void TestNumberConversion::thousandsGroups_data()
     QTest::newRow("four digits in the group") << "de_DE" << "1.0000" << false;
     QTest::newRow("four leading digits") << "de_DE" << "1000.000" << false;
     QTest::newRow("exponent") << "de_DE" << "1.000e3" << false;
+    QTest::newRow("typographic minus") << "de_DE" << "\u22122.000" << true;
     QTest::newRow("point is the decimal in en_US") << "en_US" << "1.000" << false;
+    QTest::newRow("comma groups in en_US") << "en_US" << "1,000" << true;
+    QTest::newRow("comma groups, several") << "en_US" << "12,345,678" << true;
+    QTest::newRow("comma decimal, not groups") << "en_US" << "1,5" << false;
     QTest::newRow("fr_FR groups with a space") << "fr_FR" << "1.000" << false;
 }
 
@@ -133,7 +153,7 @@ void TestNumberConversion::thousandsGroups()
     QFETCH(QString, text);
     QFETCH(bool, grouped);
 
-    QCOMPARE(readsAsThousands(text, QLocale(locale)), grouped);
+    QCOMPARE(readsAsThousands(str(text), localeNamed(locale)), grouped);
 }
 
 QTEST_GUILESS_MAIN(TestNumberConversion)

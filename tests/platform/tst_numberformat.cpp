@@ -1,4 +1,5 @@
 #include "platform/numberformat.h"
+#include "testlocale.h"
 
 #include <QTest>
 
@@ -9,6 +10,8 @@ class TestNumberFormat : public QObject
 private slots:
     void labelPattern_data();
     void labelPattern();
+    void significantAndPlain_data();
+    void significantAndPlain();
 };
 
 void TestNumberFormat::labelPattern_data()
@@ -34,6 +37,13 @@ void TestNumberFormat::labelPattern_data()
     QTest::newRow("de_DE whole") << "de_DE" << 10.0 << "10,";
     QTest::newRow("fr_FR fraction only") << "fr_FR" << 0.25 << ",25";
     QTest::newRow("fr_FR zero") << "fr_FR" << 0.001 << "0,";
+    // An exact half rounds away from zero; a value just below one rounds down.
+    QTest::newRow("exact half up") << "en_US" << 0.125 << ".13";
+    QTest::newRow("exact half, negative") << "en_US" << -2.375 << "-2.38";
+    QTest::newRow("just below a half") << "en_US" << 0.015 << ".01";
+    QTest::newRow("carry into the integer") << "en_US" << 9.995 << "9.99";
+    QTest::newRow("carry, exact") << "en_US" << 99.995000000000004547 << "100.";
+    QTest::newRow("huge") << "en_US" << 1e22 << "10000000000000000000000.";
 }
 
 void TestNumberFormat::labelPattern()
@@ -42,7 +52,30 @@ void TestNumberFormat::labelPattern()
     QFETCH(double, value);
     QFETCH(QString, expected);
 
-    QCOMPARE(Format(value, "##.##", QLocale(locale)), expected);
+    QCOMPARE(qstr(Format(value, "##.##", localeNamed(locale))), expected);
+}
+
+void TestNumberFormat::significantAndPlain_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("significant");
+    QTest::addColumn<QString>("plain");
+
+    QTest::newRow("whole") << 10.0 << "10" << "10";
+    QTest::newRow("fraction") << 2.5 << "2,5" << "2.5";
+    QTest::newRow("many digits") << 3851.851851 << "3851,85" << "3851.85";
+    QTest::newRow("rounds to zero") << -0.004 << "-0,004" << "0";
+    QTest::newRow("large") << 1.5e7 << "1,5e+07" << "15000000";
+}
+
+void TestNumberFormat::significantAndPlain()
+{
+    QFETCH(double, value);
+    QFETCH(QString, significant);
+    QFETCH(QString, plain);
+
+    QCOMPARE(qstr(formatSignificant(value, 6, localeNamed("de_DE"))), significant);
+    QCOMPARE(qstr(formatPlain(value, 2)), plain);
 }
 
 QTEST_GUILESS_MAIN(TestNumberFormat)

@@ -1,7 +1,8 @@
 #include "defaultbeam.h"
+#include "desktop/canvaspainter.h"
 #include "model/deflection.h"
-#include "platform/canvas.h"
 #include "plot/deflectionplot.h"
+#include "testlocale.h"
 
 #include <QTest>
 
@@ -10,6 +11,7 @@
 Q_DECLARE_METATYPE(BeamValues)
 Q_DECLARE_METATYPE(BeamField)
 Q_DECLARE_METATYPE(PlotError::Reason)
+Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
 
@@ -105,6 +107,18 @@ bool redraws(Canvas &canvas, const BeamValues &beam)
     return std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(canvas, beam));
 }
 
+// The label's text measured as the screen draws it.
+const QtTextMetrics &metrics()
+{
+    static const QtTextMetrics screen;
+    return screen;
+}
+
+double labelWidth(const std::string &label)
+{
+    return metrics().width(label);
+}
+
 } // namespace
 
 class TestDeflectionPlot : public QObject
@@ -129,6 +143,7 @@ private slots:
     void refusedRedrawKeepsThePicture_data();
     void refusedRedrawKeepsThePicture();
     void canvasTooNarrowIsRefused();
+    void labelFollowsTheLocale();
 
 private:
     QImage draw(const BeamValues &beam, QSize size = DesignInner);
@@ -137,13 +152,13 @@ private:
 
 QImage TestDeflectionPlot::draw(const BeamValues &beam, QSize size)
 {
-    Canvas canvas(size);
+    Canvas canvas(Size{size.width(), size.height()}, &metrics());
     const auto result = plot::drawDeflection(canvas, beam);
     if (const auto *error = std::get_if<PlotError>(&result)) {
         qWarning() << "refused:" << error->reason;
         return QImage();
     }
-    return canvas.image();
+    return canvasImage(canvas);
 }
 
 View TestDeflectionPlot::defaultView() const
@@ -193,7 +208,7 @@ void TestDeflectionPlot::defaultMarkerAndLabel()
     QVERIFY(red.last() >= bottom.y() - 1 && red.last() <= bottom.y());
     QVERIFY(red.size() >= bottom.y() - top.y() - 3);
 
-    QCOMPARE(plot::labelText(s.max, s.x[peak]), QStringLiteral("Max Def 19.62 @ 3851.85"));
+    QCOMPARE(plot::labelText(s.max, s.x[peak]), std::string("Max Def 19.62 @ 3851.85"));
     const QRect ink = labelInk(image, {top.y() - 1, top.y(), top.y() + 1});
     const QPoint corner = view.pixel(s.x[peak] + 500, s.d[peak] / 2);
     QVERIFY2(ink.left() >= corner.x() && ink.left() <= corner.x() + 2,
@@ -222,11 +237,11 @@ void TestDeflectionPlot::axisIsBlackAndTwoPixelsWide()
 
 void TestDeflectionPlot::redrawGivesTheSamePicture()
 {
-    Canvas canvas(DesignInner);
+    Canvas canvas(Size{DesignInner.width(), DesignInner.height()}, &metrics());
     QVERIFY(redraws(canvas, Defaults));
-    const QImage first = canvas.image().copy();
+    const std::vector<DrawOp> first = canvas.operations();
     QVERIFY(redraws(canvas, Defaults));
-    QCOMPARE(canvas.image(), first);
+    QVERIFY(canvas.operations() == first);
 }
 
 void TestDeflectionPlot::extremeAtTheStartIsMarked()
@@ -285,8 +300,7 @@ void TestDeflectionPlot::plateauIsMarkedOnce()
     QCOMPARE(columnsWith(image, plot::MarkerColor), QList<int>{view.pixel(0, 0).x()});
 
     const QRect ink = labelInk(image, rowsWith(image, view.pixel(5000, 0).x(), plot::AxisColor));
-    Canvas canvas(DesignInner);
-    QVERIFY(ink.width() <= canvas.textSize(plot::labelText(5, 0)).width() + 2);
+    QVERIFY(ink.width() <= labelWidth(plot::labelText(5, 0)) + 2);
 }
 
 void TestDeflectionPlot::separatePeaksAreMarkedEach()
@@ -329,14 +343,12 @@ void TestDeflectionPlot::labelStaysInsideTheCanvas()
     const Samples s = sample(beam, DesignInner);
     const double maxDef = s.max > -s.min ? s.max : s.min;
     const double x = s.x[s.d.indexOf(maxDef)];
-    Canvas canvas(DesignInner);
-    const QSizeF text = canvas.textSize(plot::labelText(maxDef, x));
+    const double textWidth = labelWidth(plot::labelText(maxDef, x));
 
     int middle = DesignInner.width() / 2;
     const QRect ink = labelInk(image, rowsWith(image, middle, plot::AxisColor));
     // The whole text is there: nothing cut off at an edge.
-    QVERIFY2(ink.width() >= text.width() - 4,
-             qPrintable(QString("%1 of %2").arg(ink.width()).arg(text.width())));
+    QVERIFY2(ink.width() >= textWidth - 4, qPrintable(QString("%1 of %2").arg(ink.width()).arg(textWidth)));
     QVERIFY(ink.left() >= 0 && ink.right() < DesignInner.width());
     QVERIFY(ink.top() >= 0 && ink.bottom() < DesignInner.height());
     if (leftOfLine) {
@@ -371,40 +383,40 @@ void TestDeflectionPlot::negativeLengthDrawsTheMirroredBeam()
 void TestDeflectionPlot::drawnPlotRecordsTheMarks_data()
 {
     QTest::addColumn<BeamValues>("beam");
-    QTest::addColumn<QList<int>>("marked");
+    QTest::addColumn<std::vector<int>>("marked");
     QTest::addColumn<QString>("label");
 
-    QTest::newRow("defaults") << Defaults << QList<int>{156} << "Max Def 19.62 @ 3851.85";
-    QTest::newRow("plateau, once") << BeamValues{5, 0, 5, 0, 1.0e4} << QList<int>{0} << "Max Def 5. @ 0.";
-    QTest::newRow("separate peaks") << BeamValues{10, -0.002, 10, 0.002, 1.0e4} << QList<int>{0, 405}
+    QTest::newRow("defaults") << Defaults << std::vector<int>{156} << "Max Def 19.62 @ 3851.85";
+    QTest::newRow("plateau, once") << BeamValues{5, 0, 5, 0, 1.0e4} << std::vector<int>{0} << "Max Def 5. @ 0.";
+    QTest::newRow("separate peaks") << BeamValues{10, -0.002, 10, 0.002, 1.0e4} << std::vector<int>{0, 405}
                                     << "Max Def 10. @ 0.";
     // Every sample is the extreme 0: marked once, like any plateau, though the view
     // falls back to a height of its own.
-    QTest::newRow("all zero") << BeamValues{0, 0, 0, 0, 1.0e4} << QList<int>{0} << "Max Def 0. @ 0.";
+    QTest::newRow("all zero") << BeamValues{0, 0, 0, 0, 1.0e4} << std::vector<int>{0} << "Max Def 0. @ 0.";
 }
 
 void TestDeflectionPlot::drawnPlotRecordsTheMarks()
 {
     QFETCH(BeamValues, beam);
-    QFETCH(QList<int>, marked);
+    QFETCH(std::vector<int>, marked);
     QFETCH(QString, label);
 
-    Canvas canvas(DesignInner);
+    Canvas canvas(Size{DesignInner.width(), DesignInner.height()}, &metrics());
     const auto result = plot::drawDeflection(canvas, beam);
     const auto *drawn = std::get_if<plot::DrawnPlot>(&result);
     QVERIFY(drawn);
-    QCOMPARE(drawn->markedSamples, marked);
-    QCOMPARE(drawn->label, label);
+    QVERIFY(drawn->markedSamples == marked);
+    QCOMPARE(qstr(drawn->label), label);
     QCOMPARE(drawn->beam, beam);
-    QCOMPARE(drawn->canvasSize, DesignInner);
+    QVERIFY(drawn->canvasSize == (Size{DesignInner.width(), DesignInner.height()}));
     QCOMPARE(drawn->abscissa(drawn->lastSample), beam.Span);
 
     // The label is on the canvas, at its usual place right of the first mark.
-    const QImage &image = canvas.image();
+    const QImage image = canvasImage(canvas);
     const QList<int> axis = rowsWith(image, DesignInner.width() / 2, plot::AxisColor);
     const QRect ink = labelInk(image, axis);
     QVERIFY(!ink.isEmpty());
-    QVERIFY(ink.width() >= canvas.textSize(label).width() - 4);
+    QVERIFY(ink.width() >= labelWidth(str(label)) - 4);
 }
 
 void TestDeflectionPlot::refusedRedrawKeepsThePicture_data()
@@ -415,8 +427,11 @@ void TestDeflectionPlot::refusedRedrawKeepsThePicture_data()
 
     QTest::newRow("translations overflow") << BeamValues{1.0e308, 0, -1.0e308, 0, 1.0e4}
                                            << PlotError::Overflow << BeamField::Def_i;
-    QTest::newRow("length powers underflow") << BeamValues{10, 0.005, -5, -0.008, 1.0e-120}
-                                             << PlotError::Overflow << BeamField::Span;
+    // Its cube vanishes in the deflection function; the length itself is what is refused.
+    QTest::newRow("length far too small") << BeamValues{10, 0.005, -5, -0.008, 1.0e-120}
+                                          << PlotError::TooSmall << BeamField::Span;
+    QTest::newRow("length far too large") << BeamValues{10, 0.005, -5, -0.008, 1.0e120}
+                                          << PlotError::TooLarge << BeamField::Span;
     QTest::newRow("deflection beyond single precision")
         << BeamValues{0, 0, 1.0e35, 0, 1.0e4} << PlotError::TooLarge << BeamField::Def_j;
     QTest::newRow("rotation beyond single precision")
@@ -435,25 +450,25 @@ void TestDeflectionPlot::refusedRedrawKeepsThePicture()
     QFETCH(PlotError::Reason, reason);
     QFETCH(BeamField, field);
 
-    Canvas canvas(DesignInner);
+    Canvas canvas(Size{DesignInner.width(), DesignInner.height()}, &metrics());
     QVERIFY(redraws(canvas, Defaults));
-    const QImage before = canvas.image().copy();
+    const std::vector<DrawOp> before = canvas.operations();
 
     const auto result = plot::drawDeflection(canvas, beam);
     const auto *error = std::get_if<PlotError>(&result);
     QVERIFY(error);
     QCOMPARE(error->reason, reason);
     QCOMPARE(error->field, std::optional(field));
-    QCOMPARE(canvas.image(), before);
+    QVERIFY(canvas.operations() == before);
 
     // The canvas is still good for the next redraw.
     QVERIFY(redraws(canvas, Defaults));
-    QCOMPARE(canvas.image(), before);
+    QVERIFY(canvas.operations() == before);
 }
 
 void TestDeflectionPlot::canvasTooNarrowIsRefused()
 {
-    for (const QSize size : {QSize(1, 100), QSize(0, 100)}) {
+    for (const Size size : {Size{1, 100}, Size{0, 100}}) {
         Canvas canvas(size);
         const auto result = plot::drawDeflection(canvas, Defaults);
         const auto *error = std::get_if<PlotError>(&result);
@@ -461,8 +476,21 @@ void TestDeflectionPlot::canvasTooNarrowIsRefused()
         QCOMPARE(error->reason, PlotError::CanvasTooSmall);
         QVERIFY(!error->field);
     }
-    Canvas two(QSize(2, 100));
+    Canvas two(Size{2, 100});
     QVERIFY(redraws(two, Defaults));
+}
+
+void TestDeflectionPlot::labelFollowsTheLocale()
+{
+    // The label's separator is the one the face hands in, whatever the process's locale.
+    for (const char *name : {"de_DE", "fr_FR"}) {
+        Canvas canvas(Size{DesignInner.width(), DesignInner.height()}, &metrics());
+        const auto result = plot::drawDeflection(canvas, Defaults, localeNamed(name));
+        QCOMPARE(qstr(std::get<plot::DrawnPlot>(result).label), QStringLiteral("Max Def 19,62 @ 3851,85"));
+    }
+    Canvas canvas(Size{DesignInner.width(), DesignInner.height()}, &metrics());
+    const auto result = plot::drawDeflection(canvas, Defaults);
+    QCOMPARE(qstr(std::get<plot::DrawnPlot>(result).label), QStringLiteral("Max Def 19.62 @ 3851.85"));
 }
 
 QTEST_MAIN(TestDeflectionPlot)

@@ -1,6 +1,6 @@
 #include "defaultbeam.h"
-#include "platform/canvas.h"
 #include "plot/readout.h"
+#include "testlocale.h"
 
 #include <QTest>
 
@@ -13,10 +13,10 @@ namespace {
 const QSize DesignInner(406, 231);
 
 
-plot::DrawnPlot drawn(const BeamValues &beam)
+plot::DrawnPlot drawn(const BeamValues &beam, const NumberLocale &locale = {})
 {
-    Canvas canvas(DesignInner);
-    return std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, beam));
+    Canvas canvas(Size{DesignInner.width(), DesignInner.height()});
+    return std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, locale));
 }
 
 } // namespace
@@ -69,7 +69,7 @@ void TestReadout::readout()
     QFETCH(QString, locale);
     QFETCH(QString, expected);
 
-    QCOMPARE(plot::readoutText(drawn(beam), column, QLocale(locale)), expected);
+    QCOMPARE(qstr(plot::readoutText(drawn(beam, localeNamed(locale)), column)), expected);
 }
 
 void TestReadout::everyColumnOnTheBeamReadsItsOwnSample()
@@ -79,7 +79,7 @@ void TestReadout::everyColumnOnTheBeamReadsItsOwnSample()
     const plot::DrawnPlot plot = drawn(Defaults);
     double previous = -1;
     for (int column = 33; column <= 372; ++column) {
-        const QString text = plot::readoutText(plot, column + 0.5, QLocale::c());
+        const QString text = qstr(plot::readoutText(plot, column + 0.5));
         QVERIFY2(!text.isEmpty(), qPrintable(QString::number(column)));
         const double x = text.section(u' ', 2, 2).toDouble();
         QVERIFY(x > previous);

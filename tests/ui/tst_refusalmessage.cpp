@@ -1,3 +1,4 @@
+#include "testlocale.h"
 #include "ui/refusalmessage.h"
 
 #include <QTest>
@@ -13,6 +14,8 @@ class TestRefusalMessage : public QObject
 private slots:
     void inputMessage_data();
     void inputMessage();
+    void pointLocaleHints_data();
+    void pointLocaleHints();
     void plotMessage_data();
     void plotMessage();
     void saveFailureNamesThePath();
@@ -45,6 +48,43 @@ void TestRefusalMessage::inputMessage_data()
     QTest::newRow("control characters are shown as marks")
         << BeamField::Def_i << BeamError::NotANumber << QString("1\n2\t")
         << QString("Node i Translation: \"1\uFFFD2\uFFFD\" is not a number.");
+    QTest::newRow("reordering marks are shown as marks")
+        << BeamField::Def_i << BeamError::NotANumber << QString("\u202e5x\u2066")
+        << QString("Node i Translation: \"\uFFFD5x\uFFFD\" is not a number.");
+    QTest::newRow("markup is quoted as typed")
+        << BeamField::Def_i << BeamError::NotANumber << "<b>5</b><u>x</u>"
+        << R"(Node i Translation: "<b>5</b><u>x</u>" is not a number.)";
+    QTest::newRow("cut after 40 characters, not bytes")
+        << BeamField::Def_j << BeamError::NotANumber << QString(45, QChar(0x00b5))
+        << QString("Node j Translation: \"%1\u2026\" is not a number.").arg(QString(40, QChar(0x00b5)));
+    QTest::newRow("unit typed") << BeamField::Def_i << BeamError::UnitTyped << "5 mm"
+        << R"(Node i Translation: "5 mm" is not a number; enter the number alone; this field is in millimetres.)";
+    QTest::newRow("unit typed, length") << BeamField::Span << BeamError::UnitTyped << "10m"
+        << R"(Beam Length: "10m" is not a number; enter the number alone; this field is in metres.)";
+    QTest::newRow("unit typed, rotation") << BeamField::Rot_i << BeamError::UnitTyped << "0.005 rad"
+        << R"(Node i Rotation: "0.005 rad" is not a number; enter the number alone; this field is in radians.)";
+}
+
+void TestRefusalMessage::pointLocaleHints_data()
+{
+    QTest::addColumn<BeamError::Reason>("reason");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("decimal comma") << BeamError::DecimalSeparator << " 1,5 "
+        << R"(Node i Translation: " 1,5 " is not a number; the decimal separator here is ".": write "1.5".)";
+    QTest::newRow("comma groups")
+        << BeamError::ThousandsGroups << "1,000"
+        << R"(Node i Translation: "1,000" is ambiguous; write "1.000" for the decimal number or "1000" for the whole number.)";
+}
+
+void TestRefusalMessage::pointLocaleHints()
+{
+    QFETCH(BeamError::Reason, reason);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    QCOMPARE(qstr(refusalMessage(BeamError{reason, BeamField::Def_i, str(text)}, localeNamed("en_US"))), expected);
 }
 
 void TestRefusalMessage::inputMessage()
@@ -54,7 +94,7 @@ void TestRefusalMessage::inputMessage()
     QFETCH(QString, text);
     QFETCH(QString, expected);
 
-    QCOMPARE(refusalMessage(BeamError{reason, field, text}, QLocale("de_DE")), expected);
+    QCOMPARE(qstr(refusalMessage(BeamError{reason, field, str(text)}, localeNamed("de_DE"))), expected);
 }
 
 void TestRefusalMessage::plotMessage_data()
@@ -83,13 +123,13 @@ void TestRefusalMessage::plotMessage()
     QFETCH(QString, text);
     QFETCH(QString, expected);
 
-    QCOMPARE(refusalMessage(error, text), expected);
+    QCOMPARE(qstr(refusalMessage(error, str(text))), expected);
 }
 
 void TestRefusalMessage::saveFailureNamesThePath()
 {
     const QString path = "/home/user/" + QString(60, u'x') + "/beam.png";
-    QCOMPARE(saveFailureMessage(path, "No such file or directory"),
+    QCOMPARE(qstr(saveFailureMessage(str(path), "No such file or directory")),
              QString("Could not save the picture to \"%1\": No such file or directory.").arg(path));
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "canvaspainter.h"
 #include "platform/canvas.h"
 #include "plot/deflectionplot.h"
 
 #include <QFrame>
+#include <QImage>
 
 #include <optional>
 
-// The canvas widget: a sunken frame whose inside shows the canvas's persistent image.
-// Drawing goes to the image only; the widget repaints from it on exposure. Resting the
-// pointer on it reads values off the plot; Ctrl+C and the context menu copy the picture.
+// The canvas widget: a sunken frame whose inside shows the canvas's picture. Drawing goes
+// to the canvas only; the widget paints its picture from the canvas's drawing list when
+// that has changed, and repaints from the picture on exposure. Resting the pointer on it
+// reads values off the plot; Ctrl+C and the context menu copy the picture.
 class PictureBox : public QFrame
 {
     Q_OBJECT
@@ -18,6 +21,10 @@ public:
     explicit PictureBox(QWidget *parent = nullptr);
 
     Canvas &canvas() { return picture; }
+    const Canvas &canvas() const { return picture; }
+
+    // The picture on show, at the screen's pixel ratio.
+    const QImage &image();
 
     // Sizes the canvas to the inside of the frame at the screen's pixel ratio, if it is
     // not so already. The window calls it as soon as it has placed the frame, since a
@@ -28,7 +35,7 @@ public:
     void setDrawnPlot(const plot::DrawnPlot &plot);
     const std::optional<plot::DrawnPlot> &drawnPlot() const { return drawn; }
 
-    // Puts the canvas image on the clipboard, in device pixels.
+    // Puts the picture on the clipboard, in device pixels.
     void copyPicture();
 
 protected:
@@ -36,8 +43,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    QtTextMetrics metrics;
     Canvas picture;
+    QImage painted;
+    qreal paintedRatio = 1;
+    std::uint64_t paintedRevision = 0;
     std::optional<plot::DrawnPlot> drawn;
 };

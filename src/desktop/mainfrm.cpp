@@ -1,12 +1,13 @@
 #include "mainfrm.h"
 
 #include "appicon.h"
+#include "forms.h"
 #include "picturebox.h"
 #include "picturefile.h"
-#include "platform/forms.h"
 #include "plot/deflectionplot.h"
-#include "refusalmessage.h"
 #include "shortcutaction.h"
+#include "ui/refusalmessage.h"
+#include "ui/windowdesign.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,24 +26,28 @@
 
 namespace {
 
-// The design's client area, and the border and title bar around it, in twips. The layout
-// rule works from the outer size, taken from these so it comes out the same under every
-// window system.
-constexpr double ClientWidth = 6855;
-constexpr double ClientHeight = 7200;
-constexpr double FrameSide = 45;
-constexpr double FrameTop = 330;
+// Where no screen can be asked, the resolution the design was drawn at.
+constexpr double DesignDpi = 96;
 
-// The layout rule: the canvas is this much narrower than the window and shorter than the
-// window less the panel; the panel sits this far below the canvas's height.
-constexpr double CanvasInset = 800;
-constexpr double PanelGap = 200;
-
-QLabel *addLabel(QWidget *parent, const char *name, const QString &caption)
+QRectF designRect(const char *name)
 {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1StringView(name));
-    return label;
+    const RectF r = design::control(name).twips;
+    return QRectF(r.left, r.top, r.width, r.height);
+}
+
+QString designCaption(const char *name)
+{
+    return QString::fromLatin1(design::control(name).caption);
+}
+
+QRect toQRect(const Rect &r)
+{
+    return QRect(r.left, r.top, r.width, r.height);
+}
+
+RectF toRectF(const QRectF &r)
+{
+    return RectF{r.left(), r.top(), r.width(), r.height()};
 }
 
 } // namespace
@@ -51,7 +56,7 @@ MainFrm::MainFrm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      twips(screen()->logicalDotsPerInchY())
+      twips(screenDpi())
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QStringLiteral("Function Graphs"));
@@ -62,6 +67,20 @@ MainFrm::MainFrm(QWidget *parent)
     createControls();
     createActions();
     placeControls();
+}
+
+double MainFrm::screenDpi() const
+{
+    const QScreen *now = screen();
+    return now ? now->logicalDotsPerInchY() : DesignDpi;
+}
+
+QLabel *MainFrm::addLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(designCaption(name), parent);
+    label->setObjectName(QLatin1StringView(name));
+    setDesignGeometry(label, designRect(name));
+    return label;
 }
 
 QFont MainFrm::designFont(const QString &family, qreal pointSize, bool bold) const
@@ -80,65 +99,59 @@ void MainFrm::setDesignGeometry(QWidget *control, const QRectF &rect)
     designGeometry.emplace_back(control, rect);
 }
 
-QLineEdit *MainFrm::addTextBox(QWidget *parent, BeamField field, const QRectF &rect)
+QLineEdit *MainFrm::addTextBox(QWidget *parent, BeamField field)
 {
     const BeamFieldInfo &info = fieldInfo(field);
     auto *box = new QLineEdit(QString::fromLatin1(info.defaultText), parent);
     box->setObjectName(QLatin1StringView(info.objectName));
     // Any length of text is taken: a pasted number of many digits is read, not cut.
     box->setMaxLength(std::numeric_limits<int>::max());
-    setDesignGeometry(box, rect);
+    setDesignGeometry(box, designRect(info.objectName));
     textBoxes[std::size_t(field)] = box;
     return box;
 }
 
 void MainFrm::addNodeFrame(const NodeFrame &design)
 {
-    auto *frame = new QGroupBox(QString::fromLatin1(design.title), ctrlFrame);
+    auto *frame = new QGroupBox(designCaption(design.name), ctrlFrame);
     frame->setObjectName(QLatin1StringView(design.name));
-    setDesignGeometry(frame, QRectF(design.left, 1080, 2295, 1335));
-    addTextBox(frame, design.translation, QRectF(1320, 360, 735, 285));
-    addTextBox(frame, design.rotation, QRectF(1320, 840, 735, 285));
-    setDesignGeometry(addLabel(frame, design.translationLabel, QStringLiteral("Translation")),
-                      QRectF(120, 360, 975, 255));
-    setDesignGeometry(addLabel(frame, design.rotationLabel, QStringLiteral("Rotation")),
-                      QRectF(120, 840, 975, 255));
+    setDesignGeometry(frame, designRect(design.name));
+    addTextBox(frame, design.translation);
+    addTextBox(frame, design.rotation);
+    addLabel(frame, design.translationLabel);
+    addLabel(frame, design.rotationLabel);
 }
 
 void MainFrm::createControls()
 {
     Picture1 = new PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    picture1Twips = QRectF(165, 135, 6510, 3480);
+    picture1Twips = designRect("Picture1");
 
     ctrlFrame = new QFrame(this);
     ctrlFrame->setObjectName(QStringLiteral("ctrlFrame"));
     ctrlFrame->setFrameStyle(QFrame::NoFrame);
-    ctrlFrameTwips = QRectF(360, 3720, 6135, 3255);
+    ctrlFrameTwips = designRect("ctrlFrame");
 
-    addNodeFrame({"Frame2", "Node j", 3360, BeamField::Def_j, BeamField::Rot_j, "Label4", "Label3"});
-    addNodeFrame({"Frame1", "Node i", 240, BeamField::Def_i, BeamField::Rot_i, "Label1", "Label2"});
+    addNodeFrame({"Frame2", BeamField::Def_j, BeamField::Rot_j, "Label4", "Label3"});
+    addNodeFrame({"Frame1", BeamField::Def_i, BeamField::Rot_i, "Label1", "Label2"});
 
-    Command1 = new QPushButton(QStringLiteral("Draw function"), ctrlFrame);
+    Command1 = new QPushButton(designCaption("Command1"), ctrlFrame);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setFont(designFont(QStringLiteral("Tahoma"), 9.75, false));
     // Enter in a field must not redraw: only a click does.
     Command1->setAutoDefault(false);
     Command1->setDefault(false);
-    setDesignGeometry(Command1, QRectF(1920, 360, 2085, 405));
+    setDesignGeometry(Command1, designRect("Command1"));
     connect(Command1, &QPushButton::clicked, this, &MainFrm::Command1_Click);
 
-    QLineEdit *spanTxt = addTextBox(ctrlFrame, BeamField::Span, QRectF(2940, 2685, 615, 420));
+    QLineEdit *spanTxt = addTextBox(ctrlFrame, BeamField::Span);
     spanTxt->setAlignment(Qt::AlignCenter);
     spanTxt->setFont(designFont(QStringLiteral("MS Sans Serif"), 13.5, true));
 
     const QFont lengthFont = designFont(QStringLiteral("MS Sans Serif"), 12, true);
-    QLabel *Label5 = addLabel(ctrlFrame, "Label5", QStringLiteral("Beam Length"));
-    Label5->setFont(lengthFont);
-    setDesignGeometry(Label5, QRectF(1230, 2760, 1635, 375));
-    QLabel *Label6 = addLabel(ctrlFrame, "Label6", QStringLiteral("m"));
-    Label6->setFont(lengthFont);
-    setDesignGeometry(Label6, QRectF(3660, 2760, 375, 255));
+    addLabel(ctrlFrame, "Label5")->setFont(lengthFont);
+    addLabel(ctrlFrame, "Label6")->setFont(lengthFont);
 
     describeControls();
 
@@ -165,7 +178,7 @@ void MainFrm::createActions()
 void MainFrm::describeControls()
 {
     for (const BeamFieldInfo &info : BeamFields) {
-        textBox(info.field)->setAccessibleName(fieldCaption(info.field));
+        textBox(info.field)->setAccessibleName(QString::fromLatin1(info.caption));
         textBox(info.field)->setToolTip(QString::fromLatin1(info.toolTip));
     }
     Command1->setAccessibleName(Command1->text());
@@ -177,26 +190,26 @@ void MainFrm::describeControls()
 
 void MainFrm::placeControls()
 {
-    setFixedSize(twips.toPixels(ClientWidth), twips.toPixels(ClientHeight));
+    setFixedSize(twips.toPixels(design::ClientWidth), twips.toPixels(design::ClientHeight));
     for (const auto &[control, rect] : designGeometry)
-        control->setGeometry(twips.toPixels(rect));
+        control->setGeometry(toQRect(twips.toPixels(toRectF(rect))));
     placeCanvasAndPanel();
 }
 
 void MainFrm::placeCanvasAndPanel()
 {
-    Picture1->setGeometry(twips.toPixels(picture1Twips));
-    ctrlFrame->setGeometry(twips.toPixels(ctrlFrameTwips));
+    Picture1->setGeometry(toQRect(twips.toPixels(toRectF(picture1Twips))));
+    ctrlFrame->setGeometry(toQRect(twips.toPixels(toRectF(ctrlFrameTwips))));
 }
 
 double MainFrm::outerWidth() const
 {
-    return twips.fromPixels(width()) + 2 * FrameSide;
+    return twips.fromPixels(width()) + 2 * design::FrameSide;
 }
 
 double MainFrm::outerHeight() const
 {
-    return twips.fromPixels(height()) + FrameTop + FrameSide;
+    return twips.fromPixels(height()) + design::FrameTop + design::FrameSide;
 }
 
 void MainFrm::showEvent(QShowEvent *event)
@@ -204,20 +217,34 @@ void MainFrm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!followingScreen && windowHandle()) {
         followingScreen = true;
-        connect(windowHandle(), &QWindow::screenChanged, this, &MainFrm::followScreen);
+        connect(windowHandle(), &QWindow::screenChanged, this, &MainFrm::watchScreen);
+        watchScreen(windowHandle()->screen());
     }
+}
+
+void MainFrm::watchScreen(QScreen *now)
+{
+    // A screen's DPI may change while the window stays on it, and with it the pixel ratio.
+    disconnect(screenDpiConnection);
+    if (now)
+        screenDpiConnection = connect(now, &QScreen::logicalDotsPerInchChanged, this, &MainFrm::followScreen);
+    followScreen();
 }
 
 void MainFrm::followScreen()
 {
-    // Another screen may have another DPI or pixel ratio: lay out in its pixels and redraw,
-    // as at start-up.
-    const Twips now(screen()->logicalDotsPerInchY());
-    if (now.toPixels(ClientWidth) == width() && Picture1->canvas().devicePixelRatio() == devicePixelRatioF())
+    // Another DPI or pixel ratio: lay out in the screen's pixels and redraw once, as at
+    // start-up. A new window size brings its own resize, which does both.
+    const double dpi = screenDpi();
+    if (Twips(dpi).toPixels(design::ClientWidth) == width()
+        && Twips(dpi).toPixels(design::ClientHeight) == height() && laidOutRatio == devicePixelRatioF())
         return;
-    twips = now;
+    twips = Twips(dpi);
+    const QSize designed(twips.toPixels(design::ClientWidth), twips.toPixels(design::ClientHeight));
+    const bool resizing = designed != size();
     placeControls();
-    Form_Resize();
+    if (!resizing)
+        Form_Resize();
 }
 
 void MainFrm::resizeEvent(QResizeEvent *event)
@@ -230,17 +257,13 @@ void MainFrm::Form_Resize()
 {
     // Cleared before the layout, as designed: the canvas is about to take its new size.
     Picture1->canvas().Cls();
-    const double H = outerHeight();
-    const double W = outerWidth();
-    const double FH = ctrlFrameTwips.height();
-    const double FW = ctrlFrameTwips.width();
-    picture1Twips.setHeight(H - FH - CanvasInset);
-    picture1Twips.setWidth(W - CanvasInset);
-    picture1Twips.moveLeft((W - picture1Twips.width()) / 2);
-    ctrlFrameTwips.moveLeft((W - FW) / 2);
-    ctrlFrameTwips.moveTop(picture1Twips.height() + PanelGap);
+    const design::Layout layout =
+        design::layoutRule(outerWidth(), outerHeight(), toRectF(picture1Twips), toRectF(ctrlFrameTwips));
+    picture1Twips = QRectF(layout.canvas.left, layout.canvas.top, layout.canvas.width, layout.canvas.height);
+    ctrlFrameTwips = QRectF(layout.panel.left, layout.panel.top, layout.panel.width, layout.panel.height);
     placeCanvasAndPanel();
     Picture1->fitCanvas();
+    laidOutRatio = devicePixelRatioF();
     DrawFunction(Redraw::AfterResize);
 }
 
@@ -253,8 +276,8 @@ std::variant<BeamValues, BeamError> MainFrm::ReadInputs() const
 {
     BeamTexts texts;
     for (const BeamFieldInfo &info : BeamFields)
-        texts[info.field] = textBox(info.field)->text();
-    return readBeamValues(texts);
+        texts[info.field] = textBox(info.field)->text().toStdString();
+    return readBeamValues(texts, numberLocale());
 }
 
 void MainFrm::DrawFunction(Redraw redraw)
@@ -263,42 +286,58 @@ void MainFrm::DrawFunction(Redraw redraw)
     if (const BeamError *error = std::get_if<BeamError>(&read)) {
         if (redraw == Redraw::AfterResize)
             drawAcceptedValues();
-        report(refusalMessage(*error), error->field);
+        report(refusalMessage(*error, numberLocale()), error->field);
+        emit redrawn();
         return;
     }
-    const BeamValues values = std::get<BeamValues>(read);
+    BeamValues values = std::get<BeamValues>(read);
 
     // The one yield of a redraw: waiting events run here, so a click queued meanwhile
-    // redraws completely; this redraw then goes on and paints its own values over it.
+    // redraws completely. This redraw then goes on and paints over it, with the newest
+    // values that were drawn, so the picture that stays matches the texts.
+    const std::uint64_t generation = ++redrawsStarted;
     DoEvents();
+    if (acceptedGeneration > generation)
+        values = beam;
 
-    const auto drawn = plot::drawDeflection(Picture1->canvas(), values);
+    const auto drawn = plot::drawDeflection(Picture1->canvas(), values, numberLocale());
     if (const PlotError *error = std::get_if<PlotError>(&drawn)) {
         if (redraw == Redraw::AfterResize)
             drawAcceptedValues();
-        report(refusalMessage(*error, error->field ? textBox(*error->field)->text() : QString()),
+        report(refusalMessage(*error, error->field ? textBox(*error->field)->text().toStdString() : std::string()),
                error->field);
+        emit redrawn();
         return;
     }
     beam = values;
+    acceptedGeneration = std::max(acceptedGeneration, generation);
     Picture1->setDrawnPlot(std::get<plot::DrawnPlot>(drawn));
+    emit redrawn();
 }
 
 void MainFrm::drawAcceptedValues()
 {
-    const auto drawn = plot::drawDeflection(Picture1->canvas(), beam);
+    const auto drawn = plot::drawDeflection(Picture1->canvas(), beam, numberLocale());
     if (const auto *plot = std::get_if<plot::DrawnPlot>(&drawn))
         Picture1->setDrawnPlot(*plot);
 }
 
-void MainFrm::report(const QString &message, std::optional<BeamField> field)
+void MainFrm::report(const std::string &message, std::optional<BeamField> field)
 {
-    QMessageBox::warning(this, windowTitle(), message);
+    warn(QString::fromStdString(message));
     if (field) {
         QLineEdit *box = textBox(*field);
         box->setFocus(Qt::OtherFocusReason);
         box->selectAll();
     }
+}
+
+void MainFrm::warn(const QString &message)
+{
+    // Plain text: a message quotes what the user typed, which is never markup.
+    QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void MainFrm::savePictureAs()
@@ -329,8 +368,9 @@ void MainFrm::savePictureAs()
         return;
 
     const QString path = withPictureSuffix(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
-    if (const std::optional<QString> reason = savePicture(path, Picture1->canvas().image(), *plot)) {
-        QMessageBox::warning(this, windowTitle(), saveFailureMessage(path, *reason));
+    if (const std::optional<QString> reason = savePicture(path, Picture1->image(), Picture1->canvas(), *plot)) {
+        warn(QString::fromStdString(
+            saveFailureMessage(QDir::toNativeSeparators(path).toStdString(), reason->toStdString())));
         return;
     }
     lastSaveFolder = QFileInfo(path).absolutePath();

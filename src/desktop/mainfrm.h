@@ -8,14 +8,18 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
 class PictureBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScreen;
 
 // The program's window: the canvas above, the input panel below. Showing it lays it
 // out and draws the first plot from the default texts; "Draw function" redraws from
@@ -38,6 +42,10 @@ public:
     // Asks where to save the picture on show, and saves it there.
     void savePictureAs();
 
+signals:
+    // After every redraw, drawn or refused.
+    void redrawn();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -48,8 +56,6 @@ private:
     struct NodeFrame
     {
         const char *name;
-        const char *title;
-        double left;
         BeamField translation;
         BeamField rotation;
         const char *translationLabel;
@@ -62,7 +68,8 @@ private:
 
     void createControls();
     void addNodeFrame(const NodeFrame &design);
-    QLineEdit *addTextBox(QWidget *parent, BeamField field, const QRectF &twips);
+    QLineEdit *addTextBox(QWidget *parent, BeamField field);
+    QLabel *addLabel(QWidget *parent, const char *name);
     void createActions();
     void describeControls();
     // Records where a control sits in the design, in twips; placeControls() puts it there.
@@ -70,13 +77,16 @@ private:
     void placeControls();
     // The two controls the layout rule moves, at their current twips.
     void placeCanvasAndPanel();
+    void watchScreen(QScreen *screen);
     void followScreen();
+    double screenDpi() const;
     void Form_Resize();
     void Command1_Click();
     [[nodiscard]] std::variant<BeamValues, BeamError> ReadInputs() const;
     void DrawFunction(Redraw redraw = Redraw::OnClick);
     void drawAcceptedValues();
-    void report(const QString &message, std::optional<BeamField> field);
+    void report(const std::string &message, std::optional<BeamField> field);
+    void warn(const QString &message);
     QLineEdit *textBox(BeamField field) const { return textBoxes[std::size_t(field)]; }
     QFont designFont(const QString &family, qreal pointSize, bool bold) const;
 
@@ -92,6 +102,11 @@ private:
     // Every other control at its design rectangle, to lay out again at another DPI.
     std::vector<std::pair<QWidget *, QRectF>> designGeometry;
     bool followingScreen = false;
+    QMetaObject::Connection screenDpiConnection;
+    qreal laidOutRatio = 0;
+    // Redraws are numbered as they start; a nested one that was drawn is newer.
+    std::uint64_t redrawsStarted = 0;
+    std::uint64_t acceptedGeneration = 0;
     QString lastSaveFolder; // for this run only: the program keeps no settings
 
 };

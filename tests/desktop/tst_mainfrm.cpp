@@ -1,21 +1,31 @@
 #include "defaultbeam.h"
-#include "platform/canvas.h"
+#include "desktop/canvaspainter.h"
+#include "desktop/forms.h"
+#include "desktop/mainfrm.h"
+#include "desktop/picturebox.h"
 #include "plot/deflectionplot.h"
 #include "plot/readout.h"
-#include "ui/mainfrm.h"
-#include "ui/picturebox.h"
+#include "testlocale.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,10 +41,11 @@ namespace {
 // What the plot draws for these values on a canvas of the given size, with no window.
 QImage expectedPicture(const BeamValues &beam, QSize size, qreal ratio)
 {
-    Canvas canvas(size, ratio);
-    if (!std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(canvas, beam)))
+    const QtTextMetrics metrics;
+    Canvas canvas(Size{size.width(), size.height()}, &metrics);
+    if (!std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, numberLocale())))
         return QImage();
-    return canvas.image();
+    return canvasImage(canvas, ratio);
 }
 
 // Answers every message box that opens, keeping its text, so that a test never blocks;
@@ -49,6 +60,8 @@ public:
             if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 texts << box->text();
                 icons << box->icon();
+                auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                plain << (box->textFormat() == Qt::PlainText && label && label->textFormat() == Qt::PlainText);
                 box->accept();
             } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
                 auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
@@ -66,6 +79,7 @@ public:
 
     QStringList texts;
     QList<QMessageBox::Icon> icons;
+    QList<bool> plain; // whether each message showed its text as plain text
     QStringList paths;
     QStringList dialogs;
 
@@ -80,6 +94,7 @@ class TestMainFrm : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void startupDrawsTheDefaultPlot();
@@ -102,10 +117,18 @@ private slots:
     void saveThroughTheDialog_data();
     void saveThroughTheDialog();
     void screenReadersHearTheResult();
+    void sharedCases_data();
+    void sharedCases();
+    void messagesShowTextAsTyped();
+    void aScreenChangeRedrawsOnce();
+    void shiftF10OpensTheCanvasMenu();
+    void canvasShowsItsFocus();
+    void nearMissNumbersGetAHint_data();
+    void nearMissNumbersGetAHint();
 
 private:
     PictureBox *canvasBox() { return window->findChild<PictureBox *>("Picture1"); }
-    QImage picture() { return canvasBox()->canvas().image().copy(); }
+    QImage picture() { return canvasBox()->image().copy(); }
     QImage expected(const BeamValues &beam)
     {
         return expectedPicture(beam, innerSize(), window->devicePixelRatioF());
@@ -125,6 +148,13 @@ QStringList TestMainFrm::texts()
     for (const BeamFieldInfo &info : BeamFields)
         all << field(info.objectName)->text();
     return all;
+}
+
+void TestMainFrm::initTestCase()
+{
+    // The same verdict under every locale of the machine: the window reads the default
+    // locale, which the tests fix; the comma locale has tests of its own.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 void TestMainFrm::init()
@@ -184,11 +214,21 @@ void TestMainFrm::nestedRedrawDuringTheYieldIsSafe()
 {
     // A second click queued before the first redraw runs is handled inside that redraw's
     // yield; the outer redraw then finishes and its picture stands.
+    // The queued click comes after an edit, so the two redraws read different texts: the
+    // picture that stays is the one of the texts as they now stand.
     auto *button = window->findChild<QPushButton *>("Command1");
     field("Rot_jTxt")->setText("0.002");
-    QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        button,
+        [this, button] {
+            field("Def_jTxt")->setText("3");
+            button->click();
+        },
+        Qt::QueuedConnection);
+    QSignalSpy redraws(window.get(), &MainFrm::redrawn);
     click();
-    const BeamValues edited{10, 0.005, -5, 0.002, 1.0e4};
+    QCOMPARE(redraws.count(), 2);
+    const BeamValues edited{10, 0.005, 3, 0.002, 1.0e4};
     QVERIFY(window->beamValues() == edited);
     QCOMPARE(picture(), expected(edited));
 }
@@ -225,11 +265,11 @@ void TestMainFrm::canvasImageFollowsThePixelRatio()
 {
     // Run once more with QT_SCALE_FACTOR=2: the picture is drawn at the screen's pixel
     // density while the plot still sees the canvas in logical pixels.
-    Canvas &canvas = window->findChild<PictureBox *>("Picture1")->canvas();
+    Canvas &canvas = canvasBox()->canvas();
     const qreal ratio = window->devicePixelRatioF();
-    QCOMPARE(canvas.size(), innerSize());
-    QCOMPARE(canvas.image().devicePixelRatio(), ratio);
-    QCOMPARE(canvas.image().size(), (QSizeF(innerSize()) * ratio).toSize());
+    QVERIFY(canvas.size() == (Size{innerSize().width(), innerSize().height()}));
+    QCOMPARE(canvasBox()->image().devicePixelRatio(), ratio);
+    QCOMPARE(canvasBox()->image().size(), (QSizeF(innerSize()) * ratio).toSize());
     QCOMPARE(canvas.ScaleWidth(), 1.1f * 1.0e4f - -0.1f * 1.0e4f);
 }
 
@@ -391,13 +431,27 @@ void TestMainFrm::movingToADenserScreenRedraws()
     QVERIFY(other != screens.end());
     QScreen *dense = *other;
 
+    QSignalSpy redraws(window.get(), &MainFrm::redrawn);
     window->windowHandle()->setScreen(dense);
     QTRY_COMPARE(window->devicePixelRatioF(), dense->devicePixelRatio());
-    // Laid out and drawn at the new ratio at once, as at start-up: no click, no blank canvas.
-    QTRY_COMPARE(canvasBox()->canvas().devicePixelRatio(), dense->devicePixelRatio());
-    QCOMPARE(canvasBox()->canvas().size(), innerSize());
+    // Laid out and drawn at the new ratio at once, as at start-up: no click, no blank
+    // canvas, one redraw.
+    QTRY_COMPARE(canvasBox()->image().devicePixelRatio(), dense->devicePixelRatio());
+    QVERIFY(canvasBox()->canvas().size() == (Size{innerSize().width(), innerSize().height()}));
     QCOMPARE(picture(), expected(Defaults));
     QVERIFY(answerer->texts.isEmpty());
+    QApplication::processEvents();
+    QCOMPARE(redraws.count(), 1);
+
+    // With bad text in a field, one move brings one message, and a picture all the same.
+    field("Def_iTxt")->setText("abc");
+    window->windowHandle()->setScreen(screens.first() == dense ? screens.last() : screens.first());
+    QTRY_COMPARE(answerer->texts.size(), 1);
+    QApplication::processEvents();
+    QTest::qWait(50);
+    QCOMPARE(answerer->texts.size(), 1);
+    QCOMPARE(redraws.count(), 2);
+    QCOMPARE(picture(), expected(Defaults));
 }
 
 void TestMainFrm::pointerReadsValuesOffThePlot()
@@ -415,7 +469,7 @@ void TestMainFrm::pointerReadsValuesOffThePlot()
                  && QToolTip::text().endsWith(QStringLiteral("\nexact 19.62 @ 3846.15")),
              qPrintable(QToolTip::text()));
     if (window->devicePixelRatioF() == 1)
-        QCOMPARE(QToolTip::text(), plot::readoutText(*box->drawnPlot(), 164));
+        QCOMPARE(QToolTip::text(), qstr(plot::readoutText(*box->drawnPlot(), 164)));
 
     QTest::mouseMove(box, inner + QPoint(100, middle));
     QTRY_VERIFY(!QToolTip::text().contains(QStringLiteral("exact ")));
@@ -547,6 +601,204 @@ void TestMainFrm::screenReadersHearTheResult()
     QTRY_COMPARE(answerer->texts.size(), 1);
     QCOMPARE(canvas->text(QAccessible::Description), after);
     QVERIFY(!changed.contains(box));
+}
+
+namespace {
+
+// A field's text typed as a person types it: the old text selected and typed over, a
+// key for each character, also for those beyond ASCII.
+void typeInto(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+void TestMainFrm::sharedCases_data()
+{
+    QTest::addColumn<QJsonObject>("testCase");
+    QFile file(QStringLiteral(CASES_FILE));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray cases = QJsonDocument::fromJson(file.readAll())["cases"].toArray();
+    QVERIFY(!cases.isEmpty());
+    for (const QJsonValue &c : cases)
+        QTest::newRow(qPrintable(c["name"].toString())) << c.toObject();
+}
+
+void TestMainFrm::sharedCases()
+{
+    // The table the web page's tests read too: both faces give the same answers.
+    QFETCH(QJsonObject, testCase);
+    QLocale::setDefault(QLocale(testCase["locale"].toString()));
+    auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+    const QImage before = picture();
+    const QJsonObject texts = testCase["texts"].toObject();
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        field(qPrintable(it.key()))->setText(it.value().toString());
+    const QStringList typed = this->texts();
+    click();
+
+    if (testCase.contains("refusal")) {
+        const QJsonObject refusal = testCase["refusal"].toObject();
+        QTRY_COMPARE(answerer->texts, QStringList{refusal["message"].toString()});
+        QCOMPARE(answerer->plain, QList<bool>{true});
+        QCOMPARE(window->focusWidget(), field(qPrintable(refusal["field"].toString())));
+        QCOMPARE(picture(), before);
+        QVERIFY(window->beamValues() == Defaults);
+        QCOMPARE(this->texts(), typed);
+        return;
+    }
+    QVERIFY2(answerer->texts.isEmpty(), qPrintable(answerer->texts.join('\n')));
+    const std::optional<plot::DrawnPlot> &drawn = canvasBox()->drawnPlot();
+    QVERIFY(drawn);
+    QCOMPARE(qstr(drawn->label), testCase["label"].toString());
+    QList<int> marked;
+    for (const QJsonValue &v : testCase["marked"].toArray())
+        marked << v.toInt();
+    QCOMPARE(QList<int>(drawn->markedSamples.begin(), drawn->markedSamples.end()), marked);
+    QCOMPARE(picture(), expected(window->beamValues()));
+}
+
+void TestMainFrm::messagesShowTextAsTyped()
+{
+    // Markup in a field is shown as typed, not rendered; likewise in a path to save to.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    typeInto(field("Def_iTxt"), "<b>5</b><u>x</u>");
+    click();
+    QTRY_COMPARE(answerer->texts, QStringList{R"(Node i Translation: "<b>5</b><u>x</u>" is not a number.)"});
+    QCOMPARE(answerer->plain, QList<bool>{true});
+
+    QTemporaryDir dir;
+    answerer->paths << dir.filePath("<img src=x>/beam.png");
+    field("Def_iTxt")->setText("10");
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    field("spanTxt")->setFocus();
+    QTest::keyClick(field("spanTxt"), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answerer->dialogs, QStringList{"Save picture as"});
+    QTRY_COMPARE(answerer->texts.size(), 2);
+    QVERIFY2(answerer->texts.last().contains("<img src=x>/beam.png"), qPrintable(answerer->texts.last()));
+    QCOMPARE(answerer->plain, QList<bool>({true, true}));
+}
+
+void TestMainFrm::aScreenChangeRedrawsOnce()
+{
+    // A change of the screen's DPI that leaves the window as it is draws nothing anew; the
+    // move to another screen is in movingToADenserScreenRedraws.
+    QSignalSpy redraws(window.get(), &MainFrm::redrawn);
+    QScreen *screen = window->screen();
+    QVERIFY(screen);
+    emit screen->logicalDotsPerInchChanged(screen->logicalDotsPerInch());
+    QApplication::processEvents();
+    QCOMPARE(redraws.count(), 0);
+    QCOMPARE(picture(), expected(Defaults));
+}
+
+void TestMainFrm::shiftF10OpensTheCanvasMenu()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    canvasBox()->setFocus();
+    QStringList entries;
+    bool opened = false;
+    // The menu runs its own loop: look at it from there, then close it as a user would.
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        opened = menu != nullptr;
+        if (menu) {
+            for (const QAction *action : menu->actions())
+                entries << action->text();
+        }
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    });
+    QTest::keyClick(canvasBox(), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(opened);
+    QCOMPARE(entries, QStringList({"Copy picture", "Save picture as\u2026"}));
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+void TestMainFrm::canvasShowsItsFocus()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    PictureBox *box = canvasBox();
+    field("spanTxt")->setFocus();
+    QTRY_VERIFY(!box->hasFocus());
+    const QImage unfocused = box->grab().toImage();
+    const QImage canvasBefore = picture();
+    // Reached with the keyboard, as the focus is first in the tab order.
+    QTest::keyClick(field("spanTxt"), Qt::Key_Tab);
+    QTRY_VERIFY(box->hasFocus());
+    const QImage focused = box->grab().toImage();
+
+    // The focus shows around the picture, never in it.
+    const qreal ratio = focused.devicePixelRatio();
+    const QRect inner(box->contentsRect().topLeft() * ratio, box->contentsRect().size() * ratio);
+    bool frameChanged = false;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            const bool differs = focused.pixel(x, y) != unfocused.pixel(x, y);
+            if (inner.contains(x, y))
+                QVERIFY2(!differs, qPrintable(QString("pixel %1, %2 of the picture changed").arg(x).arg(y)));
+            else
+                frameChanged = frameChanged || differs;
+        }
+    }
+    QVERIFY(frameChanged);
+    QCOMPARE(picture(), canvasBefore);
+}
+
+void TestMainFrm::nearMissNumbersGetAHint_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("millimetres typed") << "Def_iTxt" << "5 mm"
+        << R"(Node i Translation: "5 mm" is not a number; enter the number alone; this field is in millimetres.)";
+    QTest::newRow("metres typed") << "spanTxt" << "10m"
+        << R"(Beam Length: "10m" is not a number; enter the number alone; this field is in metres.)";
+    QTest::newRow("radians typed") << "Rot_iTxt" << "0.005 rad"
+        << R"(Node i Rotation: "0.005 rad" is not a number; enter the number alone; this field is in radians.)";
+    QTest::newRow("decimal comma") << "Rot_jTxt" << "-0,008"
+        << R"(Node j Rotation: "-0,008" is not a number; the decimal separator here is ".": write "-0.008".)";
+    QTest::newRow("typographic minus is a minus") << "Def_jTxt" << "\u22125" << "";
+}
+
+void TestMainFrm::nearMissNumbersGetAHint()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const QImage before = picture();
+    typeInto(field(qPrintable(name)), typed);
+    QCOMPARE(field(qPrintable(name))->text(), typed);
+    QTest::mouseClick(window->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    if (message.isEmpty()) {
+        QVERIFY(answerer->texts.isEmpty());
+        QVERIFY(window->beamValues() == Defaults);
+    } else {
+        QTRY_COMPARE(answerer->texts, QStringList{message});
+        QCOMPARE(window->focusWidget(), field(qPrintable(name)));
+        QCOMPARE(field(qPrintable(name))->selectedText(), typed);
+    }
+    QCOMPARE(picture(), before);
 }
 
 QTEST_MAIN(TestMainFrm)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/canvas.h"
 #include "plot/deflectionplot.h"
 
 #include <QImage>
@@ -34,13 +35,15 @@ QString pictureSuffixOf(const QString &filter);
 QString withPictureSuffix(const QString &path, const QString &filter);
 
 // Writes the picture on show to a file whose suffix gives the format: a PNG is the
-// canvas image pixel for pixel; an SVG or a PDF is the same redraw drawn as vectors at
-// the canvas's size in pixels and 96 dpi, the label as real text. Goes through a
-// temporary file in the same folder, so a failed save leaves nothing behind. Returns
-// why the file could not be written.
-[[nodiscard]] std::optional<QString> savePicture(const QString &path, const QImage &image,
+// canvas image pixel for pixel; an SVG or a PDF is the canvas's drawing as vectors at
+// the true positions of its points, at the canvas's size in pixels and 96 dpi, the label
+// as real text. Goes through a temporary file in the same folder, so a failed save
+// leaves nothing behind. Returns why the file could not be written.
+[[nodiscard]] std::optional<QString> savePicture(const QString &path, const QImage &image, const Canvas &canvas,
                                                  const plot::DrawnPlot &plot);
 
-// The vector drawings on their own, for the benchmarks and the tests.
-[[nodiscard]] bool writeSvg(QIODevice &device, const plot::DrawnPlot &plot);
-[[nodiscard]] bool writePdf(QIODevice &device, const plot::DrawnPlot &plot);
+// The vector drawings on their own, for the benchmarks and the tests. A PDF page is
+// measured in whole points here, so its page is the canvas at 96 dpi rounded up to the
+// next point, the drawing at its exact size in the top-left corner.
+[[nodiscard]] bool writeSvg(QIODevice &device, const Canvas &canvas, const plot::DrawnPlot &plot);
+[[nodiscard]] bool writePdf(QIODevice &device, const Canvas &canvas);

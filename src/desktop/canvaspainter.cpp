@@ -1,0 +1,158 @@
+#include "canvaspainter.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace {
+
+// Far outside any canvas, yet safe to convert to int.
+constexpr double PixelLimit = 1.0e7;
+// A point is 1/72 inch; the canvas is laid out at 96 pixels to the inch.
+constexpr double PixelsPerPoint = 96.0 / 72.0;
+
+double clamped(double v)
+{
+    if (!(v > -PixelLimit)) // also NaN
+        return -PixelLimit;
+    return std::min(v, PixelLimit);
+}
+
+int pixelIndex(double v)
+{
+    return int(std::floor(clamped(v)));
+}
+
+QPoint snapped(PointF p)
+{
+    return QPoint(pixelIndex(p.x), pixelIndex(p.y));
+}
+
+QPointF unsnapped(PointF p)
+{
+    return QPointF(clamped(p.x), clamped(p.y));
+}
+
+QPen pen(const DrawOp &op)
+{
+    QPen p{QColor(op.color)};
+    p.setWidth(op.width);
+    p.setCapStyle(Qt::SquareCap);
+    p.setJoinStyle(Qt::MiterJoin);
+    return p;
+}
+
+// Text for the screen image is measured on an image: any image has the same logical
+// resolution, whatever its pixel ratio.
+const QImage &measuringImage()
+{
+    static const QImage image(1, 1, QImage::Format_RGB32);
+    return image;
+}
+
+void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size, Snap snap, const QFont &font)
+{
+    const double ascent = QFontMetricsF(font, painter.device()).ascent();
+    for (const DrawOp &op : ops) {
+        switch (op.kind) {
+        case DrawOp::Fill:
+            painter.fillRect(QRect(QPoint(0, 0), size), QColor(op.color));
+            break;
+        case DrawOp::Dot:
+            if (snap == Snap::ToPixels) {
+                const QPoint p = snapped(op.from);
+                const int w = op.width;
+                painter.fillRect(QRect(p.x() - (w - 1) / 2, p.y() - (w - 1) / 2, w, w), QColor(op.color));
+            } else {
+                const QPointF p = unsnapped(op.from);
+                painter.fillRect(QRectF(p.x() - op.width / 2.0, p.y() - op.width / 2.0, op.width, op.width),
+                                 QColor(op.color));
+            }
+            break;
+        case DrawOp::Line:
+            painter.setPen(pen(op));
+            if (snap == Snap::ToPixels) {
+                const QPoint a = snapped(op.from);
+                const QPoint b = snapped(op.to);
+                if (a == b)
+                    painter.drawPoint(a);
+                else
+                    painter.drawLine(a, b);
+            } else {
+                painter.drawLine(unsnapped(op.from), unsnapped(op.to));
+            }
+            break;
+        case DrawOp::Text: {
+            painter.setPen(pen(op));
+            painter.setFont(font);
+            const QPointF topLeft = snap == Snap::ToPixels ? QPointF(snapped(op.from)) : unsnapped(op.from);
+            painter.drawText(topLeft + QPointF(0, ascent), QString::fromStdString(op.text));
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
+QFont canvasFont()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+QtTextMetrics::QtTextMetrics(const QFont &font)
+    : metrics(font, const_cast<QImage *>(&measuringImage()))
+{
+}
+
+double QtTextMetrics::width(std::string_view text) const
+{
+    return metrics.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+double QtTextMetrics::height() const
+{
+    return metrics.height();
+}
+
+double QtTextMetrics::ascent() const
+{
+    return metrics.ascent();
+}
+
+
+void paintCanvas(QPainter &painter, const Canvas &canvas, Snap snap, const QFont &font)
+{
+    paintOperations(painter, canvas.operations(), QSize(canvas.size().width, canvas.size().height), snap, font);
+}
+
+QImage canvasImage(const Canvas &canvas, qreal devicePixelRatio)
+{
+    const QSizeF logical(canvas.size().width, canvas.size().height);
+    QImage image((logical * devicePixelRatio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    // A clear fills the image itself, to the last device pixel whatever the ratio.
+    std::span<const DrawOp> ops = canvas.operations();
+    image.fill(!ops.empty() && ops.front().kind == DrawOp::Fill ? ops.front().color : Canvas::BackColor);
+    if (!ops.empty() && ops.front().kind == DrawOp::Fill)
+        ops = ops.subspan(1);
+    QPainter painter(&image);
+    paintOperations(painter, ops, logical.toSize(), Snap::ToPixels, canvasFont());
+    return image;
+}
+
+SvgFont svgFont(const QFont &font)
+{
+    SvgFont svg;
+    svg.families = font.families().join(QStringLiteral(", ")).toStdString() + ", sans-serif";
+    svg.pixelSize = font.pointSizeF() * PixelsPerPoint;
+    svg.ascent = QtTextMetrics(font).ascent();
+    return svg;
+}

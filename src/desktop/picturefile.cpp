@@ -1,0 +1,120 @@
+#include "picturefile.h"
+
+#include "canvaspainter.h"
+#include "platform/svgwriter.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+// Vector pictures are laid out at the screen resolution the window is designed for, so
+// that one of their pixels is one of the canvas's.
+constexpr int VectorDpi = 96;
+constexpr double PointsPerInch = 72;
+
+
+} // namespace
+
+std::optional<PictureFormat> pictureFormatOf(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const PictureFormatInfo &info : PictureFormats) {
+        if (suffix == QLatin1StringView(info.suffix))
+            return info.format;
+    }
+    return std::nullopt;
+}
+
+QString pictureSuffixOf(const QString &filter)
+{
+    for (const PictureFormatInfo &info : PictureFormats) {
+        if (filter == QLatin1StringView(info.filter))
+            return QString::fromLatin1(info.suffix);
+    }
+    return {};
+}
+
+QString withPictureSuffix(const QString &path, const QString &filter)
+{
+    const QString suffix = pictureSuffixOf(filter);
+    if (!QFileInfo(path).suffix().isEmpty() || suffix.isEmpty())
+        return path;
+    return path + u'.' + suffix;
+}
+
+bool writeSvg(QIODevice &device, const Canvas &canvas, const plot::DrawnPlot &plot)
+{
+    const std::string svg = toSvg(canvas, svgFont(), "Deflected shape", plot.label);
+    return device.write(svg.data(), qint64(svg.size())) == qint64(svg.size());
+}
+
+bool writePdf(QIODevice &device, const Canvas &canvas)
+{
+    QPdfWriter pdf(&device);
+    pdf.setCreator(QStringLiteral("Function Graphs"));
+    pdf.setTitle(QStringLiteral("Deflected shape"));
+    pdf.setResolution(VectorDpi);
+    const QSizeF points(std::ceil(canvas.size().width * PointsPerInch / VectorDpi),
+                        std::ceil(canvas.size().height * PointsPerInch / VectorDpi));
+    pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                  QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return false;
+    paintCanvas(painter, canvas, Snap::None);
+    return painter.end();
+}
+
+std::optional<QString> savePicture(const QString &path, const QImage &image, const Canvas &canvas,
+                                   const plot::DrawnPlot &plot)
+{
+    const std::optional<PictureFormat> format = pictureFormatOf(path);
+    if (!format)
+        return QStringLiteral("the name must end in .png, .svg or .pdf");
+
+    // The whole file is made first, so that writing it is one step that either completes
+    // or is undone.
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    bool made = false;
+    switch (*format) {
+    case PictureFormat::Png:
+        made = QImageWriter(&buffer, "png").write(image);
+        break;
+    case PictureFormat::Svg:
+        made = writeSvg(buffer, canvas, plot);
+        break;
+    case PictureFormat::Pdf:
+        made = writePdf(buffer, canvas);
+        break;
+    }
+    if (!made)
+        return QStringLiteral("the picture could not be drawn");
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    // A write that stops short (a full disk, a size limit) may report no error at all:
+    // what counts is that the file holds every byte.
+    const bool whole = file.write(data) == data.size() && file.flush() && file.size() == data.size();
+    if (!whole) {
+        const QString reason = file.error() != QFileDevice::NoError
+                                   ? file.errorString()
+                                   : QStringLiteral("only part of the file could be written");
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}

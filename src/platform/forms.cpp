@@ -1,8 +1,0 @@
-#include "forms.h"
-
-#include <QCoreApplication>
-
-void DoEvents()
-{
-    QCoreApplication::processEvents();
-}

@@ -1,0 +1,91 @@
+#include "svgwriter.h"
+
+#include "numberformat.h"
+
+#include <cstdio>
+
+namespace {
+
+// A hundredth of a pixel: finer than any zoom shows.
+constexpr int Decimals = 2;
+
+std::string number(double v)
+{
+    return formatPlain(v, Decimals);
+}
+
+std::string colour(Rgb color)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", unsigned(color & 0xffffffu));
+    return text;
+}
+
+std::string escaped(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            // Control characters have no place in XML; the canvas never prints them.
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string point(PointF p)
+{
+    return number(p.x) + ',' + number(p.y);
+}
+
+} // namespace
+
+std::string toSvg(const Canvas &canvas, const SvgFont &font, std::string_view title, std::string_view description)
+{
+    const Size size = canvas.size();
+    const std::string width = std::to_string(size.width);
+    const std::string height = std::to_string(size.height);
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height
+                      + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n<title>" + escaped(title)
+                      + "</title>\n<desc>" + escaped(description) + "</desc>\n";
+
+    const auto &ops = canvas.operations();
+    for (std::size_t k = 0; k < ops.size(); ++k) {
+        const DrawOp &op = ops[k];
+        switch (op.kind) {
+        case DrawOp::Fill:
+            svg += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" + colour(op.color) + "\"/>\n";
+            break;
+        case DrawOp::Dot:
+            svg += "<rect x=\"" + number(op.from.x - op.width / 2.0) + "\" y=\"" + number(op.from.y - op.width / 2.0)
+                   + "\" width=\"" + std::to_string(op.width) + "\" height=\"" + std::to_string(op.width)
+                   + "\" fill=\"" + colour(op.color) + "\"/>\n";
+            break;
+        case DrawOp::Line: {
+            std::string path = "M" + point(op.from) + " L" + point(op.to);
+            // Segments that continue one another in the same pen make one smooth path.
+            while (k + 1 < ops.size() && ops[k + 1].kind == DrawOp::Line && ops[k + 1].color == op.color
+                   && ops[k + 1].width == op.width && ops[k + 1].from == ops[k].to) {
+                ++k;
+                path += ' ' + point(ops[k].to);
+            }
+            svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\""
+                   + std::to_string(op.width) + "\" stroke-linecap=\"square\" stroke-linejoin=\"round\"/>\n";
+            break;
+        }
+        case DrawOp::Text:
+            svg += "<text x=\"" + number(op.from.x) + "\" y=\"" + number(op.from.y + font.ascent)
+                   + "\" font-family=\"" + escaped(font.families) + "\" font-size=\"" + number(font.pixelSize)
+                   + "\" fill=\"" + colour(op.color) + "\">" + escaped(op.text) + "</text>\n";
+            break;
+        }
+    }
+    return svg + "</svg>\n";
+}
