@@ -1,8 +1,10 @@
 // Finds a top-level window on the X display by its title, reads its picture from the
 // server, and optionally saves it, checks that it shows the plot's blue curve and red
-// marker, and asks the window to close as its close button would.
+// marker, checks the class in its WM_CLASS (what a desktop matches to the StartupWMClass
+// of a desktop entry), and asks the window to close as its close button would.
 //
-//   x11windowprobe --title "Function Graphs" [--save file.png] [--expect-plot] [--close]
+//   x11windowprobe --title "Function Graphs" [--save file.png] [--expect-plot]
+//                  [--expect-class function-graphs] [--close]
 //
 // Exit status: 0 when everything asked for holds, 1 otherwise.
 
@@ -56,6 +58,21 @@ bool isViewable(Display *display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+std::optional<std::string> windowClass(Display *display, Window window)
+{
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint))
+        return std::nullopt;
+    std::optional<std::string> found;
+    if (hint.res_class)
+        found = hint.res_class;
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    return found;
+}
+
 QImage grab(Display *display, Window window)
 {
     XWindowAttributes attributes{};
@@ -106,6 +123,7 @@ int main(int argc, char *argv[])
     std::string title;
     std::string savePath;
     bool expectPlot = false;
+    std::optional<std::string> expectClass;
     bool close = false;
     for (int k = 1; k < argc; ++k) {
         if (!std::strcmp(argv[k], "--title") && k + 1 < argc)
@@ -114,10 +132,14 @@ int main(int argc, char *argv[])
             savePath = argv[++k];
         else if (!std::strcmp(argv[k], "--expect-plot"))
             expectPlot = true;
+        else if (!std::strcmp(argv[k], "--expect-class") && k + 1 < argc)
+            expectClass = argv[++k];
         else if (!std::strcmp(argv[k], "--close"))
             close = true;
         else {
-            std::fprintf(stderr, "usage: %s --title T [--save F] [--expect-plot] [--close]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s --title T [--save F] [--expect-plot] [--expect-class C] [--close]\n",
+                         argv[0]);
             return 1;
         }
     }
@@ -164,6 +186,19 @@ int main(int argc, char *argv[])
     if (expectPlot) {
         std::printf("curve pixels %d, marker pixels %d\n", blue, red);
         ok = ok && blue >= MinimumCurvePixels && red >= MinimumMarkerPixels;
+    }
+    if (expectClass) {
+        const std::optional<std::string> actual = windowClass(display, *window);
+        if (!actual) {
+            std::fprintf(stderr, "the window has no WM_CLASS\n");
+            ok = false;
+        } else if (*actual != *expectClass) {
+            std::fprintf(stderr, "the window's WM_CLASS class is \"%s\", not \"%s\"\n", actual->c_str(),
+                         expectClass->c_str());
+            ok = false;
+        } else {
+            std::printf("class %s\n", actual->c_str());
+        }
     }
     if (close)
         requestClose(display, *window);

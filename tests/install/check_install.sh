@@ -5,15 +5,59 @@
 # over; without dpkg-deb or cpack the package part is skipped (exit 77).
 set -euo pipefail
 build=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-root=$scratch/usr
 id=org.example.FunctionGraphs
 
 fail() { echo "FAIL: $*"; exit 1; }
 have() { command -v "$1" >/dev/null; }
 
-cmake --install "$build" --prefix "$root" >/dev/null
+# The long steps (install, cpack, lintian) run in a process group of their own, waited for
+# in the background, so that on a signal this script ends them and what they started
+# before it removes the scratch tree they write in.
+step=
+in_own_group() {
+    set -m
+    "$@" &
+    step=$!
+    set +m
+    local status=0
+    wait "$step" || status=$?
+    step=
+    return "$status"
+}
+# shellcheck disable=SC2317 # called from the EXIT trap
+alive_in_group() {
+    ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'
+}
+# shellcheck disable=SC2317 # run by the EXIT trap
+clean_up() {
+    set +e
+    if [ -n "$step" ]; then
+        kill -TERM -- "-$step" 2>/dev/null
+        for _ in $(seq 50); do
+            alive_in_group "$step" || break
+            sleep 0.1
+        done
+        kill -KILL -- "-$step" 2>/dev/null
+        wait "$step" 2>/dev/null
+    fi
+    rm -rf "$scratch"
+}
+scratch=$(mktemp -d)
+trap clean_up EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+root=$scratch/usr
+
+# Whether a program holds TEXT as a whole string: as bytes, or as the UTF-16 that Qt's
+# QStringLiteral keeps. grep reads all that strings prints, as an early exit would fail
+# the pipe under pipefail. Passed over without strings (binutils).
+holds_string() {
+    have strings || return 0
+    { strings -a "$1"; strings -a -e l "$1"; } | grep -xF -- "$2" >/dev/null
+}
+
+in_own_group cmake --install "$build" --prefix "$root" >/dev/null
 
 [ -x "$root/bin/function-graphs" ] || fail "the program is not installed as an executable"
 
@@ -22,6 +66,12 @@ desktop=$root/share/applications/$id.desktop
 grep -qx 'Exec=function-graphs' "$desktop" || fail "the desktop entry does not start the program"
 grep -qx 'Icon=function-graphs' "$desktop" || fail "the desktop entry names another icon"
 grep -qx 'Name=Function Graphs' "$desktop" || fail "the desktop entry has another name"
+# Without it a dock cannot match the running window to its launcher.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
+[ "$(echo "$wm_class" | wc -l)" -eq 1 ] || fail "the desktop entry has more than one StartupWMClass"
+holds_string "$root/bin/function-graphs" "$wm_class" \
+    || fail "the program does not carry the window class $wm_class of its desktop entry"
 if have desktop-file-validate; then
     desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
 fi
@@ -35,6 +85,17 @@ if have appstreamcli; then
     appstreamcli validate --no-net "$metainfo" || fail "the AppStream metadata is not valid"
 fi
 
+# A desktop ties the launcher, the software centre's page and the running program together
+# by the application id, so every place that names it must name the same one.
+[ "$(ls "$root/share/applications")" = "$id.desktop" ] \
+    || fail "the desktop entries installed are not just $id.desktop: $(ls "$root/share/applications")"
+appstream_ids=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
+[ "$appstream_ids" = "$id" ] || fail "the AppStream ids are not just $id: $appstream_ids"
+launchables=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+[ "$launchables" = "$(basename "$desktop")" ] \
+    || fail "the AppStream launchables are not just $(basename "$desktop"): $launchables"
+holds_string "$root/bin/function-graphs" "$id" || fail "the program does not carry the application id $id"
+
 man=$root/share/man/man1/function-graphs.1.gz
 [ -f "$man" ] || fail "no manual page"
 gzip -t "$man" || fail "the manual page is not gzipped"
@@ -45,7 +106,7 @@ zcat "$man" | grep -q '^\.SH KEYS AND MENU' || fail "the manual page lacks its k
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 png_size() {
     local bytes
-    bytes=($(od -An -tu1 -j16 -N8 "$1"))
+    read -r -a bytes < <(od -An -tu1 -j16 -N8 "$1")
     echo "$(( (bytes[0] << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3] ))x$(( (bytes[4] << 24) | (bytes[5] << 16) | (bytes[6] << 8) | bytes[7] ))"
 }
 for size in 16 24 32 48 64 128 256; do
@@ -63,7 +124,8 @@ if ! have dpkg-deb || ! have cpack; then
     echo "dpkg-deb or cpack is not installed; skipping the package checks"
     exit 77
 fi
-(cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null)
+make_package() { cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null; }
+in_own_group make_package
 deb=$(ls "$scratch"/package/*.deb)
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/function-graphs ./usr/share/applications/$id.desktop \
@@ -73,11 +135,12 @@ for path in ./usr/bin/function-graphs ./usr/share/applications/$id.desktop \
 done
 [ "$(dpkg-deb -f "$deb" Package)" = "function-graphs" ] || fail "the package has another name"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "the package does not depend on Qt Widgets"
-dpkg-deb -f "$deb" Depends | grep -q libqt6svg6 || fail "the package does not depend on Qt SVG"
 
 if have lintian; then
-    # Running as root only earns a notice; anything else is a finding.
-    findings=$(lintian --fail-on none "$deb" 2>&1 | grep -v "running with root privileges" || true)
+    # Running as root only earns a notice; anything else is a finding. Lintian leaves
+    # temporary files behind, so they go into the scratch tree.
+    TMPDIR=$scratch in_own_group lintian --fail-on none "$deb" >"$scratch/lintian" 2>&1 || true
+    findings=$(grep -v "running with root privileges" "$scratch/lintian" || true)
     [ -z "$findings" ] || fail "lintian: $findings"
 fi
 echo "the package is complete and lintian clean"

@@ -1,0 +1,124 @@
+"""What a screen reader reads of the running program, over AT-SPI.
+
+Starts the program, finds its canvas by its accessible name, reads the result from its
+description, then types a new translation and presses "Draw function" through AT-SPI, as
+assistive technology can, and expects the description-changed event and the new result.
+Run inside tests/desktop/atspi.sh. Exits 77 when pyatspi is not installed, 1 on failure;
+the program is ended and waited for on every way out.
+"""
+import signal
+import subprocess
+import sys
+import time
+
+try:
+    import pyatspi
+    from gi.repository import GLib
+except ImportError:
+    print("pyatspi is not installed; skipping")
+    sys.exit(77)
+
+# Seconds the program gets to end on SIGTERM before it is killed.
+STOP_GRACE = 5
+
+app_process = None
+
+
+def stop_program():
+    # A second signal must not cut the stopping short and leave the program unwaited for.
+    for signum in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(signum, signal.SIG_IGN)
+    if app_process is None or app_process.poll() is not None:
+        return
+    app_process.terminate()
+    try:
+        app_process.wait(timeout=STOP_GRACE)
+    except subprocess.TimeoutExpired:
+        app_process.kill()
+        app_process.wait()
+
+
+def on_signal(signum, frame):
+    # Stopped here as well as in main()'s finally: a SystemExit raised while the AT-SPI
+    # event loop runs leaves through the loop's callback and may skip the finally.
+    stop_program()
+    sys.exit(128 + signum)
+
+
+class Failure(Exception):
+    pass
+
+
+def find(root, predicate):
+    return pyatspi.utils.findDescendant(root, predicate, True)
+
+
+def application():
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        if app_process.poll() is not None:
+            raise Failure("the program ended with status %d before its window appeared"
+                          % app_process.returncode)
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.get_process_id() == app_process.pid:
+                if find(app, lambda a: a.name == "Deflected shape") is not None:
+                    return app
+        time.sleep(0.2)
+    raise Failure("the program's window did not appear on the accessibility bus")
+
+
+def check():
+    app = application()
+    canvas = find(app, lambda a: a.name == "Deflected shape")
+    first = canvas.description
+    print("canvas reads:", first)
+    if not first.startswith("Max Def 19.62 @ 3851.85. "):
+        raise Failure("the canvas does not carry the result: %r" % first)
+
+    heard = []
+
+    def on_change(event):
+        if event.source == canvas:
+            heard.append(event.source.description)
+            pyatspi.Registry.stop()
+
+    pyatspi.Registry.registerEventListener(on_change,
+                                           "object:property-change:accessible-description")
+
+    field = find(app, lambda a: a.name == "Node j Translation" and a.getRole() == pyatspi.ROLE_TEXT)
+    button = find(app, lambda a: a.name == "Draw function"
+                  and a.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    if field is None or button is None:
+        raise Failure("the field or the button is not on the accessibility bus")
+    field.queryEditableText().setTextContents("20")
+    button.queryAction().doAction(0)
+
+    GLib.timeout_add_seconds(10, pyatspi.Registry.stop)
+    pyatspi.Registry.start()
+
+    if not heard:
+        raise Failure("no description-changed event reached the bus")
+    print("after the redraw:", heard[-1])
+    if not heard[-1].startswith("Max Def ") or "19.62 @" in heard[-1]:
+        raise Failure("the new result was not announced: %r" % heard[-1])
+    print("a screen reader hears the result")
+
+
+def main(program):
+    global app_process
+    for signum in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(signum, on_signal)
+    try:
+        app_process = subprocess.Popen([program])
+        check()
+    except Failure as failure:
+        print("FAIL:", failure)
+        return 1
+    finally:
+        stop_program()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
