@@ -16,6 +16,9 @@ ensure_packages() {
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(g++ cmake make qt6-base-dev qt6-svg-dev libx11-dev fonts-dejavu-core fonts-liberation2)
+BUILD_PACKAGES=(g++ cmake make libfast-float-dev qt6-base-dev qt6-svg-dev libx11-dev fonts-dejavu-core
+                fonts-liberation2)
+WEB_PACKAGES=(cmake make libfast-float-dev emscripten node-acorn python3)
 TEST_PACKAGES=(xvfb desktop-file-utils clang libclang-rt-14-dev libbenchmark-dev poppler-utils
-               dbus-daemon at-spi2-core python3-pyatspi dpkg-dev lintian appstream)
+               dbus-daemon at-spi2-core python3-pyatspi dpkg-dev lintian appstream locales-all
+               chromium chromium-driver python3-selenium "${WEB_PACKAGES[@]}")

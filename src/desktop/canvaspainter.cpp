@@ -42,6 +42,11 @@ QPen pen(const DrawOp &op)
     p.setWidth(op.width);
     p.setCapStyle(Qt::SquareCap);
     p.setJoinStyle(Qt::MiterJoin);
+    if (op.dash != Dash::Solid) {
+        const std::vector<double> &pattern = dashPattern(op.dash);
+        p.setDashPattern(QList<qreal>(pattern.begin(), pattern.end()));
+        p.setCapStyle(Qt::FlatCap);
+    }
     return p;
 }
 
@@ -85,6 +90,21 @@ void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size,
                 painter.drawLine(unsnapped(op.from), unsnapped(op.to));
             }
             break;
+        case DrawOp::Polyline: {
+            painter.setPen(pen(op));
+            if (snap == Snap::ToPixels) {
+                QPolygon polygon;
+                for (const PointF &p : op.points)
+                    polygon << snapped(p);
+                painter.drawPolyline(polygon);
+            } else {
+                QPolygonF polygon;
+                for (const PointF &p : op.points)
+                    polygon << unsnapped(p);
+                painter.drawPolyline(polygon);
+            }
+            break;
+        }
         case DrawOp::Text: {
             painter.setPen(pen(op));
             painter.setFont(font);

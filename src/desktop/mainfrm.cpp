@@ -173,6 +173,17 @@ void MainFrm::createActions()
                                       QKeySequence::Save, Qt::WindowShortcut);
     connect(save, &QAction::triggered, this, &MainFrm::savePictureAs);
     Picture1->addAction(save);
+
+    // The four terms of the curve, for this run only. Showing them draws the picture on
+    // show again; the texts are read only by "Draw function", as ever.
+    auto *terms = new QAction(QStringLiteral("Show shape functions"), Picture1);
+    terms->setObjectName(QStringLiteral("showShapeFunctionsAction"));
+    terms->setCheckable(true);
+    connect(terms, &QAction::toggled, this, [this](bool on) {
+        plotOptions.shapeFunctions = on;
+        drawAcceptedValues();
+    });
+    Picture1->addAction(terms);
 }
 
 void MainFrm::describeControls()
@@ -300,7 +311,7 @@ void MainFrm::DrawFunction(Redraw redraw)
     if (acceptedGeneration > generation)
         values = beam;
 
-    const auto drawn = plot::drawDeflection(Picture1->canvas(), values, numberLocale());
+    const auto drawn = plot::drawDeflection(Picture1->canvas(), values, numberLocale(), plotOptions);
     if (const PlotError *error = std::get_if<PlotError>(&drawn)) {
         if (redraw == Redraw::AfterResize)
             drawAcceptedValues();
@@ -317,7 +328,7 @@ void MainFrm::DrawFunction(Redraw redraw)
 
 void MainFrm::drawAcceptedValues()
 {
-    const auto drawn = plot::drawDeflection(Picture1->canvas(), beam, numberLocale());
+    const auto drawn = plot::drawDeflection(Picture1->canvas(), beam, numberLocale(), plotOptions);
     if (const auto *plot = std::get_if<plot::DrawnPlot>(&drawn))
         Picture1->setDrawnPlot(*plot);
 }

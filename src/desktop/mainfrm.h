@@ -2,6 +2,7 @@
 
 #include "model/beamvalues.h"
 #include "platform/twips.h"
+#include "plot/deflectionplot.h"
 
 #include <QFont>
 #include <QRectF>
@@ -108,5 +109,6 @@ private:
     std::uint64_t redrawsStarted = 0;
     std::uint64_t acceptedGeneration = 0;
     QString lastSaveFolder; // for this run only: the program keeps no settings
+    plot::PlotOptions plotOptions;
 
 };

@@ -6,15 +6,26 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <QKeyEvent>
-#include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QToolTip>
+
+namespace {
+
+// The keyboard's readout cursor: a thin line over the picture, never in it.
+const QColor CursorColor(0, 0, 0, 140);
+// Shift and an arrow move this many samples.
+constexpr int LongStep = 10;
+// The readout shows this far right of the cursor and below the top of the picture.
+const QPoint ReadoutOffset(8, 8);
+
+} // namespace
 
 PictureBox::PictureBox(QWidget *parent) : QFrame(parent), picture(Size{}, &metrics)
 {
@@ -55,8 +66,42 @@ void PictureBox::setDrawnPlot(const plot::DrawnPlot &plot)
 {
     drawn = plot;
     update();
-    // Screen readers hear of the new result through the description's change event.
-    setAccessibleDescription(QString::fromStdString(canvasDescription(plot)));
+    // Screen readers hear of the new result through the description's change event; with
+    // the cursor shown, of the readout where it stands on the new curve.
+    if (cursor)
+        moveCursor(*cursor);
+    else
+        setAccessibleDescription(QString::fromStdString(canvasDescription(plot)));
+}
+
+void PictureBox::moveCursor(int sample)
+{
+    if (!drawn)
+        return;
+    cursor = std::clamp(sample, 0, drawn->lastSample);
+    update();
+    showCursorReadout();
+    setAccessibleDescription(QString::fromStdString(readoutSentence(plot::readoutForSample(*drawn, *cursor))));
+}
+
+void PictureBox::showCursorReadout()
+{
+    if (!cursor || !drawn || !isVisible())
+        return;
+    const int x = contentsRect().left() + int(plot::columnOfSample(*drawn, *cursor));
+    QToolTip::showText(mapToGlobal(QPoint(x, contentsRect().top()) + ReadoutOffset),
+                       QString::fromStdString(plot::readoutForSample(*drawn, *cursor)), this);
+}
+
+void PictureBox::hideCursor()
+{
+    if (!cursor)
+        return;
+    cursor.reset();
+    update();
+    QToolTip::hideText();
+    if (drawn)
+        setAccessibleDescription(QString::fromStdString(canvasDescription(*drawn)));
 }
 
 void PictureBox::copyPicture()
@@ -85,6 +130,11 @@ void PictureBox::paintEvent(QPaintEvent *event)
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
     painter.drawImage(contentsRect().topLeft(), image());
+    if (cursor && drawn) {
+        const int x = contentsRect().left() + int(plot::columnOfSample(*drawn, *cursor));
+        painter.setPen(CursorColor);
+        painter.drawLine(x, contentsRect().top(), x, contentsRect().bottom());
+    }
 }
 
 void PictureBox::keyPressEvent(QKeyEvent *event)
@@ -95,6 +145,40 @@ void PictureBox::keyPressEvent(QKeyEvent *event)
         QContextMenuEvent menu(QContextMenuEvent::Keyboard, middle, mapToGlobal(middle));
         QCoreApplication::sendEvent(this, &menu);
         return;
+    }
+    // A walk along the curve from the keyboard: arrows a sample at a time (ten with
+    // Shift), Home and End to the nodes, M to the marked extreme, Escape to stop. The
+    // keypad's arrows and Home and End walk too.
+    if (drawn && (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+        const int step = event->modifiers() & Qt::ShiftModifier ? LongStep : 1;
+        const int from = cursor ? *cursor : drawn->markedSamples.empty() ? 0 : drawn->markedSamples.front();
+        const int direction = drawn->beam.Span < 0 ? -1 : 1; // the way the beam runs on screen
+        switch (event->key()) {
+        case Qt::Key_Right:
+            moveCursor(cursor ? from + direction * step : from);
+            return;
+        case Qt::Key_Left:
+            moveCursor(cursor ? from - direction * step : from);
+            return;
+        case Qt::Key_Home:
+            moveCursor(0);
+            return;
+        case Qt::Key_End:
+            moveCursor(drawn->lastSample);
+            return;
+        case Qt::Key_M:
+            if (!drawn->markedSamples.empty())
+                moveCursor(drawn->markedSamples.front());
+            return;
+        case Qt::Key_Escape:
+            if (cursor) {
+                hideCursor();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
     }
     QFrame::keyPressEvent(event);
 }
@@ -108,6 +192,7 @@ void PictureBox::focusInEvent(QFocusEvent *event)
 void PictureBox::focusOutEvent(QFocusEvent *event)
 {
     QFrame::focusOutEvent(event);
+    hideCursor();
     update();
 }
 

@@ -38,6 +38,9 @@ public:
     // Puts the picture on the clipboard, in device pixels.
     void copyPicture();
 
+    // The sample the keyboard's readout cursor stands on, while it is shown.
+    std::optional<int> cursorSample() const { return cursor; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -48,10 +51,15 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void moveCursor(int sample);
+    void hideCursor();
+    void showCursorReadout();
+
     QtTextMetrics metrics;
     Canvas picture;
     QImage painted;
     qreal paintedRatio = 1;
     std::uint64_t paintedRevision = 0;
     std::optional<plot::DrawnPlot> drawn;
+    std::optional<int> cursor;
 };

@@ -37,6 +37,23 @@ double rotationAt(const BeamValues &beam, double x)
     return (3 * c.a3 * x + 2 * c.a2) * x + c.a1;
 }
 
+double curvatureAt(const BeamValues &beam, double x)
+{
+    const Cubic c = coefficients(beam);
+    return 6 * c.a3 * x + 2 * c.a2;
+}
+
+std::array<double, 4> deflectionTerms(const BeamValues &beam, double x)
+{
+    const double span = beam.Span;
+    return {
+        FunctionEval1(BeamValues{beam.Def_i, 0, 0, 0, span}, x),
+        FunctionEval1(BeamValues{0, beam.Rot_i, 0, 0, span}, x),
+        FunctionEval1(BeamValues{0, 0, beam.Def_j, 0, span}, x),
+        FunctionEval1(BeamValues{0, 0, 0, beam.Rot_j, span}, x),
+    };
+}
+
 Extreme exactExtreme(const BeamValues &beam, double near)
 {
     const double lo = std::min(0.0, beam.Span);

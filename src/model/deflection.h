@@ -2,6 +2,8 @@
 
 #include "beamvalues.h"
 
+#include <array>
+
 // Transverse deflection at abscissa x from node i: the cubic whose value and slope are
 // Def_i and Rot_i at x = 0 and Def_j and Rot_j at x = Span (the Hermite shape functions
 // of a beam element). Pure and deterministic: the same inputs give the same bits, which
@@ -10,6 +12,17 @@ double FunctionEval1(const BeamValues &beam, double x);
 
 // The slope of the deflected shape at x: the rotation there, in radians.
 double rotationAt(const BeamValues &beam, double x);
+
+// The second derivative of the deflected shape at x, in the reciprocal of the internal
+// length unit: the curvature, to which the bending moment is proportional. Linear along
+// the element.
+double curvatureAt(const BeamValues &beam, double x);
+
+// The four terms whose sum is the deflection at x: node i's translation, node i's
+// rotation, node j's translation and node j's rotation, each times its shape function.
+// Each is the deflection function itself on the element with that one end value and
+// the others zero, so they add up to FunctionEval1 but for rounding.
+std::array<double, 4> deflectionTerms(const BeamValues &beam, double x);
 
 struct Extreme
 {

@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+const std::vector<double> &dashPattern(Dash dash)
+{
+    static const std::vector<double> patterns[] = {
+        {},           // solid
+        {6, 3},       // dashed
+        {1, 2},       // dotted
+        {6, 2, 1, 2}, // dash and dot
+        {12, 4},      // long dashes
+    };
+    return patterns[int(dash)];
+}
+
 double FixedTextMetrics::width(std::string_view text) const
 {
     // Characters, not bytes: continuation bytes of UTF-8 do not advance.
@@ -31,7 +43,7 @@ void Canvas::record(DrawOp op)
 void Canvas::Cls()
 {
     ops.clear();
-    record(DrawOp{DrawOp::Fill, BackColor, 0, {}, {}, {}});
+    record(DrawOp{.kind = DrawOp::Fill, .color = BackColor, .width = 0});
 }
 
 float Canvas::ScaleWidth() const
@@ -71,7 +83,8 @@ PointF Canvas::fromPixel(PointF pixel) const
 
 void Canvas::PSet(float x, float y)
 {
-    record(DrawOp{DrawOp::Dot, ForeColor, std::max(DrawWidth, 1), toPixel(x, y), toPixel(x, y), {}});
+    record(DrawOp{.kind = DrawOp::Dot, .color = ForeColor, .width = std::max(DrawWidth, 1), .from = toPixel(x, y),
+                  .to = toPixel(x, y)});
     CurrentX = x;
     CurrentY = y;
 }
@@ -83,7 +96,8 @@ void Canvas::Line(float x, float y, Rgb color)
 
 void Canvas::Line(float x1, float y1, float x2, float y2, Rgb color)
 {
-    record(DrawOp{DrawOp::Line, color, std::max(DrawWidth, 1), toPixel(x1, y1), toPixel(x2, y2), {}});
+    record(DrawOp{.kind = DrawOp::Line, .color = color, .width = std::max(DrawWidth, 1), .from = toPixel(x1, y1),
+                  .to = toPixel(x2, y2)});
     CurrentX = x2;
     CurrentY = y2;
 }
@@ -91,7 +105,17 @@ void Canvas::Line(float x1, float y1, float x2, float y2, Rgb color)
 void Canvas::Print(std::string_view text)
 {
     const PointF at = toPixel(CurrentX, CurrentY);
-    record(DrawOp{DrawOp::Text, ForeColor, std::max(DrawWidth, 1), at, at, std::string(text)});
+    record(DrawOp{.kind = DrawOp::Text, .color = ForeColor, .width = std::max(DrawWidth, 1), .from = at, .to = at,
+                  .text = std::string(text)});
+}
+
+void Canvas::polyline(const std::vector<PointF> &points, Rgb color, Dash dash)
+{
+    DrawOp op{.kind = DrawOp::Polyline, .color = color, .width = std::max(DrawWidth, 1), .dash = dash};
+    op.points.reserve(points.size());
+    for (const PointF &p : points)
+        op.points.push_back(toPixel(float(p.x), float(p.y)));
+    record(std::move(op));
 }
 
 SizeF Canvas::textSize(std::string_view text) const

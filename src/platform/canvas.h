@@ -39,21 +39,31 @@ struct SizeF
 // the top-left corner, y downwards) at the position the drawing call meant: nothing is
 // rounded to the pixel grid here, so a face may snap for the screen or keep the true
 // positions for a vector file.
+// How a line is stroked: solid, or one of the dash patterns below.
+enum class Dash { Solid, Dashed, Dotted, DashDot, LongDash };
+
+// The pattern of a dashed line: lengths of stroke and gap in turn, in pixels at a width
+// of one pixel. Every face strokes with these.
+const std::vector<double> &dashPattern(Dash dash);
+
 struct DrawOp
 {
     enum Kind {
-        Fill, // the whole inner area
-        Dot,  // a square of `width` pixels centred on `from`
-        Line, // from `from` to `to`, `width` pixels wide
-        Text, // `text` with the top-left corner of its line at `from`
+        Fill,     // the whole inner area
+        Dot,      // a square of `width` pixels centred on `from`
+        Line,     // from `from` to `to`, `width` pixels wide
+        Text,     // `text` with the top-left corner of its line at `from`
+        Polyline, // through `points`, one stroke, so that its dashes run on
     };
 
-    Kind kind;
-    Rgb color;
+    Kind kind = Fill;
+    Rgb color = 0;
     int width = 1;
-    PointF from;
-    PointF to;
-    std::string text;
+    PointF from{};
+    PointF to{};
+    std::string text{};
+    Dash dash = Dash::Solid;
+    std::vector<PointF> points{};
 
     bool operator==(const DrawOp &) const = default;
 };
@@ -111,6 +121,8 @@ public:
     void Line(float x, float y, Rgb color);
     void Line(float x1, float y1, float x2, float y2, Rgb color);
     void Print(std::string_view text);
+    // A line through points in the current coordinates, in one stroke.
+    void polyline(const std::vector<PointF> &points, Rgb color, Dash dash);
 
     // Size of a text in logical pixels when printed on the canvas.
     SizeF textSize(std::string_view text) const;

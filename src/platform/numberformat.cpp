@@ -91,6 +91,14 @@ std::string formatSignificant(double value, int digits, const NumberLocale &loca
     return text;
 }
 
+std::string formatDecimal(double value, int decimals, const NumberLocale &locale)
+{
+    std::string text = formatPlain(value, decimals);
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, locale.decimalPoint);
+    return text;
+}
+
 std::string formatPlain(double value, int decimals)
 {
     if (!std::isfinite(value))

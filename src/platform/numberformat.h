@@ -13,6 +13,11 @@
 // placeholders and one '.' are known.
 [[nodiscard]] std::string Format(double value, std::string_view pattern, const NumberLocale &locale = {});
 
+// The value with at most `decimals` fraction digits, halves away from zero, as a sentence
+// writes it: trailing zeros and a bare separator dropped, a leading zero kept ("19.62",
+// "10", "0.5"), with the locale's decimal separator.
+[[nodiscard]] std::string formatDecimal(double value, int decimals, const NumberLocale &locale = {});
+
 // The value with at most `digits` significant digits, in the shortest of fixed or
 // exponent form, with the locale's decimal separator and no grouping ("10", "2.5").
 [[nodiscard]] std::string formatSignificant(double value, int digits, const NumberLocale &locale = {});

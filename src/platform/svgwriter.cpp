@@ -80,6 +80,17 @@ std::string toSvg(const Canvas &canvas, const SvgFont &font, std::string_view ti
                    + std::to_string(op.width) + "\" stroke-linecap=\"square\" stroke-linejoin=\"round\"/>\n";
             break;
         }
+        case DrawOp::Polyline: {
+            std::string path;
+            for (std::size_t n = 0; n < op.points.size(); ++n)
+                path += (n == 0 ? "M" : n == 1 ? " L" : " ") + point(op.points[n]);
+            std::string dashes;
+            for (const double length : dashPattern(op.dash))
+                dashes += (dashes.empty() ? "" : " ") + number(length * op.width);
+            svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\""
+                   + std::to_string(op.width) + (dashes.empty() ? "" : "\" stroke-dasharray=\"" + dashes) + "\"/>\n";
+            break;
+        }
         case DrawOp::Text:
             svg += "<text x=\"" + number(op.from.x) + "\" y=\"" + number(op.from.y + font.ascent)
                    + "\" font-family=\"" + escaped(font.families) + "\" font-size=\"" + number(font.pixelSize)

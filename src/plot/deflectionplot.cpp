@@ -2,6 +2,7 @@
 
 #include "model/deflection.h"
 #include "platform/numberformat.h"
+#include "shapeterms.h"
 
 #include <algorithm>
 #include <array>
@@ -99,6 +100,79 @@ std::string markExtreme(Canvas &canvas, const NumberLocale &locale, double span,
     return label;
 }
 
+// The legend of the four terms: a stroke of each beside its name, in the corner of the
+// canvas where it hides the fewest points of the curves.
+constexpr double LegendMargin = 4;
+constexpr double LegendSwatch = 20;
+constexpr double LegendGap = 4;
+
+using Terms = std::array<double, 4>;
+
+void drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels)
+{
+    const double rowHeight = std::ceil(canvas.textSize("M").height);
+    double textWidth = 0;
+    for (const ShapeTerm &term : ShapeTerms)
+        textWidth = std::max(textWidth, std::ceil(canvas.textSize(term.name).width));
+    const double width = LegendSwatch + LegendGap + textWidth + 2 * LegendMargin;
+    const double height = ShapeTerms.size() * rowHeight + 2 * LegendMargin;
+    const double canvasWidth = canvas.size().width;
+    const double canvasHeight = canvas.size().height;
+
+    const std::array<PointF, 4> corners{{{canvasWidth - width, 0},
+                                         {0, 0},
+                                         {canvasWidth - width, canvasHeight - height},
+                                         {0, canvasHeight - height}}};
+    PointF best = corners.front();
+    long fewest = -1;
+    for (const PointF &corner : corners) {
+        const long hidden = std::count_if(curvePixels.begin(), curvePixels.end(), [&](const PointF &p) {
+            return p.x >= corner.x && p.x <= corner.x + width && p.y >= corner.y && p.y <= corner.y + height;
+        });
+        if (fewest < 0 || hidden < fewest) {
+            fewest = hidden;
+            best = corner;
+        }
+    }
+
+    auto user = [&](double x, double y) { return canvas.fromPixel(PointF{x, y}); };
+    canvas.DrawWidth = 1;
+    canvas.ForeColor = TextColor;
+    double rowTop = best.y + LegendMargin;
+    for (const ShapeTerm &term : ShapeTerms) {
+        const double middle = std::floor(rowTop + rowHeight / 2) + 0.5;
+        const double left = best.x + LegendMargin;
+        canvas.polyline({user(left, middle), user(left + LegendSwatch, middle)}, term.color, term.dash);
+        // Aim at the middle of the pixel so the trip through single precision lands on it.
+        const PointF text = user(std::floor(left + LegendSwatch + LegendGap) + 0.5, std::floor(rowTop) + 0.5);
+        canvas.CurrentX = float(text.x);
+        canvas.CurrentY = float(text.y);
+        canvas.Print(term.name);
+        rowTop += rowHeight;
+    }
+}
+
+// The four terms as thin curves beneath the design's drawing, and their legend.
+void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> &terms)
+{
+    std::vector<PointF> pixels;
+    for (std::size_t k = 0; k < ShapeTerms.size(); ++k) {
+        std::vector<PointF> points;
+        points.reserve(terms.size());
+        for (int i = 0; i <= drawn.lastSample; ++i) {
+            points.push_back(PointF{drawn.abscissa(i), terms[i][k]});
+            pixels.push_back(canvas.toPixel(float(points.back().x), float(points.back().y)));
+        }
+        canvas.DrawWidth = 1;
+        canvas.polyline(points, ShapeTerms[k].color, ShapeTerms[k].dash);
+    }
+    for (int i = 0; i <= drawn.lastSample; ++i) {
+        const double x = drawn.abscissa(i);
+        pixels.push_back(canvas.toPixel(float(x), float(FunctionEval1(drawn.beam, x))));
+    }
+    drawLegend(canvas, pixels);
+}
+
 } // namespace
 
 std::string labelText(double maxDef, double x, const NumberLocale &locale)
@@ -117,7 +191,7 @@ double DrawnPlot::right() const
 }
 
 std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValues &beam,
-                                                  const NumberLocale &locale)
+                                                  const NumberLocale &locale, const PlotOptions &options)
 {
     const double Span = beam.Span;
 
@@ -126,7 +200,7 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     if (!(Intervals >= 1))
         return PlotError{PlotError::CanvasTooSmall, std::nullopt};
     const int N = int(std::nearbyint(Intervals));
-    DrawnPlot drawn{beam, canvas.size(), Intervals, N, 0, {}, {}, locale};
+    DrawnPlot drawn{beam, canvas.size(), Intervals, N, 0, {}, {}, locale, options};
 
     // The length is checked first: out of range, its own powers overflow or vanish in
     // the deflection function, which would blame the deflection instead.
@@ -151,6 +225,22 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     const double MaxDef = YMax > -YMin ? YMax : YMin;
     drawn.maxDef = MaxDef;
 
+    std::vector<Terms> terms;
+    double termMin = YMinStart;
+    double termMax = YMaxStart;
+    if (options.shapeFunctions) {
+        terms.reserve(N + 1);
+        for (int i = 0; i <= N; ++i) {
+            terms.push_back(deflectionTerms(beam, drawn.abscissa(i)));
+            for (const double t : terms.back()) {
+                if (!std::isfinite(t))
+                    return PlotError{PlotError::Overflow, dominantField(beam)};
+                termMin = std::min(termMin, t);
+                termMax = std::max(termMax, t);
+            }
+        }
+    }
+
     if (YMin >= 0)
         YMin = -OppositeSideShare * YMax;
     if (YMax <= 0)
@@ -158,6 +248,11 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     if (YMin == YMax) {
         YMin = -FlatHalfHeight;
         YMax = FlatHalfHeight;
+    }
+    // Every curve on show stays inside the view.
+    if (options.shapeFunctions) {
+        YMin = std::min(YMin, termMin);
+        YMax = std::max(YMax, termMax);
     }
 
     const double top = VerticalStretch * YMin;
@@ -169,6 +264,8 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
 
     canvas.Cls();
     canvas.Scale(XLeft, top, XRight, bottom);
+    if (options.shapeFunctions)
+        drawTerms(canvas, drawn, terms);
     canvas.ForeColor = CurveColor;
     canvas.DrawWidth = 1;
     canvas.PSet(0, FunctionEval1(beam, 0));

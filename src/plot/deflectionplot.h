@@ -24,6 +24,13 @@ inline constexpr char LabelPrefix[] = "Max Def ";
 // "Max Def 19.62 @ 3851.85": the extreme deflection and the abscissa where it occurs.
 std::string labelText(double maxDef, double x, const NumberLocale &locale = {});
 
+// What a redraw may show beyond the design's picture, off unless asked for.
+struct PlotOptions
+{
+    // The four terms whose sum is the curve, as thin dashed curves with a legend.
+    bool shapeFunctions = false;
+};
+
 // What a finished redraw shows, enough to read values off the picture afterwards.
 struct DrawnPlot
 {
@@ -35,6 +42,7 @@ struct DrawnPlot
     std::vector<int> markedSamples;
     std::string label;    // the first label printed
     NumberLocale locale;  // the numbers' separators in the label
+    PlotOptions options;
 
     // The view's horizontal limits; the vertical ones depend on the samples.
     double left() const;
@@ -45,9 +53,11 @@ struct DrawnPlot
 // One complete redraw of the deflected shape on the canvas: one sample per pixel column
 // from 0 to Span, user coordinates with a margin around the element (positive deflection
 // downward), the curve in blue, a red line and a label at the extreme deflection, and
-// the beam axis in black on top. Everything is computed and checked before the canvas
-// is cleared, so a refused redraw returns the reason and leaves the old picture.
+// the beam axis in black on top. Asked for, the four shape-function terms go beneath
+// them, and the view grows to hold them. Everything is computed and checked before the
+// canvas is cleared, so a refused redraw returns the reason and leaves the old picture.
 [[nodiscard]] std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValues &beam,
-                                                                const NumberLocale &locale = {});
+                                                                const NumberLocale &locale = {},
+                                                                const PlotOptions &options = {});
 
 } // namespace plot

@@ -2,6 +2,7 @@
 
 #include "model/deflection.h"
 #include "platform/numberformat.h"
+#include "shapeterms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,9 @@ constexpr double MarkerReach = 5;
 // label's two-decimal format.
 constexpr double MilliradiansPerRadian = 1000;
 
+// Curvatures are tiny per millimetre: per kilometre they read like the label's numbers.
+constexpr double MillimetresPerKilometre = 1.0e6;
+
 double columnOf(const DrawnPlot &plot, double x)
 {
     return (x - plot.left()) / (plot.right() - plot.left()) * plot.canvasSize.width;
@@ -23,27 +27,48 @@ double columnOf(const DrawnPlot &plot, double x)
 
 } // namespace
 
-std::string readoutText(const DrawnPlot &plot, double column)
+std::optional<int> sampleAtColumn(const DrawnPlot &plot, double column)
 {
     if (plot.canvasSize.width <= 0 || plot.beam.Span == 0)
-        return {};
+        return std::nullopt;
     const double first = std::floor(columnOf(plot, 0));
     const double last = std::floor(columnOf(plot, plot.beam.Span));
     const double pixel = std::floor(column);
     if (pixel < std::min(first, last) || pixel > std::max(first, last))
-        return {};
+        return std::nullopt;
 
     // The sample nearest to the middle of the column.
     const double middle = plot.left() + (pixel + 0.5) / plot.canvasSize.width * (plot.right() - plot.left());
-    const int sample = std::clamp(int(std::lround(middle / plot.beam.Span * plot.intervals)), 0,
-                                  plot.lastSample);
+    return std::clamp(int(std::lround(middle / plot.beam.Span * plot.intervals)), 0, plot.lastSample);
+}
+
+double columnOfSample(const DrawnPlot &plot, int sample)
+{
+    return std::floor(columnOf(plot, plot.abscissa(sample)));
+}
+
+std::string readoutText(const DrawnPlot &plot, double column)
+{
+    const std::optional<int> sample = sampleAtColumn(plot, column);
+    return sample ? readoutForSample(plot, *sample) : std::string();
+}
+
+std::string readoutForSample(const DrawnPlot &plot, int sample)
+{
+    sample = std::clamp(sample, 0, plot.lastSample);
     const double x = plot.abscissa(sample);
+    const double pixel = columnOfSample(plot, sample);
 
     auto format = [&](double v) { return Format(v, LabelPattern, plot.locale); };
     std::string text = "x = " + format(x) + " mm\ndeflection = " + format(FunctionEval1(plot.beam, x))
                        + " mm\nrotation = " + format(rotationAt(plot.beam, x) * MilliradiansPerRadian)
-                       + " mrad";
-
+                       + " mrad\ncurvature = " + format(curvatureAt(plot.beam, x) * MillimetresPerKilometre)
+                       + " /km";
+    if (plot.options.shapeFunctions) {
+        const std::array<double, 4> terms = deflectionTerms(plot.beam, x);
+        for (std::size_t k = 0; k < terms.size(); ++k)
+            text += std::string("\n") + ShapeTerms[k].name + " = " + format(terms[k]) + " mm";
+    }
     // The markers are few and in order: the nearest one by binary search.
     const auto &marked = plot.markedSamples;
     const auto after = std::lower_bound(marked.begin(), marked.end(), sample);

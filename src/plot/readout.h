@@ -2,15 +2,26 @@
 
 #include "deflectionplot.h"
 
+#include <optional>
 #include <string>
 
 namespace plot {
 
 // What the pointer reads off a drawn plot at a pixel column of the canvas (logical
 // pixels from the inner area's left edge): the sample drawn in that column, its
-// deflection and the rotation there, and near a red marker the exact extreme of the
-// cubic, with the plot's decimal separator. Empty in the margins, where no sample is
-// drawn. Constant time.
+// deflection, the rotation and the curvature there, the four terms where the plot shows
+// them, and near a red marker the exact extreme of the cubic, with the plot's decimal
+// separator. Empty in the margins, where no sample is drawn. Constant time.
 std::string readoutText(const DrawnPlot &plot, double column);
+
+// The sample drawn in a pixel column, or nothing in the margins.
+std::optional<int> sampleAtColumn(const DrawnPlot &plot, double column);
+
+// The pixel column a sample is drawn in.
+double columnOfSample(const DrawnPlot &plot, int sample);
+
+// The readout of one sample, as the pointer reads it there: what the keyboard's walk
+// along the curve shows. Lines are separated by newlines.
+std::string readoutForSample(const DrawnPlot &plot, int sample);
 
 } // namespace plot

@@ -3,6 +3,8 @@
 Starts the program, finds its canvas by its accessible name, reads the result from its
 description, then types a new translation and presses "Draw function" through AT-SPI, as
 assistive technology can, and expects the description-changed event and the new result.
+Then walks along the curve with the keyboard on the canvas, keys sent as a keyboard sends
+them, and expects each step's readout to be announced the same way.
 Run inside tests/desktop/atspi.sh. Exits 77 when pyatspi is not installed, 1 on failure;
 the program is ended and waited for on every way out.
 """
@@ -73,7 +75,7 @@ def check():
     canvas = find(app, lambda a: a.name == "Deflected shape")
     first = canvas.description
     print("canvas reads:", first)
-    if not first.startswith("Max Def 19.62 @ 3851.85. "):
+    if not first.startswith("Largest deflection 19.62 mm at 3851.85 mm from node i. "):
         raise Failure("the canvas does not carry the result: %r" % first)
 
     heard = []
@@ -100,9 +102,61 @@ def check():
     if not heard:
         raise Failure("no description-changed event reached the bus")
     print("after the redraw:", heard[-1])
-    if not heard[-1].startswith("Max Def ") or "19.62 @" in heard[-1]:
+    if not heard[-1].startswith("Largest deflection ") or "19.62 mm" in heard[-1]:
         raise Failure("the new result was not announced: %r" % heard[-1])
     print("a screen reader hears the result")
+
+    walk(canvas, heard)
+
+
+# X keysyms of the keys the walk uses.
+KEYS = {"Home": 0xff50, "Right": 0xff53, "End": 0xff57, "Escape": 0xff1b}
+
+
+def press(key):
+    pyatspi.Registry.generateKeyboardEvent(KEYS[key], None, pyatspi.KEY_SYM)
+
+
+def wait_for(heard, count):
+    """Runs the event loop until `count` announcements arrived or a few seconds passed."""
+    deadline = time.monotonic() + 10
+
+    def enough():
+        if len(heard) >= count or time.monotonic() > deadline:
+            pyatspi.Registry.stop()
+            return False
+        return True
+    # The loop may also be stopped by the listener; the timer must not outlive this wait
+    # and stop a later one early.
+    timer = GLib.timeout_add(50, enough)
+    while len(heard) < count and time.monotonic() <= deadline:
+        pyatspi.Registry.start()
+    source = GLib.main_context_default().find_source_by_id(timer)
+    if source is not None:
+        source.destroy()
+
+
+def walk(canvas, heard):
+    # The keyboard goes where the pointer is on a desktop without a window manager: at the
+    # canvas's lower corner, away from where the readout shows; the canvas takes the focus
+    # as a screen reader would give it.
+    x, y, width, height = canvas.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(x + width - 3, y + height - 3, pyatspi.MOUSE_ABS)
+    canvas.queryComponent().grabFocus()
+    heard.clear()
+    steps = [("Home", "x = 0. mm; deflection = 10. mm"),
+             ("Right", "x = 24.69 mm; "),
+             ("End", "x = 10000. mm; deflection = 20. mm"),
+             ("Escape", "Largest deflection ")]
+    for count, (key, expected) in enumerate(steps, start=1):
+        press(key)
+        wait_for(heard, count)
+        if len(heard) < count:
+            raise Failure("nothing was announced after %s" % key)
+        print("after %s:" % key, heard[-1])
+        if not heard[-1].startswith(expected):
+            raise Failure("after %s the canvas reads %r, not %r..." % (key, heard[-1], expected))
+    print("a screen reader hears the walk along the curve")
 
 
 def main(program):

@@ -125,6 +125,8 @@ private slots:
     void canvasShowsItsFocus();
     void nearMissNumbersGetAHint_data();
     void nearMissNumbersGetAHint();
+    void shapeFunctionsOnAndOff();
+    void keyboardWalksAlongTheCurve();
 
 private:
     PictureBox *canvasBox() { return window->findChild<PictureBox *>("Picture1"); }
@@ -511,7 +513,7 @@ void TestMainFrm::copyPutsThePictureOnTheClipboard()
     QStringList entries;
     for (const QAction *action : canvasBox()->actions())
         entries << action->text();
-    QCOMPARE(entries, QStringList({"Copy picture", "Save picture as\u2026"}));
+    QCOMPARE(entries, QStringList({"Copy picture", "Save picture as\u2026", "Show shape functions"}));
 }
 
 void TestMainFrm::saveThroughTheDialog_data()
@@ -584,12 +586,13 @@ void TestMainFrm::screenReadersHearTheResult()
     QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(box);
     QVERIFY(canvas);
     QCOMPARE(canvas->text(QAccessible::Name), QStringLiteral("Deflected shape"));
-    QVERIFY(canvas->text(QAccessible::Description).startsWith(QStringLiteral("Max Def 19.62 @ 3851.85. ")));
+    QVERIFY(canvas->text(QAccessible::Description)
+                .startsWith(QStringLiteral("Largest deflection 19.62 mm at 3851.85 mm from node i. ")));
 
     field("Def_jTxt")->setText("20");
     click();
     const QString after = canvas->text(QAccessible::Description);
-    QVERIFY2(after.startsWith(QStringLiteral("Max Def ")) && !after.contains(QStringLiteral("19.62 @")),
+    QVERIFY2(after.startsWith(QStringLiteral("Largest deflection ")) && !after.contains(QStringLiteral("19.62 mm")),
              qPrintable(after));
     if (bridged)
         QVERIFY(changed.contains(box));
@@ -726,7 +729,7 @@ void TestMainFrm::shiftF10OpensTheCanvasMenu()
     });
     QTest::keyClick(canvasBox(), Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY(opened);
-    QCOMPARE(entries, QStringList({"Copy picture", "Save picture as\u2026"}));
+    QCOMPARE(entries, QStringList({"Copy picture", "Save picture as\u2026", "Show shape functions"}));
     QVERIFY(!QApplication::activePopupWidget());
 }
 
@@ -798,6 +801,81 @@ void TestMainFrm::nearMissNumbersGetAHint()
         QCOMPARE(window->focusWidget(), field(qPrintable(name)));
         QCOMPARE(field(qPrintable(name))->selectedText(), typed);
     }
+    QCOMPARE(picture(), before);
+}
+
+void TestMainFrm::shapeFunctionsOnAndOff()
+{
+    // Asked for from the canvas's menu, the four terms are drawn for the values on show,
+    // whatever the fields hold now; copying takes what is on show; off again, the
+    // picture is the design's own.
+    const QImage plain = picture();
+    auto *terms = canvasBox()->findChild<QAction *>("showShapeFunctionsAction");
+    QVERIFY(terms && terms->isCheckable() && !terms->isChecked());
+    field("Def_iTxt")->setText("abc");
+    terms->trigger();
+    QVERIFY(answerer->texts.isEmpty());
+    QVERIFY(picture() != plain);
+    const QtTextMetrics metrics;
+    Canvas canvas(Size{innerSize().width(), innerSize().height()}, &metrics);
+    QVERIFY(std::holds_alternative<plot::DrawnPlot>(
+        plot::drawDeflection(canvas, Defaults, numberLocale(), plot::PlotOptions{true})));
+    QCOMPARE(picture(), canvasImage(canvas, window->devicePixelRatioF()));
+    QVERIFY(canvasBox()->accessibleDescription().contains("the four terms it is the sum of"));
+
+    canvasBox()->copyPicture();
+    QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    QImage shown = picture().convertToFormat(QImage::Format_RGB32);
+    copied.setDevicePixelRatio(1);
+    shown.setDevicePixelRatio(1);
+    QCOMPARE(copied, shown);
+
+    terms->trigger();
+    QCOMPARE(picture(), plain);
+    QVERIFY(!canvasBox()->accessibleDescription().contains("terms"));
+}
+
+void TestMainFrm::keyboardWalksAlongTheCurve()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    PictureBox *box = canvasBox();
+    box->setFocus();
+    const QImage before = picture();
+    const QString result = box->accessibleDescription();
+    const plot::DrawnPlot drawn = *box->drawnPlot();
+
+    struct Step
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int sample;
+    };
+    const QList<Step> steps{{Qt::Key_Right, Qt::NoModifier, 156}, // shown at the marked extreme
+                            {Qt::Key_Right, Qt::NoModifier, 157},
+                            {Qt::Key_Left, Qt::ShiftModifier, 147},
+                            {Qt::Key_Home, Qt::NoModifier, 0},
+                            {Qt::Key_Left, Qt::NoModifier, 0},
+                            {Qt::Key_End, Qt::KeypadModifier, drawn.lastSample},
+                            {Qt::Key_Right, Qt::ShiftModifier, drawn.lastSample},
+                            {Qt::Key_M, Qt::NoModifier, 156}};
+    for (const Step &step : steps) {
+        QTest::keyClick(box, step.key, step.modifiers);
+        QCOMPARE(box->cursorSample(), std::optional<int>(step.sample));
+        const QString readout = qstr(plot::readoutForSample(drawn, step.sample));
+        QTRY_COMPARE(QToolTip::text(), readout);
+        QCOMPARE(box->accessibleDescription(), QString(readout).replace('\n', QStringLiteral("; ")));
+        // The cursor is over the picture, never in it.
+        QCOMPARE(picture(), before);
+        const QImage grabbed = box->grab().toImage();
+        const int column = box->contentsRect().left() + int(plot::columnOfSample(drawn, step.sample));
+        const qreal ratio = grabbed.devicePixelRatio();
+        const QColor atCursor = grabbed.pixelColor(int(column * ratio), int((box->contentsRect().top() + 3) * ratio));
+        QVERIFY2(atCursor.lightness() < 200, qPrintable(atCursor.name()));
+    }
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(!box->cursorSample());
+    QCOMPARE(box->accessibleDescription(), result);
     QCOMPARE(picture(), before);
 }
 

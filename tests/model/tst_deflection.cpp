@@ -35,6 +35,10 @@ private slots:
     void rigidTranslationIsConstant();
     void exactExtreme_data();
     void exactExtreme();
+    void shapeTerms_data();
+    void shapeTerms();
+    void termsAddUpToTheCurve();
+    void curvatureIsLinear();
 };
 
 void TestDeflection::defaultsAreAParabola()
@@ -124,3 +128,75 @@ void TestDeflection::exactExtreme()
 
 QTEST_GUILESS_MAIN(TestDeflection)
 #include "tst_deflection.moc"
+
+void TestDeflection::shapeTerms_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QList<double>>("terms");
+
+    // Each end value times its shape function at x = xi L.
+    QTest::newRow("defaults at a quarter") << Defaults << 2500.0 << QList<double>{8.4375, 7.03125, -0.78125, 3.75};
+    QTest::newRow("cantilever at the middle") << BeamValues{0, 0, 20, 0.003, 1.0e4} << 5000.0
+                                              << QList<double>{0, 0, 10, -3.75};
+    QTest::newRow("pure rotation at the middle") << BeamValues{0, 0.005, 0, 0, 1.0e4} << 5000.0
+                                                 << QList<double>{0, 6.25, 0, 0};
+    QTest::newRow("at node j, only its translation") << Defaults << 1.0e4 << QList<double>{0, 0, -5, 0};
+    QTest::newRow("negative length") << BeamValues{1, 0.001, 0, 0, -2000} << -1000.0
+                                     << QList<double>{0.5, -0.25, 0, 0};
+}
+
+void TestDeflection::shapeTerms()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(double, x);
+    QFETCH(QList<double>, terms);
+
+    const std::array<double, 4> got = deflectionTerms(beam, x);
+    for (int k = 0; k < 4; ++k)
+        QVERIFY2(close(got[k], terms[k], 1e-12), qPrintable(QString("term %1: %2").arg(k).arg(got[k], 0, 'g', 17)));
+}
+
+void TestDeflection::termsAddUpToTheCurve()
+{
+    // Each term is the deflection function on the element with one end value, so their
+    // sum is the curve but for rounding, never bit for bit in general: every evaluation
+    // rounds its cubic, quadratic and linear parts, which may be far larger than the
+    // value they add up to (1 - 3 + 2 = 0 for node i's shape at node j). So the promise is:
+    // within a few units in the last place of the size of those parts, at every sample the
+    // plot draws.
+    const QList<BeamValues> beams{Defaults, {0, 0, 20, 0.003, 1.0e4}, {0, 0.005, 0, 0, 1.0e4},
+                                  {10, -0.002, 10, 0.002, 1.0e4}, {-3, 0.04, 7.5, -0.01, 2500},
+                                  {1e6, -3, 2e6, 7, -9.0e5}, {1e-9, 1e-12, -2e-9, 3e-13, 37}};
+    double worst = 0;
+    for (const BeamValues &beam : beams) {
+        for (int i = 0; i <= 405; ++i) {
+            const double x = (beam.Span * i) / 405;
+            const std::array<double, 4> t = deflectionTerms(beam, x);
+            const double sum = ((t[0] + t[1]) + t[2]) + t[3];
+            const double f = FunctionEval1(beam, x);
+            const double xi = std::abs(x / beam.Span);
+            const double L = std::abs(beam.Span);
+            const double parts = std::abs(beam.Def_i) * (1 + 3 * xi * xi + 2 * xi * xi * xi)
+                                 + std::abs(beam.Rot_i) * L * (xi + 2 * xi * xi + xi * xi * xi)
+                                 + std::abs(beam.Def_j) * (3 * xi * xi + 2 * xi * xi * xi)
+                                 + std::abs(beam.Rot_j) * L * (xi * xi + xi * xi * xi);
+            const double ulp = std::nextafter(parts, HUGE_VAL) - parts;
+            worst = std::max(worst, std::abs(sum - f) / ulp);
+        }
+    }
+    QVERIFY2(worst <= 4, qPrintable(QString("%1 units in the last place").arg(worst)));
+}
+
+void TestDeflection::curvatureIsLinear()
+{
+    // The bending moment of an element without load between its nodes varies linearly.
+    const BeamValues beam{-3, 0.04, 7.5, -0.01, 2500};
+    const double k0 = curvatureAt(beam, 0);
+    const double k1 = curvatureAt(beam, 2500);
+    for (double x : {300.0, 1250.0, 2100.0})
+        QVERIFY(close(curvatureAt(beam, x), k0 + (k1 - k0) * x / 2500, 1e-12));
+    // The defaults are a parabola: the same curvature everywhere, twice its x^2 term.
+    QVERIFY(close(curvatureAt(Defaults, 0), -1.3e-6, 1e-12));
+    QVERIFY(close(curvatureAt(Defaults, 7777), -1.3e-6, 1e-12));
+}

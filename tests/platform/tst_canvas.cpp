@@ -27,9 +27,10 @@ void TestCanvas::recordsTruePositionsInOrder()
     canvas.Print("Max Def 1.");
 
     const std::vector<DrawOp> expected{
-        {DrawOp::Dot, rgb(0, 0, 255), 1, {50, 50}, {50, 50}, {}},
-        {DrawOp::Line, rgb(255, 0, 0), 2, {50, 50}, {100, 25}, {}},
-        {DrawOp::Text, rgb(0, 0, 255), 2, {150, 100}, {150, 100}, "Max Def 1."},
+        {.kind = DrawOp::Dot, .color = rgb(0, 0, 255), .width = 1, .from = {50, 50}, .to = {50, 50}},
+        {.kind = DrawOp::Line, .color = rgb(255, 0, 0), .width = 2, .from = {50, 50}, .to = {100, 25}},
+        {.kind = DrawOp::Text, .color = rgb(0, 0, 255), .width = 2, .from = {150, 100}, .to = {150, 100},
+         .text = "Max Def 1."},
     };
     QVERIFY(canvas.operations() == expected);
     QCOMPARE(canvas.CurrentX, 200.0f);

@@ -2,6 +2,7 @@
 #include "desktop/canvaspainter.h"
 #include "model/deflection.h"
 #include "plot/deflectionplot.h"
+#include "plot/shapeterms.h"
 #include "testlocale.h"
 
 #include <QTest>
@@ -144,6 +145,8 @@ private slots:
     void refusedRedrawKeepsThePicture();
     void canvasTooNarrowIsRefused();
     void labelFollowsTheLocale();
+    void shapeFunctionsGoBeneathAndStayInView_data();
+    void shapeFunctionsGoBeneathAndStayInView();
 
 private:
     QImage draw(const BeamValues &beam, QSize size = DesignInner);
@@ -491,6 +494,56 @@ void TestDeflectionPlot::labelFollowsTheLocale()
     Canvas canvas(Size{DesignInner.width(), DesignInner.height()}, &metrics());
     const auto result = plot::drawDeflection(canvas, Defaults);
     QCOMPARE(qstr(std::get<plot::DrawnPlot>(result).label), QStringLiteral("Max Def 19.62 @ 3851.85"));
+}
+
+void TestDeflectionPlot::shapeFunctionsGoBeneathAndStayInView_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::newRow("defaults") << Defaults;
+    // Node j's rotation term rises above the axis though the curve never does.
+    QTest::newRow("cantilever") << BeamValues{0, 0, 20, 0.003, 1.0e4};
+    QTest::newRow("pure rotation") << BeamValues{0, 0.005, 0, 0, 1.0e4};
+    QTest::newRow("negative length") << BeamValues{10, 0.005, -5, -0.008, -1.0e4};
+}
+
+void TestDeflectionPlot::shapeFunctionsGoBeneathAndStayInView()
+{
+    QFETCH(BeamValues, beam);
+    const Size size{DesignInner.width(), DesignInner.height()};
+    Canvas plain(size, &metrics());
+    const auto off = std::get<plot::DrawnPlot>(plot::drawDeflection(plain, beam));
+    Canvas canvas(size, &metrics());
+    const auto on = std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, {}, plot::PlotOptions{true}));
+    QVERIFY(on.markedSamples == off.markedSamples);
+    QCOMPARE(on.label, off.label);
+
+    // Four curves, one per term, in its colour and dashes, then the legend, then the
+    // design's drawing on top of them, in its usual order, ending with the axis.
+    const std::vector<DrawOp> &ops = canvas.operations();
+    QCOMPARE(ops.front().kind, DrawOp::Fill);
+    for (std::size_t k = 0; k < plot::ShapeTerms.size(); ++k) {
+        const DrawOp &term = ops[1 + k];
+        QCOMPARE(term.kind, DrawOp::Polyline);
+        QCOMPARE(term.color, plot::ShapeTerms[k].color);
+        QCOMPARE(term.dash, plot::ShapeTerms[k].dash);
+        QCOMPARE(term.points.size(), std::size_t(on.lastSample + 1));
+        // Every term stays inside the canvas.
+        for (const PointF &p : term.points)
+            QVERIFY2(p.y >= 0 && p.y <= size.height, qPrintable(QString("term %1 at %2").arg(k).arg(p.y)));
+    }
+    const auto firstBlue = std::find_if(ops.begin(), ops.end(), [](const DrawOp &op) {
+        return op.kind == DrawOp::Dot && op.color == plot::CurveColor;
+    });
+    QVERIFY(firstBlue != ops.end());
+    QStringList legend;
+    for (auto it = ops.begin() + 1 + plot::ShapeTerms.size(); it != firstBlue; ++it) {
+        if (it->kind == DrawOp::Text)
+            legend << qstr(it->text);
+    }
+    QCOMPARE(legend, QStringList({"node i translation", "node i rotation", "node j translation", "node j rotation"}));
+    QCOMPARE(std::size_t(ops.end() - firstBlue), plain.operations().size() - 1);
+    QCOMPARE(ops.back().color, plot::AxisColor);
+    QCOMPARE(ops.back().width, plot::AxisWidth);
 }
 
 QTEST_MAIN(TestDeflectionPlot)

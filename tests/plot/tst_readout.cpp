@@ -1,5 +1,6 @@
 #include "defaultbeam.h"
 #include "plot/readout.h"
+#include "plot/shapeterms.h"
 #include "testlocale.h"
 
 #include <QTest>
@@ -29,6 +30,7 @@ private slots:
     void readout_data();
     void readout();
     void everyColumnOnTheBeamReadsItsOwnSample();
+    void readoutOfASampleAndItsTerms();
 };
 
 void TestReadout::readout_data()
@@ -41,22 +43,22 @@ void TestReadout::readout_data()
     // The red line of the defaults stands in column 164 (sample 156).
     QTest::newRow("defaults at the marker")
         << Defaults << 164.5 << "en_US"
-        << "x = 3851.85 mm\ndeflection = 19.62 mm\nrotation = -.01 mrad\nexact 19.62 @ 3846.15";
+        << "x = 3851.85 mm\ndeflection = 19.62 mm\nrotation = -.01 mrad\ncurvature = -1.3 /km\nexact 19.62 @ 3846.15";
     QTest::newRow("near the marker, German")
         << Defaults << 160.0 << "de_DE"
-        << "x = 3753,09 mm\ndeflection = 19,61 mm\nrotation = ,12 mrad\nexact 19,62 @ 3846,15";
+        << "x = 3753,09 mm\ndeflection = 19,61 mm\nrotation = ,12 mrad\ncurvature = -1,3 /km\nexact 19,62 @ 3846,15";
     QTest::newRow("away from the marker")
-        << Defaults << 100.2 << "en_US" << "x = 1975.31 mm\ndeflection = 17.34 mm\nrotation = 2.43 mrad";
+        << Defaults << 100.2 << "en_US" << "x = 1975.31 mm\ndeflection = 17.34 mm\nrotation = 2.43 mrad\ncurvature = -1.3 /km";
     QTest::newRow("node i") << Defaults << 33.0 << "en_US"
-                            << "x = 0. mm\ndeflection = 10. mm\nrotation = 5. mrad";
+                            << "x = 0. mm\ndeflection = 10. mm\nrotation = 5. mrad\ncurvature = -1.3 /km";
     QTest::newRow("cantilever tip at x = Span")
         << BeamValues{0, 0, 20, 0.003, 1.0e4} << 372.9 << "en_US"
-        << "x = 10000. mm\ndeflection = 20. mm\nrotation = 3. mrad\nexact 20. @ 10000.";
+        << "x = 10000. mm\ndeflection = 20. mm\nrotation = 3. mrad\ncurvature = 0. /km\nexact 20. @ 10000.";
     QTest::newRow("negative length, reversed axis")
         << BeamValues{0, 0, 20, -0.003, -1.0e4} << 372.9 << "en_US"
-        << "x = -10000. mm\ndeflection = 20. mm\nrotation = -3. mrad\nexact 20. @ -10000.";
+        << "x = -10000. mm\ndeflection = 20. mm\nrotation = -3. mrad\ncurvature = 0. /km\nexact 20. @ -10000.";
     QTest::newRow("all zero") << BeamValues{0, 0, 0, 0, 1.0e4} << 34.0 << "en_US"
-                              << "x = 24.69 mm\ndeflection = 0. mm\nrotation = 0. mrad\nexact 0. @ 0.";
+                              << "x = 24.69 mm\ndeflection = 0. mm\nrotation = 0. mrad\ncurvature = 0. /km\nexact 0. @ 0.";
     QTest::newRow("left margin") << Defaults << 32.9 << "en_US" << "";
     QTest::newRow("right margin") << Defaults << 373.0 << "en_US" << "";
     QTest::newRow("left of the canvas") << Defaults << -3.0 << "en_US" << "";
@@ -86,6 +88,27 @@ void TestReadout::everyColumnOnTheBeamReadsItsOwnSample()
         previous = x;
     }
     QCOMPARE(previous, 10000.0);
+}
+
+void TestReadout::readoutOfASampleAndItsTerms()
+{
+    Canvas canvas(Size{DesignInner.width(), DesignInner.height()});
+    const auto plot = std::get<plot::DrawnPlot>(
+        plot::drawDeflection(canvas, BeamValues{0, 0, 20, 0.003, 1.0e4}, {}, plot::PlotOptions{true}));
+    // A sample is drawn in its column, and the pointer there reads that sample or its
+    // neighbour (there are more samples than columns), as the keyboard's walk reads it.
+    for (int sample : {0, 1, 200, plot.lastSample}) {
+        const double column = plot::columnOfSample(plot, sample) + 0.5;
+        const std::optional<int> pointed = plot::sampleAtColumn(plot, column);
+        QVERIFY(pointed && std::abs(*pointed - sample) <= 1);
+        QCOMPARE(qstr(plot::readoutText(plot, column)), qstr(plot::readoutForSample(plot, *pointed)));
+    }
+    QVERIFY(!plot::sampleAtColumn(plot, 10));
+    QCOMPARE(qstr(plot::readoutForSample(plot, plot.lastSample)),
+             QStringLiteral("x = 10000. mm\ndeflection = 20. mm\nrotation = 3. mrad\ncurvature = 0. /km\n"
+                            "node i translation = 0. mm\nnode i rotation = 0. mm\nnode j translation = 20. mm\n"
+                            "node j rotation = 0. mm\nexact 20. @ 10000."));
+    QCOMPARE(qstr(plot::readoutForSample(plot, 999)), qstr(plot::readoutForSample(plot, plot.lastSample)));
 }
 
 QTEST_MAIN(TestReadout)
