@@ -119,10 +119,10 @@ void drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels)
     const double canvasWidth = canvas.size().width;
     const double canvasHeight = canvas.size().height;
 
-    const std::array<PointF, 4> corners{{{canvasWidth - width, 0},
-                                         {0, 0},
-                                         {canvasWidth - width, canvasHeight - height},
-                                         {0, canvasHeight - height}}};
+    // On a canvas too small for it the legend starts at the top left and runs over.
+    const double right = std::max(0.0, canvasWidth - width);
+    const double bottom = std::max(0.0, canvasHeight - height);
+    const std::array<PointF, 4> corners{{{right, 0}, {0, 0}, {right, bottom}, {0, bottom}}};
     PointF best = corners.front();
     long fewest = -1;
     for (const PointF &corner : corners) {

@@ -1,82 +1,93 @@
-// Feeds arbitrary bytes to the program as the five input texts and, where they are
-// accepted, redraws on a small canvas. The first byte picks the locale; the rest is
-// split at newlines into the texts of node i, node j and the length.
+// Feeds arbitrary bytes to the core as the five input texts and, where they are
+// accepted, redraws on a small canvas. The first byte picks the locale and whether the
+// shape functions are drawn; the rest is split at newlines into the texts of node i,
+// node j and the length. Built without Qt: the core alone.
 #include "model/beamvalues.h"
 #include "platform/canvas.h"
+#include "platform/svgwriter.h"
 #include "plot/deflectionplot.h"
 #include "plot/readout.h"
 #include "ui/refusalmessage.h"
+#include "ui/resulttext.h"
 
-#include <QGuiApplication>
-
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
-const QSize CanvasSize(64, 48);
+const Size CanvasSize{64, 48};
 
-bool isPlotColour(QRgb p)
+bool finite(PointF p)
 {
-    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-    // White, black and the greys of text; the blue curve and red marker, also where the
-    // text's edges blend into them.
-    return (r == g && g == b) || (r == 0 && g == 0) || (g == 0 && b == 0);
+    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_redraw";
-    static char *argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size == 0)
         return 0;
-    static const QLocale locales[] = {QLocale::c(), QLocale("de_DE"), QLocale("fr_FR")};
-    const QLocale &locale = locales[data[0] % 3];
-    const QStringList parts =
-        QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)).split(u'\n');
+    static const std::array<NumberLocale, 3> locales{
+        NumberLocale{".", ","}, NumberLocale{",", "."}, NumberLocale{",", "\u202f"}};
+    const NumberLocale &locale = locales[data[0] % 3];
+    const plot::PlotOptions options{(data[0] & 0x80) != 0};
+
     BeamTexts texts;
-    texts.texts = {parts.value(0), parts.value(1), parts.value(2), parts.value(3), parts.mid(4).join(u'\n')};
+    std::size_t field = 0;
+    for (std::size_t k = 1; k < size; ++k) {
+        const char c = char(data[k]);
+        if (c == '\n' && field + 1 < texts.texts.size())
+            ++field;
+        else
+            texts.texts[field] += c;
+    }
 
     const auto read = readBeamValues(texts, locale);
     if (const BeamError *error = std::get_if<BeamError>(&read)) {
-        if (refusalMessage(*error, locale).isEmpty() || error->text != texts[error->field])
+        if (refusalMessage(*error, locale).empty() || error->text != texts[error->field])
             std::abort();
         return 0;
     }
     const BeamValues &values = std::get<BeamValues>(read);
 
-    Canvas canvas(CanvasSize);
-    const auto result = plot::drawDeflection(canvas, values);
+    const FixedTextMetrics metrics;
+    Canvas canvas(CanvasSize, &metrics);
+    const auto result = plot::drawDeflection(canvas, values, locale, options);
     if (const PlotError *error = std::get_if<PlotError>(&result)) {
-        if (refusalMessage(*error, QString()).isEmpty())
-            std::abort();
+        if (refusalMessage(*error, std::string()).empty() || !canvas.operations().empty())
+            std::abort(); // a refusal leaves the canvas as it was
         return 0;
     }
-    // Reading values off the picture works in every column, margins included.
+    // Reading values off the picture works in every column, margins included, and in
+    // every sample.
     const auto &drawn = std::get<plot::DrawnPlot>(result);
-    for (int column = -1; column <= CanvasSize.width(); ++column)
-        (void)plot::readoutText(drawn, column + 0.5, locale);
-    const QImage &image = canvas.image();
-    bool axis = false;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (!isPlotColour(p))
+    for (int column = -1; column <= CanvasSize.width; ++column)
+        (void)plot::readoutText(drawn, column + 0.5);
+    for (int sample = 0; sample <= drawn.lastSample; ++sample)
+        (void)plot::readoutForSample(drawn, sample);
+    if (canvasDescription(drawn).empty() || drawn.markedSamples.empty())
+        std::abort();
+
+    // Everything drawn lies at finite positions, the label inside the canvas, and the
+    // beam axis comes last.
+    for (const DrawOp &op : canvas.operations()) {
+        if (!finite(op.from) || !finite(op.to))
+            std::abort();
+        for (const PointF &p : op.points) {
+            if (!finite(p))
                 std::abort();
-            axis = axis || (p | 0xff000000) == qRgb(0, 0, 0);
         }
+        if (op.kind == DrawOp::Text && (op.from.x < -1 || op.from.y < -1 || op.from.x > CanvasSize.width))
+            std::abort();
     }
-    if (!axis)
-        std::abort(); // the beam axis is always in view
+    const DrawOp &axis = canvas.operations().back();
+    if (axis.kind != DrawOp::Line || axis.color != plot::AxisColor || axis.width != plot::AxisWidth)
+        std::abort();
+    if (toSvg(canvas, SvgFont{}, "Deflected shape", drawn.label).find("</svg>") == std::string::npos)
+        std::abort();
     return 0;
 }
