@@ -244,18 +244,11 @@ void MainFrm::watchScreen(QScreen *now)
 
 void MainFrm::followScreen()
 {
-    // Another DPI or pixel ratio: lay out in the screen's pixels and redraw once, as at
-    // start-up. A new window size brings its own resize, which does both.
-    const double dpi = screenDpi();
-    if (Twips(dpi).toPixels(design::ClientWidth) == width()
-        && Twips(dpi).toPixels(design::ClientHeight) == height() && laidOutRatio == devicePixelRatioF())
-        return;
-    twips = Twips(dpi);
-    const QSize designed(twips.toPixels(design::ClientWidth), twips.toPixels(design::ClientHeight));
-    const bool resizing = designed != size();
+    // Another DPI: lay out in the screen's pixels, which resizes the window, and the
+    // resize redraws once, as at start-up. Another pixel ratio alone needs no redraw: the
+    // canvas paints its picture anew at the ratio it is shown at.
+    twips = Twips(screenDpi());
     placeControls();
-    if (!resizing)
-        Form_Resize();
 }
 
 void MainFrm::resizeEvent(QResizeEvent *event)
@@ -274,7 +267,6 @@ void MainFrm::Form_Resize()
     ctrlFrameTwips = QRectF(layout.panel.left, layout.panel.top, layout.panel.width, layout.panel.height);
     placeCanvasAndPanel();
     Picture1->fitCanvas();
-    laidOutRatio = devicePixelRatioF();
     DrawFunction(Redraw::AfterResize);
 }
 

@@ -104,7 +104,6 @@ private:
     std::vector<std::pair<QWidget *, QRectF>> designGeometry;
     bool followingScreen = false;
     QMetaObject::Connection screenDpiConnection;
-    qreal laidOutRatio = 0;
     // Redraws are numbered as they start; a nested one that was drawn is newer.
     std::uint64_t redrawsStarted = 0;
     std::uint64_t acceptedGeneration = 0;

@@ -46,17 +46,17 @@ PictureBox::PictureBox(QWidget *parent) : QFrame(parent), picture(Size{}, &metri
 void PictureBox::fitCanvas()
 {
     const QSize inner = contentsRect().size();
-    const qreal ratio = devicePixelRatioF();
-    if (picture.size() != Size{inner.width(), inner.height()} || paintedRatio != ratio) {
+    if (picture.size() != Size{inner.width(), inner.height()})
         picture.resize(Size{inner.width(), inner.height()});
-        paintedRatio = ratio;
-    }
 }
 
 const QImage &PictureBox::image()
 {
-    if (painted.isNull() || paintedRevision != picture.revision()) {
-        painted = canvasImage(picture, paintedRatio);
+    // The drawing list is in logical pixels: at another pixel ratio (another screen, or
+    // the same screen set to another scale) the picture is painted anew from it, no redraw.
+    const qreal ratio = devicePixelRatioF();
+    if (painted.isNull() || paintedRevision != picture.revision() || painted.devicePixelRatio() != ratio) {
+        painted = canvasImage(picture, ratio);
         paintedRevision = picture.revision();
     }
     return painted;
@@ -107,12 +107,6 @@ void PictureBox::hideCursor()
 void PictureBox::copyPicture()
 {
     QGuiApplication::clipboard()->setImage(image());
-}
-
-void PictureBox::resizeEvent(QResizeEvent *event)
-{
-    QFrame::resizeEvent(event);
-    fitCanvas();
 }
 
 void PictureBox::paintEvent(QPaintEvent *event)

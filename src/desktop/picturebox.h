@@ -26,9 +26,8 @@ public:
     // The picture on show, at the screen's pixel ratio.
     const QImage &image();
 
-    // Sizes the canvas to the inside of the frame at the screen's pixel ratio, if it is
-    // not so already. The window calls it as soon as it has placed the frame, since a
-    // hidden widget hears of its new size only when it is shown.
+    // Sizes the canvas to the inside of the frame, if it is not so already, which starts
+    // a blank canvas. The window calls it when it lays out, just before it redraws.
     void fitCanvas();
 
     // The plot now on the canvas: what the readout reads and screen readers are told.
@@ -42,7 +41,6 @@ public:
     std::optional<int> cursorSample() const { return cursor; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -58,7 +56,6 @@ private:
     QtTextMetrics metrics;
     Canvas picture;
     QImage painted;
-    qreal paintedRatio = 1;
     std::uint64_t paintedRevision = 0;
     std::optional<plot::DrawnPlot> drawn;
     std::optional<int> cursor;

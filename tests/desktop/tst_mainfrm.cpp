@@ -111,7 +111,7 @@ private slots:
     void badInputIsReportedAndChangesNothing_data();
     void badInputIsReportedAndChangesNothing();
     void resizeWithBadInputKeepsAPicture();
-    void movingToADenserScreenRedraws();
+    void movingToADenserScreenRepaints();
     void pointerReadsValuesOffThePlot();
     void copyPutsThePictureOnTheClipboard();
     void saveThroughTheDialog_data();
@@ -422,7 +422,7 @@ void TestMainFrm::resizeWithBadInputKeepsAPicture()
     QCOMPARE(picture(), before);
 }
 
-void TestMainFrm::movingToADenserScreenRedraws()
+void TestMainFrm::movingToADenserScreenRepaints()
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (screens.size() < 2)
@@ -436,23 +436,22 @@ void TestMainFrm::movingToADenserScreenRedraws()
     QSignalSpy redraws(window.get(), &MainFrm::redrawn);
     window->windowHandle()->setScreen(dense);
     QTRY_COMPARE(window->devicePixelRatioF(), dense->devicePixelRatio());
-    // Laid out and drawn at the new ratio at once, as at start-up: no click, no blank
-    // canvas, one redraw.
+    // Shown at the new ratio at once: no click, no blank canvas, and no redraw, since
+    // only the pixel ratio changed: the picture is painted anew from its drawing.
     QTRY_COMPARE(canvasBox()->image().devicePixelRatio(), dense->devicePixelRatio());
     QVERIFY(canvasBox()->canvas().size() == (Size{innerSize().width(), innerSize().height()}));
     QCOMPARE(picture(), expected(Defaults));
-    QVERIFY(answerer->texts.isEmpty());
     QApplication::processEvents();
-    QCOMPARE(redraws.count(), 1);
+    QCOMPARE(redraws.count(), 0);
 
-    // With bad text in a field, one move brings one message, and a picture all the same.
+    // With bad text in a field, moving back reads no field and opens no message.
     field("Def_iTxt")->setText("abc");
-    window->windowHandle()->setScreen(screens.first() == dense ? screens.last() : screens.first());
-    QTRY_COMPARE(answerer->texts.size(), 1);
-    QApplication::processEvents();
+    QScreen *plain = screens.first() == dense ? screens.last() : screens.first();
+    window->windowHandle()->setScreen(plain);
+    QTRY_COMPARE(canvasBox()->image().devicePixelRatio(), plain->devicePixelRatio());
     QTest::qWait(50);
-    QCOMPARE(answerer->texts.size(), 1);
-    QCOMPARE(redraws.count(), 2);
+    QVERIFY(answerer->texts.isEmpty());
+    QCOMPARE(redraws.count(), 0);
     QCOMPARE(picture(), expected(Defaults));
 }
 
@@ -699,7 +698,7 @@ void TestMainFrm::messagesShowTextAsTyped()
 void TestMainFrm::aScreenChangeRedrawsOnce()
 {
     // A change of the screen's DPI that leaves the window as it is draws nothing anew; the
-    // move to another screen is in movingToADenserScreenRedraws.
+    // move to another screen is in movingToADenserScreenRepaints.
     QSignalSpy redraws(window.get(), &MainFrm::redrawn);
     QScreen *screen = window->screen();
     QVERIFY(screen);
