@@ -71,6 +71,41 @@ BENCHMARK(DrawFunctionListOnly)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
+// The learning view's redraw: the four terms and their legend as well, painted.
+void DrawFunctionWithShapeFunctions(benchmark::State &state)
+{
+    Canvas canvas(DesignInner, &metrics());
+    for (auto _ : state) {
+        if (!std::holds_alternative<plot::DrawnPlot>(
+                plot::drawDeflection(canvas, Defaults, {}, plot::PlotOptions{true})))
+            state.SkipWithError("the redraw was refused");
+        benchmark::DoNotOptimize(canvasImage(canvas).constBits());
+    }
+}
+BENCHMARK(DrawFunctionWithShapeFunctions)->Unit(benchmark::kMicrosecond);
+
+void DrawFunctionWithShapeFunctionsListOnly(benchmark::State &state)
+{
+    Canvas canvas(DesignInner, &metrics());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plot::drawDeflection(canvas, Defaults, {}, plot::PlotOptions{true}));
+}
+BENCHMARK(DrawFunctionWithShapeFunctionsListOnly)->Unit(benchmark::kMicrosecond);
+
+// One step of the keyboard's walk: the readout of the next sample, with the terms.
+void KeyboardStep(benchmark::State &state)
+{
+    Canvas canvas(DesignInner, &metrics());
+    const auto drawn =
+        std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, Defaults, {}, plot::PlotOptions{true}));
+    int sample = 150;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plot::readoutForSample(drawn, sample));
+        sample = sample < 165 ? sample + 1 : 150;
+    }
+}
+BENCHMARK(KeyboardStep)->Unit(benchmark::kMicrosecond);
+
 // One pointer move: the readout at a column next to the marker, with the exact extreme.
 void ReadoutText(benchmark::State &state)
 {
