@@ -4,6 +4,8 @@
 # Exits 77 (skipped) when those programs are not installed here.
 #   atspi.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/../../tools/process_group.sh
+source "$(dirname "$0")/../../tools/process_group.sh"
 launcher=/usr/libexec/at-spi-bus-launcher
 for needed in dbus-run-session dbus-send Xvfb "$launcher"; do
     if ! command -v "$needed" >/dev/null; then
@@ -49,10 +51,6 @@ on_accessibility_bus() {
 }
 export -f on_accessibility_bus
 
-# shellcheck disable=SC2317 # called from the EXIT trap
-alive_in_group() {
-    ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'
-}
 
 # What the D-Bus daemons start outlives its parent, so the session runs in a process group
 # of its own, and on any exit whatever is still alive in that group is ended.
@@ -60,13 +58,7 @@ alive_in_group() {
 end_session() {
     set +e
     if [ -n "$session" ]; then
-        kill -TERM -- "-$session" 2>/dev/null
-        for _ in $(seq 50); do
-            alive_in_group "$session" || break
-            sleep 0.1
-        done
-        kill -KILL -- "-$session" 2>/dev/null
-        wait "$session" 2>/dev/null
+        end_group "$session"
     fi
     exec 3>&-
     [ -z "$filter" ] || wait "$filter"

@@ -6,6 +6,8 @@
 # Exits 77 (skipped) when no X server can be started here.
 #   real_window.sh PROGRAM PROBE
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/../../tools/process_group.sh
+source "$(dirname "$0")/../../tools/process_group.sh"
 program=$1
 probe=$2
 
@@ -24,10 +26,6 @@ if [ -z "$wm_class" ]; then
     exit 1
 fi
 
-# shellcheck disable=SC2317 # called from the EXIT trap
-alive_in_group() {
-    ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'
-}
 
 # The X server, the program and the probe run in a process group of their own, so that
 # whatever way this script ends, all of them are ended with it.
@@ -35,13 +33,7 @@ alive_in_group() {
 end_run() {
     set +e
     [ -n "$run" ] || return
-    kill -TERM -- "-$run" 2>/dev/null
-    for _ in $(seq 50); do
-        alive_in_group "$run" || break
-        sleep 0.1
-    done
-    kill -KILL -- "-$run" 2>/dev/null
-    wait "$run" 2>/dev/null
+    end_group "$run"
 }
 run=
 trap end_run EXIT

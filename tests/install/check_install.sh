@@ -4,6 +4,8 @@
 # AppStream metadata and the desktop entry. Tools that are not installed are passed
 # over; without dpkg-deb or cpack the package part is skipped (exit 77).
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/../../tools/process_group.sh
+source "$(dirname "$0")/../../tools/process_group.sh"
 build=$1
 id=org.example.FunctionGraphs
 
@@ -24,21 +26,11 @@ in_own_group() {
     step=
     return "$status"
 }
-# shellcheck disable=SC2317 # called from the EXIT trap
-alive_in_group() {
-    ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'
-}
 # shellcheck disable=SC2317 # run by the EXIT trap
 clean_up() {
     set +e
     if [ -n "$step" ]; then
-        kill -TERM -- "-$step" 2>/dev/null
-        for _ in $(seq 50); do
-            alive_in_group "$step" || break
-            sleep 0.1
-        done
-        kill -KILL -- "-$step" 2>/dev/null
-        wait "$step" 2>/dev/null
+        end_group "$step"
     fi
     rm -rf "$scratch"
 }
