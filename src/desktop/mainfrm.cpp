@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWindow>
@@ -285,12 +286,12 @@ std::variant<BeamValues, BeamError> MainFrm::ReadInputs() const
 
 void MainFrm::DrawFunction(Redraw redraw)
 {
+    const auto done = qScopeGuard([this] { emit redrawn(); });
     const std::variant<BeamValues, BeamError> read = ReadInputs();
     if (const BeamError *error = std::get_if<BeamError>(&read)) {
         if (redraw == Redraw::AfterResize)
             drawAcceptedValues();
         report(refusalMessage(*error, numberLocale()), error->field);
-        emit redrawn();
         return;
     }
     BeamValues values = std::get<BeamValues>(read);
@@ -309,13 +310,11 @@ void MainFrm::DrawFunction(Redraw redraw)
             drawAcceptedValues();
         report(refusalMessage(*error, error->field ? textBox(*error->field)->text().toStdString() : std::string()),
                error->field);
-        emit redrawn();
         return;
     }
     beam = values;
     acceptedGeneration = std::max(acceptedGeneration, generation);
     Picture1->setDrawnPlot(std::get<plot::DrawnPlot>(drawn));
-    emit redrawn();
 }
 
 void MainFrm::drawAcceptedValues()

@@ -82,11 +82,16 @@ std::string toSvg(const Canvas &canvas, const SvgFont &font, std::string_view ti
         }
         case DrawOp::Polyline: {
             std::string path;
-            for (std::size_t n = 0; n < op.points.size(); ++n)
-                path += (n == 0 ? "M" : n == 1 ? " L" : " ") + point(op.points[n]);
+            for (std::size_t n = 0; n < op.points.size(); ++n) {
+                path += n == 0 ? "M" : n == 1 ? " L" : " ";
+                path += point(op.points[n]);
+            }
             std::string dashes;
-            for (const double length : dashPattern(op.dash))
-                dashes += (dashes.empty() ? "" : " ") + number(length * op.width);
+            for (const double length : dashPattern(op.dash)) {
+                if (!dashes.empty())
+                    dashes += ' ';
+                dashes += number(length * op.width);
+            }
             svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\""
                    + std::to_string(op.width) + (dashes.empty() ? "" : "\" stroke-dasharray=\"" + dashes) + "\"/>\n";
             break;
