@@ -16,6 +16,7 @@
 #include <optional>
 #include <variant>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,7 +42,8 @@ struct Page
     BeamValues accepted;
     bool haveAccepted = false;
     std::optional<plot::DrawnPlot> drawn;
-    std::string reply; // the last answer, alive until the next call
+    std::vector<double> opsData; // the drawing list of the last answer that drew
+    std::string reply;           // the last answer, alive until the next call
 };
 
 Page &page()
@@ -71,45 +73,36 @@ std::string quotedJson(std::string_view text)
     return out + '"';
 }
 
-// Exact: the page snaps these to pixels as the desktop does, so no digit may change.
-std::string numberJson(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
-}
+// The drawing list as doubles in this module's memory, which the page reads in place:
+// kind, colour, width, dash, from, to, the number of points, then the points. Writing
+// the numbers as text and parsing them again took most of a redraw's time. The texts go
+// with the JSON, in the order of the text operations.
+constexpr int OpFields = 9;
 
-std::string opsJson(const Canvas &canvas)
+std::string encodeOps(const Canvas &canvas, std::vector<double> &data)
 {
-    std::string json = "[";
+    data.clear();
+    std::string texts = "[";
     for (const DrawOp &op : canvas.operations()) {
-        if (json.size() > 1)
-            json += ',';
-        json += "{\"kind\":" + std::to_string(int(op.kind)) + ",\"color\":" + std::to_string(op.color & 0xffffff)
-                + ",\"width\":" + std::to_string(op.width) + ",\"dash\":" + std::to_string(int(op.dash))
-                + ",\"x1\":" + numberJson(op.from.x) + ",\"y1\":" + numberJson(op.from.y)
-                + ",\"x2\":" + numberJson(op.to.x) + ",\"y2\":" + numberJson(op.to.y);
+        data.insert(data.end(), {double(op.kind), double(op.color & 0xffffff), double(op.width), double(op.dash),
+                                 op.from.x, op.from.y, op.to.x, op.to.y, double(op.points.size())});
+        for (const PointF &p : op.points)
+            data.insert(data.end(), {p.x, p.y});
         if (op.kind == DrawOp::Text)
-            json += ",\"text\":" + quotedJson(op.text);
-        if (op.kind == DrawOp::Polyline) {
-            json += ",\"points\":[";
-            for (std::size_t k = 0; k < op.points.size(); ++k)
-                json += (k ? "," : "") + numberJson(op.points[k].x) + ',' + numberJson(op.points[k].y);
-            json += ']';
-        }
-        json += '}';
+            texts += (texts.size() > 1 ? "," : "") + quotedJson(op.text);
     }
-    return json + ']';
+    static_assert(OpFields == 9);
+    return texts + ']';
 }
 
-std::string plotJson(const plot::DrawnPlot &drawn, const Canvas &canvas)
+std::string plotJson(const plot::DrawnPlot &drawn, const Canvas &canvas, std::vector<double> &opsData)
 {
     std::string marked = "[";
     for (const int sample : drawn.markedSamples)
         marked += (marked.size() > 1 ? "," : "") + std::to_string(sample);
     return "{\"drawn\":true,\"label\":" + quotedJson(drawn.label) + ",\"description\":"
            + quotedJson(canvasDescription(drawn)) + ",\"marked\":" + marked + "],\"lastSample\":"
-           + std::to_string(drawn.lastSample) + ",\"ops\":" + opsJson(canvas) + "}";
+           + std::to_string(drawn.lastSample) + ",\"texts\":" + encodeOps(canvas, opsData) + "}";
 }
 
 const char *answer(std::string text)
@@ -149,8 +142,8 @@ EMSCRIPTEN_KEEPALIVE void fg_set_font(const char *families, double pixelSize, do
 }
 
 // The window's design: its size, every control in tab order with its place in pixels
-// at 96 dpi in its container, and the five fields with their captions, defaults, units
-// and tooltips.
+// at 96 dpi in its container, where the layout rule puts the canvas and the panel, and
+// the five fields with their captions, defaults, units and tooltips.
 EMSCRIPTEN_KEEPALIVE const char *fg_design()
 {
     const Twips twips(96);
@@ -165,7 +158,17 @@ EMSCRIPTEN_KEEPALIVE const char *fg_design()
                 + ",\"top\":" + std::to_string(r.top) + ",\"width\":" + std::to_string(r.width)
                 + ",\"height\":" + std::to_string(r.height) + ",\"caption\":" + quotedJson(c.caption) + "}";
     }
-    json += "],\"fields\":[";
+    // Where the layout rule puts the canvas and the panel in the window as designed.
+    const design::Layout laidOut = design::layoutRule(
+        design::ClientWidth + 2 * design::FrameSide, design::ClientHeight + design::FrameTop + design::FrameSide,
+        design::control("Picture1").twips, design::control("ctrlFrame").twips);
+    auto rectJson = [&](const RectF &twipsRect) {
+        const Rect r = twips.toPixels(twipsRect);
+        return "{\"left\":" + std::to_string(r.left) + ",\"top\":" + std::to_string(r.top) + ",\"width\":"
+               + std::to_string(r.width) + ",\"height\":" + std::to_string(r.height) + "}";
+    };
+    json += "],\"laidOut\":{\"canvas\":" + rectJson(laidOut.canvas) + ",\"panel\":" + rectJson(laidOut.panel)
+            + "},\"fields\":[";
     for (std::size_t k = 0; k < BeamFields.size(); ++k) {
         const BeamFieldInfo &f = BeamFields[k];
         json += std::string(k ? "," : "") + "{\"name\":" + quotedJson(f.objectName) + ",\"caption\":"
@@ -200,7 +203,7 @@ EMSCRIPTEN_KEEPALIVE const char *fg_redraw(const char *defI, const char *rotI, c
         return answer("{\"drawn\":false,\"field\":" + field + ",\"message\":" + quotedJson(refusalMessage(*error, text))
                       + "}");
     }
-    return answer(plotJson(std::get<plot::DrawnPlot>(result), p.canvas));
+    return answer(plotJson(std::get<plot::DrawnPlot>(result), p.canvas, p.opsData));
 }
 
 // Shows or hides the four shape-function terms, drawing the values on show again.
@@ -212,8 +215,19 @@ EMSCRIPTEN_KEEPALIVE const char *fg_set_shape_functions(int on)
         return answer("{\"drawn\":false,\"field\":null,\"message\":\"\"}");
     const auto result = draw(p.accepted);
     if (const auto *drawn = std::get_if<plot::DrawnPlot>(&result))
-        return answer(plotJson(*drawn, p.canvas));
+        return answer(plotJson(*drawn, p.canvas, p.opsData));
     return answer("{\"drawn\":false,\"field\":null,\"message\":\"\"}");
+}
+
+// Where the drawing list of the last answer that drew lies, and its length in doubles.
+EMSCRIPTEN_KEEPALIVE const double *fg_ops_data()
+{
+    return page().opsData.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int fg_ops_size()
+{
+    return int(page().opsData.size());
 }
 
 // What the pointer reads at a column of the canvas, in CSS pixels; empty in the margins.

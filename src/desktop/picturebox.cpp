@@ -146,7 +146,9 @@ void PictureBox::keyPressEvent(QKeyEvent *event)
     if (drawn && (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
         const int step = event->modifiers() & Qt::ShiftModifier ? LongStep : 1;
         const int from = cursor ? *cursor : drawn->markedSamples.empty() ? 0 : drawn->markedSamples.front();
-        const int direction = drawn->beam.Span < 0 ? -1 : 1; // the way the beam runs on screen
+        // Right moves the cursor rightwards, whichever way the samples run on screen.
+        const int direction =
+            plot::columnOfSample(*drawn, drawn->lastSample) < plot::columnOfSample(*drawn, 0) ? -1 : 1;
         switch (event->key()) {
         case Qt::Key_Right:
             moveCursor(cursor ? from + direction * step : from);

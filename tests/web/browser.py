@@ -162,6 +162,17 @@ return [canvas.width, canvas.height, btoa(text)];
 """
 
 
+def type_text(driver, element_id, text):
+    """Replaces a field's text as a user does: select all, delete, type."""
+    from selenium.webdriver.common.keys import Keys
+    field = driver.find_element("id", element_id)
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys(Keys.DELETE)
+    if text:
+        field.send_keys(text)
+    return field.get_attribute("value")
+
+
 class Picture:
     def __init__(self, width, height, rgba):
         self.width = width

@@ -1,0 +1,137 @@
+"""How fast the web page is in headless Chromium, and how big.
+
+- start-up: navigation start to the first complete plot (the page's "first-plot" mark),
+  the first load in a fresh browser and the median of further fresh loads;
+- a redraw: a click on "Draw function" until the picture's pixels are there (a one-pixel
+  read forces the canvas to paint), median over batches;
+- showing or hiding the shape functions from the picture's menu, and one step of the
+  keyboard's walk along the curve, the same way;
+- the page's size with everything inlined, compressed with gzip -9;
+- for scale, the same browser's time from navigation to the first script of an empty page.
+
+    bench_page.py --page=build-web/index.html [--quick]
+Prints a table against the targets. Exits 77 when Chromium, its driver or Selenium is
+missing. Not a test: timings on a shared machine vary.
+"""
+import argparse
+import gzip
+import pathlib
+import statistics
+import sys
+import tempfile
+
+# The browser set up as for the tests; run from the source tree, so no bytecode cache.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
+import browser  # noqa: E402
+
+TARGETS_MS = {"start-up": 100.0, "redraw": 1.0}
+TARGET_GZIP_KB = 150.0
+
+# Each batch runs its action this many times between two clock reads: Chromium's clock
+# has a coarse resolution outside cross-origin isolation.
+BATCH_SCRIPT = """
+const [action, batches, perBatch] = arguments;
+const canvas = document.getElementById('Picture1');
+const context = canvas.getContext('2d');
+const button = document.getElementById('Command1');
+const terms = document.querySelector('[data-command=terms]');
+const painted = () => context.getImageData(0, 0, 1, 1);
+const step = (key) => canvas.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
+const actions = {
+    redraw: () => { button.click(); painted(); },
+    terms: (k) => { terms.click(); painted(); },
+    key: (k) => step(k % 2 ? 'ArrowLeft' : 'ArrowRight'),
+};
+canvas.focus();
+step('ArrowRight');
+// Untimed rounds first, so that the script and the core run as compiled at full speed.
+for (let k = 0; k < 3 * perBatch; ++k) {
+    actions[action](k);
+}
+const times = [];
+for (let b = 0; b < batches; ++b) {
+    const start = performance.now();
+    for (let k = 0; k < perBatch; ++k) {
+        actions[action](k);
+    }
+    times.push((performance.now() - start) / perBatch);
+}
+return times;
+"""
+
+
+def first_plot_ms(session, url):
+    session.open(url)
+    return session.run("return performance.getEntriesByName('first-plot')[0].startTime")
+
+
+EMPTY_PAGE = "<!DOCTYPE html><title>empty</title><script>performance.mark('first-plot')</script>"
+
+
+def empty_page_ms(session, loads):
+    with tempfile.TemporaryDirectory() as folder:
+        empty = pathlib.Path(folder) / "empty.html"
+        empty.write_text(EMPTY_PAGE)
+        times = []
+        for _ in range(loads):
+            session.driver.get(empty.as_uri())
+            times.append(session.run("return performance.getEntriesByName('first-plot')[0].startTime"))
+        return statistics.median(times)
+
+
+def batched_ms(session, url, action, batches, per_batch):
+    session.open(url)
+    return statistics.median(session.run(BATCH_SCRIPT, action, batches, per_batch))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--quick", action="store_true", help="a few rounds only, to see that it runs")
+    options = parser.parse_args()
+    page = pathlib.Path(options.page)
+    if not page.is_file():
+        print(f"the page {options.page!r} is missing: build it with tools/web.sh --no-serve")
+        return 1
+    browser.require_browser()
+    browser.end_on_signals()
+    loads, batches, per_batch = (3, 3, 4) if options.quick else (15, 25, 10)
+
+    url = page.resolve().as_uri()
+    session = browser.Browser()
+    try:
+        cold = first_plot_ms(session, url)
+        warm = statistics.median(first_plot_ms(session, url) for _ in range(loads))
+        redraw = batched_ms(session, url, "redraw", batches, per_batch)
+        # Every other click shows the terms and every other one hides them again.
+        terms = batched_ms(session, url, "terms", batches, 2 * per_batch)
+        key = batched_ms(session, url, "key", batches, per_batch)
+        baseline = empty_page_ms(session, loads)
+        errors = session.console_errors()
+    finally:
+        session.quit()
+    size_kb = len(gzip.compress(page.read_bytes(), 9)) / 1024
+
+    rows = [
+        ("start-up, first load in a fresh browser", f"{cold:.1f} ms", "100 ms", cold <= TARGETS_MS["start-up"]),
+        (f"start-up, median of {loads} more loads", f"{warm:.1f} ms", "100 ms", warm <= TARGETS_MS["start-up"]),
+        ("redraw, click to pixels", f"{redraw:.3f} ms", "1 ms", redraw <= TARGETS_MS["redraw"]),
+        ("shape functions shown or hidden", f"{terms:.3f} ms", "", None),
+        ("one step of the keyboard's walk", f"{key:.3f} ms", "", None),
+        ("page, gzip -9", f"{size_kb:.1f} KiB", "150 KB", size_kb * 1024 <= TARGET_GZIP_KB * 1000),
+        ("for scale: an empty page's first script", f"{baseline:.1f} ms", "", None),
+    ]
+    print(f"| {'measure':<40} | {'value':>11} | {'target':>7} | met |")
+    print(f"|{'-' * 42}|{'-' * 13}|{'-' * 9}|-----|")
+    for name, value, target, met in rows:
+        verdict = "" if met is None else "yes" if met else "NO"
+        print(f"| {name:<40} | {value:>11} | {target:>7} | {verdict:<3} |")
+    if errors:
+        print("errors in the browser's console:", *errors, sep="\n  ")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,670 @@
+"""The web page in Chromium: the window built from the core's design, drawing only on the
+click, refusals, the pointer's readout, the keyboard's walk along the curve, the picture's
+menu (copy, save as PNG and SVG, the shape functions), the accessibility tree, the pixel
+density, a phone-wide screen, and the page served over HTTP as well as opened from disk.
+Every test also fails on any error in the browser's console.
+
+    test_page.py --page=build-web/index.html
+Exits 77 when Chromium, its driver or Selenium is missing; fails when the page is.
+"""
+import base64
+import math
+import pathlib
+import sys
+import unittest
+
+# Run from the source tree: no bytecode cache left beside the sources.
+sys.dont_write_bytecode = True
+import browser  # noqa: E402
+
+RED = (255, 0, 0, 255)
+FOCUSABLE_KINDS = ("canvas", "textbox", "button")
+# The desktop's layout rule puts the canvas and the panel here in the 457 x 480 window.
+CANVAS_PLACE = {"left": 27, "top": 9, "width": 410, "height": 235}
+PICTURE_SIZE = (406, 231)
+PANEL_PLACE = {"left": 27, "top": 248, "width": 409, "height": 217}
+DEFAULT_DESCRIPTION_START = "Largest deflection 19.62 mm at 3851.85 mm from node i"
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+# Polling for a download or the clipboard: a bound on waiting, never a measure of speed.
+WAIT_SECONDS = 20
+
+options = None
+session = None
+
+
+def setUpModule():
+    global session
+    session = browser.Browser()
+
+
+def tearDownModule():
+    session.quit()
+
+
+def keys():
+    from selenium.webdriver.common.keys import Keys
+    return Keys
+
+
+def actions():
+    from selenium.webdriver.common.action_chains import ActionChains
+    return ActionChains(session.driver)
+
+
+def press(*names):
+    """Presses keys in turn on whatever has the focus; "Shift+X" holds Shift for X."""
+    Keys = keys()
+    chain = actions()
+    for name in names:
+        modifier, _, key = name.rpartition("+")
+        key = getattr(Keys, key.upper(), key)
+        if modifier:
+            chain = chain.key_down(getattr(Keys, modifier.upper())).send_keys(key).key_up(getattr(Keys, modifier.upper()))
+        else:
+            chain = chain.send_keys(key)
+    chain.perform()
+
+
+def point_at(x, y):
+    """Moves the mouse to a point of the viewport, in CSS pixels."""
+    chain = actions()
+    chain.w3c_actions.pointer_action.move_to_location(int(x), int(y))
+    chain.perform()
+
+
+def type_text(element_id, text):
+    browser.type_text(session.driver, element_id, text)
+
+
+def click(element_id):
+    session.driver.find_element("id", element_id).click()
+
+
+def text_of(element_id):
+    return session.run("return document.getElementById(arguments[0]).textContent", element_id)
+
+
+def is_hidden(element_id):
+    return session.run("return document.getElementById(arguments[0]).hidden", element_id)
+
+
+def mark_result():
+    """Marks the result on show, so that a later look tells whether the core drew again."""
+    session.run("functionGraphs.lastResult().markedByTest = true")
+
+
+def result_unchanged():
+    return session.run("return functionGraphs.lastResult().markedByTest === true")
+
+
+def wait_for(condition, what):
+    from selenium.webdriver.support.ui import WebDriverWait
+    return WebDriverWait(session.driver, WAIT_SECONDS).until(lambda driver: condition(), what)
+
+
+def point_at_column(wanted):
+    """Points at the middle of a column of the picture, whatever the window's scale, and
+    gives the column the pointer's event then falls in, and the event's point."""
+    session.run("""
+        document.getElementById('Picture1').addEventListener('pointermove', (event) => {
+            window.pointerAtByTest = [event.clientX, event.clientY];
+        });""")
+    rect = session.run("return document.getElementById('Picture1').getBoundingClientRect().toJSON()")
+    scale = rect["width"] / CANVAS_PLACE["width"]
+    point_at(rect["left"] + (2 + wanted + 0.5) * scale, rect["top"] + rect["height"] / 2)
+    x, y = session.run("return window.pointerAtByTest")
+    return (x - rect["left"]) / scale - 2, (x, y)
+
+
+def readout_at(column):
+    return session.core("fg_readout", "string", ["number"], [column])
+
+
+def sentence(sample):
+    return session.core("fg_readout_sentence_at_sample", "string", ["number"], [sample])
+
+
+def column(sample):
+    return session.core("fg_column_of_sample", "number", ["number"], [sample])
+
+
+def decoded_png(data):
+    """A PNG decoded by the browser into a canvas of the page, and that canvas's pixels."""
+    session.driver.execute_async_script("""
+        const [data, done] = arguments;
+        const image = new Image();
+        image.onload = () => {
+            const canvas = document.createElement('canvas');
+            canvas.id = 'decodedByTest';
+            canvas.width = image.naturalWidth;
+            canvas.height = image.naturalHeight;
+            canvas.getContext('2d').drawImage(image, 0, 0);
+            document.getElementById('decodedByTest')?.remove();
+            document.body.append(canvas);
+            done();
+        };
+        image.src = 'data:image/png;base64,' + data;""", base64.b64encode(data).decode())
+    width, height, rgba = session.run(browser.PICTURE_SCRIPT, "decodedByTest")
+    return browser.Picture(width, height, base64.b64decode(rgba))
+
+
+def colours_drawn(image_url):
+    """Whether an image, drawn at 64 pixels, shows strong blue, red and black."""
+    return session.driver.execute_async_script("""
+        const [url, done] = arguments;
+        const image = new Image();
+        image.onload = () => {
+            const canvas = document.createElement('canvas');
+            canvas.width = canvas.height = 64;
+            const context = canvas.getContext('2d');
+            context.drawImage(image, 0, 0, 64, 64);
+            const p = context.getImageData(0, 0, 64, 64).data;
+            const found = {blue: false, red: false, black: false};
+            for (let k = 0; k < p.length; k += 4) {
+                found.blue ||= p[k + 2] > 200 && p[k] < 60 && p[k + 1] < 60;
+                found.red ||= p[k] > 200 && p[k + 1] < 60 && p[k + 2] < 60;
+                found.black ||= p[k + 3] > 200 && p[k] < 40 && p[k + 1] < 40 && p[k + 2] < 40;
+            }
+            done(found);
+        };
+        image.onerror = () => done(null);
+        image.src = url;""", image_url)
+
+
+def downloaded(name):
+    path = session.downloads / name
+    wait_for(lambda: path.is_file() and not list(session.downloads.glob("*.crdownload")), f"{name} downloaded")
+    return path.read_bytes()
+
+
+def open_menu():
+    session.run("document.getElementById('Picture1').focus()")
+    press("Shift+F10")
+
+
+def choose(item_text):
+    """Chooses a menu item with the keyboard: opens the menu, goes down to the item, Enter."""
+    open_menu()
+    items = session.run("return [...document.querySelectorAll('#pictureMenu [role^=menuitem]')].map(i => i.textContent)")
+    press(*["ARROW_DOWN"] * items.index(item_text), "ENTER")
+
+
+class PageTest(unittest.TestCase):
+    """Each test starts from the page freshly opened from disk in American English."""
+
+    def setUp(self):
+        self.url = pathlib.Path(options.page).resolve().as_uri()
+        session.open(self.url)
+        self.design = session.run("return JSON.parse(functionGraphs.core().ccall('fg_design', 'string', [], []))")
+
+    def tearDown(self):
+        session.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.assertEqual(session.console_errors(), [])
+
+
+class WindowTest(PageTest):
+    def test_window_is_built_from_the_design(self):
+        self.assertEqual(session.driver.title, self.design["title"])
+        icon = session.run("return document.querySelector('link[rel=icon]').href")
+        self.assertTrue(icon.startswith("data:image/svg+xml,"))
+        self.assertEqual(colours_drawn(icon), {"blue": True, "red": True, "black": True})
+        window = session.run("const w = document.getElementById('window'); return [w.offsetWidth, w.offsetHeight]")
+        self.assertEqual(window, [self.design["width"], self.design["height"]])
+        kinds = {"canvas": "CANVAS", "panel": "DIV", "frame": "DIV", "textbox": "INPUT", "label": "SPAN",
+                 "button": "BUTTON"}
+        for control in self.design["controls"]:
+            with self.subTest(control["name"]):
+                placed = session.run("""
+                    const e = document.getElementById(arguments[0]);
+                    return {tag: e.tagName, parent: e.parentElement.id, left: e.offsetLeft, top: e.offsetTop,
+                            width: e.offsetWidth, height: e.offsetHeight};""", control["name"])
+                expected = {"canvas": CANVAS_PLACE, "panel": PANEL_PLACE}.get(control["kind"], control)
+                self.assertEqual(placed, {
+                    "tag": kinds[control["kind"]], "parent": control["container"] or "window",
+                    "left": expected["left"], "top": expected["top"],
+                    "width": expected["width"], "height": expected["height"]})
+                if control["kind"] in ("label", "button"):
+                    self.assertEqual(session.run("return document.getElementById(arguments[0]).innerText",
+                                                 control["name"]), control["caption"])
+                if control["kind"] == "frame":
+                    self.assertEqual(session.run(
+                        "return document.getElementById(arguments[0]).getAttribute('aria-labelledby')",
+                        control["name"]), f"{control['name']}Caption")
+                    self.assertEqual(text_of(f"{control['name']}Caption"), control["caption"])
+        inside = session.run("const c = document.getElementById('Picture1'); return [c.clientWidth, c.clientHeight]")
+        self.assertEqual(tuple(inside), PICTURE_SIZE)
+        panel = next(c for c in self.design["controls"] if c["kind"] == "panel")
+        self.assertNotIn(panel["caption"], session.run("return document.body.innerText"))
+
+    def test_fields_are_labelled_single_line_and_unlimited(self):
+        for field in self.design["fields"]:
+            with self.subTest(field["name"]):
+                box = session.run("""
+                    const e = document.getElementById(arguments[0]);
+                    return [e.type, e.value, e.getAttribute('aria-label'), e.title, e.maxLength];""", field["name"])
+                self.assertEqual(box, ["text", field["defaultText"], field["caption"], field["toolTip"], -1])
+        long_text = "1" * 300001
+        session.run("document.getElementById('Def_iTxt').value = arguments[0]", long_text)
+        self.assertEqual(session.run("return document.getElementById('Def_iTxt').value.length"), len(long_text))
+
+    def test_tab_walks_the_design_order(self):
+        expected = [c["name"] for c in self.design["controls"] if c["kind"] in FOCUSABLE_KINDS]
+        walked = []
+        for _ in expected:
+            press("TAB")
+            walked.append(session.run("return document.activeElement.id"))
+        self.assertEqual(walked, expected)
+
+    def test_phone_wide_screen_shrinks_the_window_without_sideways_scrolling(self):
+        session.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                       {"width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": True})
+        session.open(self.url)
+        widths = session.run("""
+            const root = document.documentElement;
+            return [root.scrollWidth, innerWidth, document.getElementById('window').getBoundingClientRect().right,
+                    document.getElementById('Picture1').getBoundingClientRect().width];""")
+        scroll_width, inner_width, window_right, canvas_width = widths
+        self.assertEqual(inner_width, 360)
+        self.assertLessEqual(scroll_width, inner_width)
+        self.assertLessEqual(window_right, inner_width)
+        self.assertLess(canvas_width, CANVAS_PLACE["width"])
+
+        # The shrunk window still works: a click draws, the pointer reads its own column.
+        type_text("Def_iTxt", "20")
+        click("Command1")
+        self.assertEqual(session.run("return functionGraphs.lastResult().label"), "Max Def 27. @ 2888.89")
+        at, _ = point_at_column(200)
+        # Within a screen pixel, a column and a third here, of the middle of column 200.
+        self.assertLessEqual(abs(at - 200.5), 1.5)
+        self.assertEqual(text_of("readout"), readout_at(at))
+
+
+class DrawingTest(PageTest):
+    def test_editing_and_enter_draw_nothing_until_the_click(self):
+        mark_result()
+        before = session.picture()
+        type_text("Def_iTxt", "30")
+        press("ENTER")
+        type_text("spanTxt", "abc")
+        press("ENTER")
+        self.assertTrue(result_unchanged())
+        self.assertEqual(session.picture(), before)
+        self.assertEqual(text_of("message"), "")
+
+        type_text("spanTxt", "10")
+        click("Command1")
+        self.assertFalse(result_unchanged())
+        self.assertEqual(session.run("return functionGraphs.lastResult().label"), "Max Def 35.38 @ 2246.91")
+        self.assertNotEqual(session.picture(), before)
+
+    def test_a_refusal_stays_until_the_next_drawing(self):
+        session.run("window.alertsByTest = 0; window.alert = () => { window.alertsByTest += 1; };")
+        type_text("Rot_jTxt", "x")
+        click("Command1")
+        refusal = 'Node j Rotation: "x" is not a number.'
+        self.assertEqual(text_of("message"), refusal)
+        self.assertEqual(session.run("return window.alertsByTest"), 0)
+        self.assertEqual(session.run("return document.getElementById('message').getAttribute('role')"), "alert")
+        # The learning view draws the values on show: the refusal still stands.
+        choose("Show shape functions")
+        self.assertEqual(text_of("message"), refusal)
+        type_text("Rot_jTxt", "-0.008")
+        click("Command1")
+        self.assertEqual(text_of("message"), "")
+
+    def test_long_texts_are_read_up_to_the_pages_limit(self):
+        longest = 200000
+
+        def padded(text):
+            """The same number written with trailing zeros up to the given length."""
+            return text + ("" if "." in text else ".") + "0" * (longest - len(text) - ("." not in text))
+
+        defaults = {f["name"]: f["defaultText"] for f in self.design["fields"]}
+        cases = [
+            ("every field as long as read", {name: padded(text) for name, text in defaults.items()}, None),
+            ("one character more", {"Rot_jTxt": padded(defaults["Rot_jTxt"]) + "0"},
+             f"Node j Rotation: the text is {longest + 1} characters long; this page reads at most {longest}."),
+        ]
+        for name, texts, message in cases:
+            with self.subTest(name):
+                session.open(self.url)
+                before = session.picture()
+                for field, text in texts.items():
+                    session.run("document.getElementById(arguments[0]).value = arguments[1]", field, text)
+                    self.assertEqual(len(text), longest + (message is not None))
+                click("Command1")
+                result = session.run("return functionGraphs.lastResult()")
+                if message is None:
+                    self.assertEqual(result["label"], "Max Def 19.62 @ 3851.85")
+                else:
+                    self.assertEqual(result, {"drawn": False, "field": "Rot_jTxt", "message": message})
+                    self.assertEqual(text_of("message"), message)
+                    self.assertEqual(session.run("return document.activeElement.id"), "Rot_jTxt")
+                    self.assertEqual(session.picture(), before)
+
+    def test_denser_screen_repaints_crisply_without_drawing_again(self):
+        mark_result()
+        marker = column(session.run("return functionGraphs.lastResult().marked[0]"))
+        self.assertEqual(session.picture().columns_holding(RED), {marker})
+        session.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                       {"width": 600, "height": 700, "deviceScaleFactor": 2, "mobile": False})
+        wait_for(lambda: session.run("return document.getElementById('Picture1').width") == 2 * PICTURE_SIZE[0],
+                 "the picture repainted at twice the density")
+        self.assertTrue(result_unchanged())
+        picture = session.picture()
+        self.assertEqual((picture.width, picture.height), (2 * PICTURE_SIZE[0], 2 * PICTURE_SIZE[1]))
+        self.assertEqual(picture.columns_holding(RED), {2 * marker, 2 * marker + 1})
+        inside = session.run("const c = document.getElementById('Picture1'); return [c.clientWidth, c.clientHeight]")
+        self.assertEqual(tuple(inside), PICTURE_SIZE)
+
+    def test_accessibility_tree_holds_the_result_and_hears_its_change(self):
+        def canvas_node():
+            tree = session.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
+            nodes = [n for n in tree["nodes"] if n.get("name", {}).get("value") == "Deflected shape"]
+            self.assertEqual(len(nodes), 1)
+            return nodes[0]
+
+        node = canvas_node()
+        self.assertEqual(node["role"]["value"], "image")
+        self.assertTrue(node["description"]["value"].startswith(DEFAULT_DESCRIPTION_START), node["description"])
+        type_text("Def_iTxt", "20")
+        click("Command1")
+        description = session.run("return functionGraphs.lastResult().description")
+        self.assertTrue(description.startswith("Largest deflection 27 mm at 2888.89 mm"), description)
+        self.assertEqual(canvas_node()["description"]["value"], description)
+        live = session.run("""
+            const live = document.getElementById('announcer');
+            return [live.getAttribute('aria-live'), live.textContent];""")
+        self.assertEqual(live, ["polite", description])
+
+
+class ReadoutTest(PageTest):
+    def test_pointer_reads_its_column_and_nothing_in_the_margins(self):
+        marker = column(session.run("return functionGraphs.lastResult().marked[0]"))
+        at, (x, y) = point_at_column(marker)
+        self.assertEqual(math.floor(at), marker)
+        expected = readout_at(at)
+        self.assertIn("\n", expected)
+        self.assertFalse(is_hidden("readout"))
+        # innerText is the text as laid out: the line breaks must show.
+        self.assertEqual(session.run("return document.getElementById('readout').innerText"), expected)
+        box = session.run("return document.getElementById('readout').getBoundingClientRect().toJSON()")
+        self.assertTrue(x < box["left"] <= x + 40 and y < box["top"] <= y + 40, (x, y, box))
+
+        at, _ = point_at_column(3)
+        self.assertEqual(readout_at(at), "")
+        self.assertTrue(is_hidden("readout"))
+        point_at_column(marker)
+        self.assertFalse(is_hidden("readout"))
+        rect = session.run("return document.getElementById('Command1').getBoundingClientRect().toJSON()")
+        point_at(rect["left"] + 5, rect["top"] + 5)
+        self.assertTrue(is_hidden("readout"))
+
+    def walk(self, steps):
+        """Presses each step's keys on the focused canvas and checks where the cursor went."""
+        picture = session.picture()
+        description = text_of("pictureDescription")
+        for step_keys, expected in steps:
+            with self.subTest(keys=step_keys):
+                press(step_keys)
+                self.assertEqual(session.run("return functionGraphs.cursorSample()"), expected)
+                if expected is None:
+                    self.assertTrue(is_hidden("cursorLine"))
+                    self.assertTrue(is_hidden("readout"))
+                    continue
+                self.assertEqual(text_of("announcer"), sentence(expected))
+                self.assertEqual(text_of("readout"),
+                                 session.core("fg_readout_at_sample", "string", ["number"], [expected]))
+                self.assertFalse(is_hidden("cursorLine"))
+                line_offset = session.run("""
+                    return document.getElementById('cursorLine').getBoundingClientRect().left
+                           - document.getElementById('Picture1').getBoundingClientRect().left;""")
+                self.assertEqual(line_offset, 2 + column(expected))
+        # The cursor and its readout lie over the picture, never in it.
+        self.assertEqual(session.picture(), picture)
+        self.assertEqual(text_of("pictureDescription"), description)
+
+    def test_keys_walk_along_the_curve(self):
+        result = session.run("return functionGraphs.lastResult()")
+        marked, last = result["marked"][0], result["lastSample"]
+        press("TAB")
+        self.assertEqual(session.run("return document.activeElement.id"), "Picture1")
+        ring = session.run("const s = getComputedStyle(document.activeElement); return [s.outlineStyle, s.outlineWidth]")
+        self.assertEqual(ring, ["solid", "2px"])
+        self.walk([
+            ("ARROW_RIGHT", marked),
+            ("ARROW_RIGHT", marked + 1),
+            ("Shift+ARROW_RIGHT", marked + 11),
+            ("ARROW_LEFT", marked + 10),
+            ("Shift+ARROW_LEFT", marked),
+            ("END", last),
+            ("ARROW_RIGHT", last),
+            ("HOME", 0),
+            ("Shift+ARROW_LEFT", 0),
+            ("m", marked),
+            ("ESCAPE", None),
+            ("ARROW_LEFT", marked),
+            ("Shift+M", marked),
+            ("ESCAPE", None),
+        ])
+        self.assertEqual(text_of("announcer"), text_of("pictureDescription"))
+
+    def test_right_moves_the_cursor_rightwards_whichever_way_the_beam_runs(self):
+        for span in ("10", "-10"):
+            with self.subTest(span=span):
+                type_text("spanTxt", span)
+                click("Command1")
+                marked = session.run("return functionGraphs.lastResult().marked[0]")
+                session.run("document.getElementById('Picture1').focus()")
+                press("ARROW_RIGHT")
+                self.assertEqual(session.run("return functionGraphs.cursorSample()"), marked)
+                for key, further_right in (("Shift+ARROW_RIGHT", True), ("Shift+ARROW_LEFT", False)):
+                    start = column(session.run("return functionGraphs.cursorSample()"))
+                    press(key)
+                    moved = column(session.run("return functionGraphs.cursorSample()"))
+                    self.assertEqual(moved > start, further_right, key)
+                    self.assertNotEqual(moved, start, key)
+                press("ESCAPE")
+
+    def test_leaving_the_canvas_hides_the_cursor(self):
+        session.run("document.getElementById('Picture1').focus()")
+        press("ARROW_RIGHT")
+        self.assertIsNotNone(session.run("return functionGraphs.cursorSample()"))
+        press("TAB")
+        self.assertIsNone(session.run("return functionGraphs.cursorSample()"))
+        self.assertTrue(is_hidden("cursorLine"))
+        self.assertTrue(is_hidden("readout"))
+
+
+class MenuTest(PageTest):
+    def menu_state(self):
+        return session.run("""
+            return [document.getElementById('pictureMenu').hidden, document.activeElement.textContent,
+                    document.activeElement.getAttribute('role')];""")
+
+    def test_menu_opens_from_keys_and_mouse_and_is_walked_by_keys(self):
+        items = session.run("return [...document.querySelectorAll('#pictureMenu [role^=menuitem]')]"
+                            ".map(i => [i.textContent, i.getAttribute('role'), i.getAttribute('aria-checked')])")
+        self.assertEqual(items, [["Copy picture", "menuitem", None], ["Save picture as PNG", "menuitem", None],
+                                 ["Save picture as SVG", "menuitem", None],
+                                 ["Show shape functions", "menuitemcheckbox", "false"]])
+        self.assertTrue(is_hidden("pictureMenu"))
+        open_menu()
+        steps = [
+            (None, "Copy picture"),
+            ("ARROW_DOWN", "Save picture as PNG"),
+            ("ARROW_UP", "Copy picture"),
+            ("ARROW_UP", "Show shape functions"),
+            ("ARROW_DOWN", "Copy picture"),
+            ("END", "Show shape functions"),
+            ("HOME", "Copy picture"),
+        ]
+        for key, focused in steps:
+            with self.subTest(key=key):
+                if key:
+                    press(key)
+                self.assertEqual(self.menu_state()[:2], [False, focused])
+        press("ESCAPE")
+        self.assertEqual(self.menu_state(), [True, "", "img"])
+        self.assertEqual(session.run("return document.activeElement.id"), "Picture1")
+
+        canvas = session.driver.find_element("id", "Picture1")
+        actions().context_click(canvas).perform()
+        self.assertEqual(self.menu_state()[:2], [False, "Copy picture"])
+        press("TAB")
+        self.assertEqual(self.menu_state(), [True, "", "img"])
+
+        # The Menu key, which WebDriver cannot press, sent as the keyboard sends it.
+        for kind in ("rawKeyDown", "keyUp"):
+            session.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                "type": kind, "key": "ContextMenu", "code": "ContextMenu", "windowsVirtualKeyCode": 93})
+        self.assertEqual(self.menu_state()[:2], [False, "Copy picture"])
+        press("ESCAPE")
+        self.assertEqual(self.menu_state(), [True, "", "img"])
+
+    def test_saved_png_is_the_canvas_pixel_for_pixel(self):
+        choose("Save picture as PNG")
+        data = downloaded("deflected-shape.png")
+        self.assertTrue(data.startswith(PNG_SIGNATURE))
+        self.assertEqual(decoded_png(data), session.picture())
+
+    def test_saved_svg_draws_the_picture(self):
+        choose("Save picture as SVG")
+        svg = downloaded("deflected-shape.svg").decode("utf-8")
+        self.assertIn("<svg", svg)
+        self.assertIn(session.run("return functionGraphs.lastResult().label"), svg)
+        counts = session.driver.execute_async_script("""
+            const [svg, done] = arguments;
+            const image = new Image();
+            image.onload = () => {
+                const canvas = document.createElement('canvas');
+                canvas.width = 406;
+                canvas.height = 231;
+                const context = canvas.getContext('2d');
+                context.drawImage(image, 0, 0);
+                const p = context.getImageData(0, 0, 406, 231).data;
+                let blue = 0, red = 0;
+                for (let k = 0; k < p.length; k += 4) {
+                    blue += p[k + 2] > 200 && p[k] < 100 && p[k + 1] < 100;
+                    red += p[k] > 200 && p[k + 1] < 100 && p[k + 2] < 100;
+                }
+                done([blue, red]);
+            };
+            image.onerror = () => done(null);
+            image.src = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));""", svg)
+        self.assertIsNotNone(counts, "the SVG did not load as an image")
+        blue, red = counts
+        self.assertGreater(blue, 150)
+        self.assertGreater(red, 100)
+
+    def test_copy_puts_the_canvas_on_the_clipboard(self):
+        session.driver.execute_cdp_cmd("Browser.grantPermissions",
+                                       {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        session.driver.execute_async_script("navigator.clipboard.writeText('before').then(arguments[0])")
+        choose("Copy picture")
+
+        def clipboard_png():
+            return session.driver.execute_async_script("""
+                const done = arguments[0];
+                navigator.clipboard.read().then(async (items) => {
+                    const item = items.find((i) => i.types.includes('image/png'));
+                    if (!item) {
+                        done(null);
+                        return;
+                    }
+                    const bytes = new Uint8Array(await (await item.getType('image/png')).arrayBuffer());
+                    let text = '';
+                    for (const b of bytes) text += String.fromCharCode(b);
+                    done(btoa(text));
+                }, () => done(null));""")
+        data = wait_for(clipboard_png, "a picture on the clipboard")
+        self.assertEqual(text_of("message"), "")
+        self.assertEqual(decoded_png(base64.b64decode(data)), session.picture())
+
+    def test_failed_copies_and_saves_are_said_in_the_page(self):
+        cases = [
+            ("clipboard refuses", "copy",
+             "navigator.clipboard.write = () => Promise.reject(new DOMException('Write permission denied.', "
+             "'NotAllowedError'));",
+             "Could not copy the picture: Write permission denied."),
+            ("no picture clipboard", "copy", "delete window.ClipboardItem;",
+             "Could not copy the picture: this browser cannot put pictures on the clipboard."),
+            ("no clipboard", "copy", "Object.defineProperty(navigator, 'clipboard', {value: undefined});",
+             "Could not copy the picture: this browser cannot put pictures on the clipboard."),
+            ("no PNG encoder", "Save picture as PNG",
+             "HTMLCanvasElement.prototype.toBlob = function (callback) { callback(null); };",
+             'Could not save the picture to "deflected-shape.png": the browser could not encode the picture.'),
+        ]
+        for name, how, breakage, message in cases:
+            with self.subTest(name):
+                session.open(self.url)
+                before = session.picture()
+                session.run(breakage)
+                if how == "copy":
+                    session.run("document.getElementById('Picture1').focus()")
+                    press("Control+c")
+                else:
+                    choose(how)
+                wait_for(lambda: text_of("message") != "", "a message")
+                self.assertEqual(text_of("message"), message)
+                self.assertEqual(session.picture(), before)
+
+    def test_shape_functions_show_and_hide_without_reading_the_texts(self):
+        before = session.picture()
+        description = text_of("pictureDescription")
+        type_text("Def_iTxt", "abc")
+        choose("Show shape functions")
+        result = session.run("return functionGraphs.lastResult()")
+        self.assertEqual(result["label"], "Max Def 19.62 @ 3851.85")
+        self.assertEqual(session.run("return document.querySelector('[data-command=terms]')"
+                                     ".getAttribute('aria-checked')"), "true")
+        dashed_colours = {op["color"] for op in result["ops"] if op["kind"] == 4 and op["dash"] != 0}
+        self.assertEqual(len(dashed_colours), 4)
+        self.assertNotEqual(session.picture(), before)
+        self.assertIn("Beneath it", text_of("pictureDescription"))
+        self.assertEqual(text_of("message"), "")
+
+        choose("Show shape functions")
+        self.assertEqual(session.run("return document.querySelector('[data-command=terms]')"
+                                     ".getAttribute('aria-checked')"), "false")
+        self.assertEqual(session.picture(), before)
+        self.assertEqual(text_of("pictureDescription"), description)
+
+        # Shown, then the page opened again: the terms are not remembered.
+        choose("Show shape functions")
+        session.open(self.url)
+        self.assertEqual(session.run("return document.querySelector('[data-command=terms]')"
+                                     ".getAttribute('aria-checked')"), "false")
+        self.assertEqual(session.picture(), before)
+
+
+class ServedTest(unittest.TestCase):
+    def setUp(self):
+        self.server = browser.StaticServer(pathlib.Path(options.page).resolve().parent)
+        self.addCleanup(self.server.stop)
+
+    def tearDown(self):
+        self.assertEqual(session.console_errors(), [])
+
+    def test_page_works_from_a_static_server(self):
+        url = self.server.url(pathlib.Path(options.page).name)
+        self.assertTrue(url.startswith("http://127.0.0.1:"))
+        session.open(url)
+        self.assertEqual(session.run("return location.protocol"), "http:")
+        self.assertEqual(session.run("return functionGraphs.lastResult().label"), "Max Def 19.62 @ 3851.85")
+        type_text("Rot_iTxt", "0")
+        click("Command1")
+        self.assertEqual(session.run("return functionGraphs.lastResult().label"), "Max Def 12.54 @ 4666.67")
+
+
+def main():
+    global options
+    options, rest = browser.arguments(__doc__)
+    browser.require_browser()
+    browser.end_on_signals()
+    result = unittest.main(argv=[sys.argv[0], *rest], exit=False, verbosity=2).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
