@@ -142,8 +142,9 @@ EMSCRIPTEN_KEEPALIVE void fg_set_font(const char *families, double pixelSize, do
 }
 
 // The window's design: its size, every control in tab order with its place in pixels
-// at 96 dpi in its container, where the layout rule puts the canvas and the panel, and
-// the five fields with their captions, defaults, units and tooltips.
+// at 96 dpi in its container, where the layout rule puts the canvas and the panel, the
+// canvas's name and the button's tooltip, the dash patterns, and the five fields with
+// their captions, defaults, units and tooltips.
 EMSCRIPTEN_KEEPALIVE const char *fg_design()
 {
     const Twips twips(96);
@@ -168,7 +169,19 @@ EMSCRIPTEN_KEEPALIVE const char *fg_design()
                + std::to_string(r.width) + ",\"height\":" + std::to_string(r.height) + "}";
     };
     json += "],\"laidOut\":{\"canvas\":" + rectJson(laidOut.canvas) + ",\"panel\":" + rectJson(laidOut.panel)
-            + "},\"fields\":[";
+            + "},\"texts\":{\"canvasName\":" + quotedJson(design::CanvasName) + ",\"buttonToolTip\":"
+            + quotedJson(design::ButtonToolTip) + "},\"dashPatterns\":[";
+    for (int dash = 0; dash <= int(Dash::LongDash); ++dash) {
+        json += dash ? ",[" : "[";
+        const std::vector<double> &pattern = dashPattern(Dash(dash));
+        for (std::size_t k = 0; k < pattern.size(); ++k) {
+            if (k)
+                json += ',';
+            json += std::to_string(int(pattern[k]));
+        }
+        json += ']';
+    }
+    json += "],\"fields\":[";
     for (std::size_t k = 0; k < BeamFields.size(); ++k) {
         const BeamFieldInfo &f = BeamFields[k];
         json += std::string(k ? "," : "") + "{\"name\":" + quotedJson(f.objectName) + ",\"caption\":"

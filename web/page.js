@@ -4,8 +4,6 @@
 
 const CANVAS_FONT_FAMILIES = 'Liberation Sans, DejaVu Sans, Arial, Helvetica, sans-serif';
 const CANVAS_FONT_SIZE = 11; // the desktop's 8.25 pt at 96 dpi
-const CANVAS_NAME = 'Deflected shape';
-const COMMAND_TIP = 'Draw the deflected shape from the five fields';
 const FIELD_ORDER = ['Def_iTxt', 'Rot_iTxt', 'Def_jTxt', 'Rot_jTxt', 'spanTxt'];
 const PICTURE_BORDER = 2;
 const OP_FILL = 0;
@@ -13,8 +11,6 @@ const OP_DOT = 1;
 const OP_LINE = 2;
 const OP_TEXT = 3;
 const OP_POLYLINE = 4;
-// Stroke and gap lengths at a width of one pixel, by the ops' dash number.
-const DASH_PATTERNS = [[], [6, 3], [1, 2], [6, 2, 1, 2], [12, 4]];
 // Far outside any canvas: what the desktop clamps coordinates to before snapping.
 const PIXEL_LIMIT = 1e7;
 const LONG_STEP = 10;
@@ -107,11 +103,11 @@ function place(element, rect) {
     element.style.height = `${rect.height}px`;
 }
 
-function makeCanvas() {
+function makeCanvas(texts) {
     const canvas = document.createElement('canvas');
     canvas.tabIndex = 0;
     canvas.setAttribute('role', 'img');
-    canvas.setAttribute('aria-label', CANVAS_NAME);
+    canvas.setAttribute('aria-label', texts.canvasName);
     canvas.setAttribute('aria-describedby', 'pictureDescription');
     canvas.setAttribute('aria-keyshortcuts', 'Shift+F10 ArrowLeft ArrowRight Home End M Escape');
     return canvas;
@@ -142,10 +138,10 @@ function makeTextBox(field) {
     return box;
 }
 
-function makeControl(control, field) {
+function makeControl(control, field, texts) {
     switch (control.kind) {
     case 'canvas':
-        return makeCanvas();
+        return makeCanvas(texts);
     case 'frame':
         return makeFrame(control);
     case 'textbox':
@@ -154,7 +150,7 @@ function makeControl(control, field) {
         const button = document.createElement('button');
         button.type = 'button';
         button.textContent = control.caption;
-        button.title = COMMAND_TIP;
+        button.title = texts.buttonToolTip;
         return button;
     }
     case 'label': {
@@ -177,7 +173,7 @@ function buildWindow(design, host) {
     const rule = design.laidOut;
     const elements = new Map([['', host]]);
     for (const control of design.controls) {
-        const element = makeControl(control, fields.get(control.name));
+        const element = makeControl(control, fields.get(control.name), design.texts);
         element.id = control.name;
         const rect = control === canvasControl ? rule.canvas : control === panelControl ? rule.panel : control;
         place(element, rect);
@@ -226,11 +222,12 @@ function penWidth(op) {
     return Math.max(1, op.width);
 }
 
-function setPen(context, op) {
+// `dashes`: stroke and gap lengths at a width of one pixel, by the ops' dash number.
+function setPen(context, op, dashes) {
     const width = penWidth(op);
     context.lineWidth = width;
     context.strokeStyle = cssColor(op.color);
-    context.setLineDash(DASH_PATTERNS[op.dash].map((length) => length * width));
+    context.setLineDash(dashes[op.dash].map((length) => length * width));
     context.lineCap = op.dash === 0 ? 'square' : 'butt';
 }
 
@@ -252,9 +249,9 @@ function samePen(a, b) {
     return a.color === b.color && a.width === b.width && a.dash === b.dash;
 }
 
-function paintPolyline(context, op) {
+function paintPolyline(context, op, dashes) {
     const offset = strokeOffset(penWidth(op));
-    setPen(context, op);
+    setPen(context, op, dashes);
     context.beginPath();
     for (let k = 0; k + 1 < op.points.length; k += 2) {
         const x = pixel(op.points[k]) + offset;
@@ -268,7 +265,7 @@ function paintPolyline(context, op) {
     context.stroke();
 }
 
-function paintOp(context, op, font) {
+function paintOp(context, op, font, dashes) {
     switch (op.kind) {
     case OP_FILL:
         // The whole bitmap, to the last device pixel whatever the ratio.
@@ -286,7 +283,7 @@ function paintOp(context, op, font) {
         context.fillText(op.text, pixel(op.x1), pixel(op.y1) + font.ascent);
         break;
     case OP_POLYLINE:
-        paintPolyline(context, op);
+        paintPolyline(context, op, dashes);
         break;
     default:
         break;
@@ -296,7 +293,7 @@ function paintOp(context, op, font) {
 // Replays the drawing list at the screen's pixel density. A run of lines with one pen
 // (the curve is hundreds of them) is stroked as one path of separate segments: each
 // keeps its own square ends, as when drawn alone, at a fraction of the cost.
-function paint(canvas, ops, size, font, ratio) {
+function paint(canvas, ops, size, font, ratio, dashes) {
     const width = Math.max(1, Math.round(size.width * ratio));
     const height = Math.max(1, Math.round(size.height * ratio));
     if (canvas.width !== width || canvas.height !== height) {
@@ -317,7 +314,7 @@ function paint(canvas, ops, size, font, ratio) {
                     context.stroke();
                 }
                 pen = op;
-                setPen(context, op);
+                setPen(context, op, dashes);
                 context.beginPath();
             }
             const offset = strokeOffset(penWidth(op));
@@ -333,7 +330,7 @@ function paint(canvas, ops, size, font, ratio) {
             // A line from a pixel to itself is that pixel, as wide as the pen.
             fillSquare(context, ends[0], ends[1], penWidth(op), op.color);
         } else {
-            paintOp(context, op, font);
+            paintOp(context, op, font, dashes);
         }
     }
     if (pen !== null) {
@@ -343,7 +340,8 @@ function paint(canvas, ops, size, font, ratio) {
 
 function repaint(page) {
     if (page.shown) {
-        paint(page.ui.canvas, page.shown.ops, page.ui.pictureSize, page.font, window.devicePixelRatio || 1);
+        paint(page.ui.canvas, page.shown.ops, page.ui.pictureSize, page.font, window.devicePixelRatio || 1,
+              page.dashPatterns);
     }
 }
 
@@ -736,6 +734,7 @@ function createPage(core, font) {
         calls,
         font,
         ui: buildWindow(design, host),
+        dashPatterns: design.dashPatterns,
         message: document.getElementById('message'),
         description: document.getElementById('pictureDescription'),
         announcer: document.getElementById('announcer'),

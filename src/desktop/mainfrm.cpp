@@ -194,8 +194,8 @@ void MainFrm::describeControls()
         textBox(info.field)->setToolTip(QString::fromLatin1(info.toolTip));
     }
     Command1->setAccessibleName(Command1->text());
-    Command1->setToolTip(QStringLiteral("Draw the deflected shape from the five fields"));
-    Picture1->setAccessibleName(QStringLiteral("Deflected shape"));
+    Command1->setToolTip(QString::fromLatin1(design::ButtonToolTip));
+    Picture1->setAccessibleName(QString::fromLatin1(design::CanvasName));
     Picture1->setAccessibleDescription(
         QStringLiteral("Positive deflection is drawn below the axis; the red line marks the largest."));
 }

@@ -61,6 +61,10 @@ constexpr const Control &control(std::string_view name)
     return Controls.front();
 }
 
+// What the canvas is called for screen readers, and what the button's tooltip says.
+inline constexpr char CanvasName[] = "Deflected shape";
+inline constexpr char ButtonToolTip[] = "Draw the deflected shape from the five fields";
+
 struct Layout
 {
     RectF canvas;
