@@ -166,9 +166,10 @@ void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> 
         canvas.DrawWidth = 1;
         canvas.polyline(points, ShapeTerms[k].color, ShapeTerms[k].dash);
     }
+    // The curve itself, for placing the legend: its terms' sum is near enough.
     for (int i = 0; i <= drawn.lastSample; ++i) {
-        const double x = drawn.abscissa(i);
-        pixels.push_back(canvas.toPixel(float(x), float(FunctionEval1(drawn.beam, x))));
+        const Terms &t = terms[i];
+        pixels.push_back(canvas.toPixel(float(drawn.abscissa(i)), float(((t[0] + t[1]) + t[2]) + t[3])));
     }
     drawLegend(canvas, pixels);
 }
