@@ -30,10 +30,9 @@ namespace {
 // Where no screen can be asked, the resolution the design was drawn at.
 constexpr double DesignDpi = 96;
 
-QRectF designRect(const char *name)
+RectF designRect(const char *name)
 {
-    const RectF r = design::control(name).twips;
-    return QRectF(r.left, r.top, r.width, r.height);
+    return design::control(name).twips;
 }
 
 QString designCaption(const char *name)
@@ -44,11 +43,6 @@ QString designCaption(const char *name)
 QRect toQRect(const Rect &r)
 {
     return QRect(r.left, r.top, r.width, r.height);
-}
-
-RectF toRectF(const QRectF &r)
-{
-    return RectF{r.left(), r.top(), r.width(), r.height()};
 }
 
 } // namespace
@@ -95,7 +89,7 @@ QFont MainFrm::designFont(const QString &family, qreal pointSize, bool bold) con
     return f;
 }
 
-void MainFrm::setDesignGeometry(QWidget *control, const QRectF &rect)
+void MainFrm::setDesignGeometry(QWidget *control, const RectF &rect)
 {
     designGeometry.emplace_back(control, rect);
 }
@@ -204,14 +198,14 @@ void MainFrm::placeControls()
 {
     setFixedSize(twips.toPixels(design::ClientWidth), twips.toPixels(design::ClientHeight));
     for (const auto &[control, rect] : designGeometry)
-        control->setGeometry(toQRect(twips.toPixels(toRectF(rect))));
+        control->setGeometry(toQRect(twips.toPixels(rect)));
     placeCanvasAndPanel();
 }
 
 void MainFrm::placeCanvasAndPanel()
 {
-    Picture1->setGeometry(toQRect(twips.toPixels(toRectF(picture1Twips))));
-    ctrlFrame->setGeometry(toQRect(twips.toPixels(toRectF(ctrlFrameTwips))));
+    Picture1->setGeometry(toQRect(twips.toPixels(picture1Twips)));
+    ctrlFrame->setGeometry(toQRect(twips.toPixels(ctrlFrameTwips)));
 }
 
 double MainFrm::outerWidth() const
@@ -262,10 +256,9 @@ void MainFrm::Form_Resize()
 {
     // Cleared before the layout, as designed: the canvas is about to take its new size.
     Picture1->canvas().Cls();
-    const design::Layout layout =
-        design::layoutRule(outerWidth(), outerHeight(), toRectF(picture1Twips), toRectF(ctrlFrameTwips));
-    picture1Twips = QRectF(layout.canvas.left, layout.canvas.top, layout.canvas.width, layout.canvas.height);
-    ctrlFrameTwips = QRectF(layout.panel.left, layout.panel.top, layout.panel.width, layout.panel.height);
+    const design::Layout layout = design::layoutRule(outerWidth(), outerHeight(), picture1Twips, ctrlFrameTwips);
+    picture1Twips = layout.canvas;
+    ctrlFrameTwips = layout.panel;
     placeCanvasAndPanel();
     Picture1->fitCanvas();
     DrawFunction(Redraw::AfterResize);

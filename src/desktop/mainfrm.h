@@ -5,7 +5,6 @@
 #include "plot/deflectionplot.h"
 
 #include <QFont>
-#include <QRectF>
 #include <QWidget>
 
 #include <array>
@@ -74,7 +73,7 @@ private:
     void createActions();
     void describeControls();
     // Records where a control sits in the design, in twips; placeControls() puts it there.
-    void setDesignGeometry(QWidget *control, const QRectF &twips);
+    void setDesignGeometry(QWidget *control, const RectF &twips);
     void placeControls();
     // The two controls the layout rule moves, at their current twips.
     void placeCanvasAndPanel();
@@ -98,10 +97,10 @@ private:
 
     Twips twips;
     BeamValues beam;
-    QRectF picture1Twips;
-    QRectF ctrlFrameTwips;
+    RectF picture1Twips;
+    RectF ctrlFrameTwips;
     // Every other control at its design rectangle, to lay out again at another DPI.
-    std::vector<std::pair<QWidget *, QRectF>> designGeometry;
+    std::vector<std::pair<QWidget *, RectF>> designGeometry;
     bool followingScreen = false;
     QMetaObject::Connection screenDpiConnection;
     // Redraws are numbered as they start; a nested one that was drawn is newer.

@@ -51,6 +51,15 @@ BeamField dominantField(const BeamValues &beam)
         ->second;
 }
 
+// Puts the pen on a pixel of the inner area, aimed at the pixel's middle so that the trip
+// through single precision lands on it.
+void penToPixel(Canvas &canvas, double left, double top)
+{
+    const PointF user = canvas.fromPixel(PointF{std::floor(left) + 0.5, std::floor(top) + 0.5});
+    canvas.CurrentX = float(user.x);
+    canvas.CurrentY = float(user.y);
+}
+
 // Moves the label's top-left corner (the canvas pen) so that the whole text lies inside
 // the canvas: first to the other side of the red line at the same distance, then, if
 // that does not fit either, just inside the edge. A label that fits is not moved.
@@ -77,12 +86,8 @@ void keepLabelInside(Canvas &canvas, const std::string &label, float lineX)
     if (top < 0 || std::floor(top) + textHeight > height)
         top = std::clamp(std::floor(top), 0.0, double(std::max(0, height - textHeight)));
 
-    if (left != at.x || top != at.y) {
-        // Aim at the middle of the pixel so the trip through single precision lands on it.
-        const PointF user = canvas.fromPixel(PointF{std::floor(left) + 0.5, std::floor(top) + 0.5});
-        canvas.CurrentX = float(user.x);
-        canvas.CurrentY = float(user.y);
-    }
+    if (left != at.x || top != at.y)
+        penToPixel(canvas, left, top);
 }
 
 std::string markExtreme(Canvas &canvas, const NumberLocale &locale, double span, double maxDef, double x,
@@ -143,10 +148,7 @@ void drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels)
         const double middle = std::floor(rowTop + rowHeight / 2) + 0.5;
         const double left = best.x + LegendMargin;
         canvas.polyline({user(left, middle), user(left + LegendSwatch, middle)}, term.color, term.dash);
-        // Aim at the middle of the pixel so the trip through single precision lands on it.
-        const PointF text = user(std::floor(left + LegendSwatch + LegendGap) + 0.5, std::floor(rowTop) + 0.5);
-        canvas.CurrentX = float(text.x);
-        canvas.CurrentY = float(text.y);
+        penToPixel(canvas, left + LegendSwatch + LegendGap, rowTop);
         canvas.Print(term.name);
         rowTop += rowHeight;
     }
@@ -159,12 +161,13 @@ void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> 
     for (std::size_t k = 0; k < ShapeTerms.size(); ++k) {
         std::vector<PointF> points;
         points.reserve(terms.size());
-        for (int i = 0; i <= drawn.lastSample; ++i) {
+        for (int i = 0; i <= drawn.lastSample; ++i)
             points.push_back(PointF{drawn.abscissa(i), terms[i][k]});
-            pixels.push_back(canvas.toPixel(float(points.back().x), float(points.back().y)));
-        }
         canvas.DrawWidth = 1;
         canvas.polyline(points, ShapeTerms[k].color, ShapeTerms[k].dash);
+        // Where the canvas put them, for placing the legend.
+        const std::vector<PointF> &drawnPoints = canvas.operations().back().points;
+        pixels.insert(pixels.end(), drawnPoints.begin(), drawnPoints.end());
     }
     // The curve itself, for placing the legend: its terms' sum is near enough.
     for (int i = 0; i <= drawn.lastSample; ++i) {
