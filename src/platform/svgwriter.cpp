@@ -1,6 +1,7 @@
 #include "svgwriter.h"
 
 #include "numberformat.h"
+#include "utf8.h"
 
 #include <cstdio>
 
@@ -21,19 +22,24 @@ std::string colour(Rgb color)
     return text;
 }
 
+// Text as XML may hold it, whatever bytes it came in: what is not UTF-8, and what XML
+// has no place for (controls, surrogates, U+FFFE and U+FFFF), shows as U+FFFD. Tab, line
+// feed and carriage return go as references, which survive in attributes too.
 std::string escaped(std::string_view text)
 {
     std::string out;
-    for (char c : text) {
-        switch (c) {
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t code = nextCodePoint(text, pos);
+        switch (code) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        default:
-            // Control characters have no place in XML; the canvas never prints them.
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
-                out += c;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default: appendUtf8(out, code < 0x20 || code == 0xfffe || code == 0xffff ? ReplacementCharacter : code);
         }
     }
     return out;

@@ -1,7 +1,11 @@
 #include "platform/svgwriter.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTest>
+#include <QXmlStreamReader>
+
+using namespace Qt::StringLiterals;
 
 class TestSvgWriter : public QObject
 {
@@ -9,6 +13,8 @@ class TestSvgWriter : public QObject
 
 private slots:
     void writesTheDrawingAtTruePositions();
+    void anyTextMakesWellFormedXml_data();
+    void anyTextMakesWellFormedXml();
 };
 
 void TestSvgWriter::writesTheDrawingAtTruePositions()
@@ -42,6 +48,63 @@ void TestSvgWriter::writesTheDrawingAtTruePositions()
     // Text stays text, escaped, at its baseline, with a generic family to fall back on.
     QVERIFY(svg.contains("<text x=\"1\" y=\"12.17\" font-family=\"Liberation Sans, sans-serif\" font-size=\"11\" fill=\"#000000\">a &lt; b &amp; &quot;c&quot;</text>"));
     QCOMPARE(svg.count("<path"), 3);
+}
+
+void TestSvgWriter::anyTextMakesWellFormedXml_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+
+    // One U+FFFD per byte that starts no sequence, one per sequence that decodes to
+    // something that is no character.
+    QTest::newRow("stray continuation byte") << QByteArray("a\x80" "b") << u"a\uFFFDb"_s;
+    QTest::newRow("sequence cut short") << QByteArray("a\xe2\x82") << u"a\uFFFD\uFFFD"_s;
+    QTest::newRow("lead byte of no sequence") << QByteArray("\xf8\x88" "1") << u"\uFFFD\uFFFD" "1"_s;
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << u"\uFFFD"_s;
+    QTest::newRow("surrogate in UTF-8") << QByteArray("x\xed\xa0\x80y") << u"x\uFFFDy"_s;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << u"\uFFFD"_s;
+    QTest::newRow("noncharacters U+FFFE, U+FFFF")
+        << QByteArray("\xef\xbf\xbe\xef\xbf\xbf") << u"\uFFFD\uFFFD"_s;
+    QTest::newRow("C0 controls") << QByteArray("1\x01" "2\x1b\x1f" "3") << u"1\uFFFD" "2\uFFFD\uFFFD" "3"_s;
+    QTest::newRow("NUL") << QByteArray("5\0" "6", 3) << u"5\uFFFD" "6"_s;
+    QTest::newRow("tab, line feed, carriage return kept")
+        << QByteArray("a\tb\nc\rd") << u"a\tb\nc\rd"_s;
+    QTest::newRow("markup") << QByteArray("<b a='1'>&amp;\"</b>") << u"<b a='1'>&amp;\"</b>"_s;
+    QTest::newRow("characters beyond ASCII kept")
+        << QByteArray("\xc2\xb5m \xe2\x88\x92" "3 \xf0\x9f\x98\x80 \xef\xbf\xbd")
+        << u"\u00b5m \u2212" "3 \U0001F600 \uFFFD"_s;
+}
+
+void TestSvgWriter::anyTextMakesWellFormedXml()
+{
+    // Whatever the title, description, label or font names hold, the file is UTF-8 that
+    // an XML parser reads to the end, and each text comes back with what XML cannot
+    // hold shown as U+FFFD.
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+
+    const std::string raw = text.toStdString();
+    Canvas canvas(Size{100, 50});
+    canvas.Cls();
+    canvas.Print(raw);
+    const QByteArray svg = QByteArray::fromStdString(toSvg(canvas, SvgFont{raw, 11, 9}, raw, raw));
+
+    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = strict.decode(svg);
+    QVERIFY2(!strict.hasError(), svg.constData());
+
+    QStringList read;
+    QXmlStreamReader xml(svg);
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"text")
+            read << xml.attributes().value("font-family").toString() << xml.readElementText();
+        else if (xml.name() == u"title" || xml.name() == u"desc")
+            read << xml.readElementText();
+        else if (xml.name() != u"svg")
+            xml.skipCurrentElement();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString() + '\n' + decoded));
+    QCOMPARE(read, QStringList({expected, expected, expected, expected}));
 }
 
 QTEST_GUILESS_MAIN(TestSvgWriter)
