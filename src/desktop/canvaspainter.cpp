@@ -9,31 +9,17 @@
 
 namespace {
 
-// Far outside any canvas, yet safe to convert to int.
-constexpr double PixelLimit = 1.0e7;
 // A point is 1/72 inch; the canvas is laid out at 96 pixels to the inch.
 constexpr double PixelsPerPoint = 96.0 / 72.0;
 
-double clamped(double v)
-{
-    if (!(v > -PixelLimit)) // also NaN
-        return -PixelLimit;
-    return std::min(v, PixelLimit);
-}
-
-int pixelIndex(double v)
-{
-    return int(std::floor(clamped(v)));
-}
-
 QPoint snapped(PointF p)
 {
-    return QPoint(pixelIndex(p.x), pixelIndex(p.y));
+    return QPoint(int(snappedPixel(p.x)), int(snappedPixel(p.y)));
 }
 
 QPointF unsnapped(PointF p)
 {
-    return QPointF(clamped(p.x), clamped(p.y));
+    return QPointF(clampedPixel(p.x), clampedPixel(p.y));
 }
 
 QPen pen(const DrawOp &op)

@@ -4,7 +4,6 @@
 #include "forms.h"
 #include "picturebox.h"
 #include "picturefile.h"
-#include "plot/deflectionplot.h"
 #include "shortcutaction.h"
 #include "ui/refusalmessage.h"
 #include "ui/windowdesign.h"
@@ -54,7 +53,7 @@ MainFrm::MainFrm(QWidget *parent)
       twips(screenDpi())
 {
     setObjectName(QStringLiteral("MainFrm"));
-    setWindowTitle(QStringLiteral("Function Graphs"));
+    setWindowTitle(QString::fromLatin1(design::Title));
     setWindowIcon(appIcon());
     // The layout is measured for the classic 8 pt dialog face; controls without a font of
     // their own use it too.
@@ -163,22 +162,30 @@ void MainFrm::createControls()
 
 void MainFrm::createActions()
 {
-    // Ctrl+S anywhere in the window; also in the canvas's context menu.
-    QAction *save = addShortcutAction(this, "savePictureAction", QStringLiteral("Save picture as\u2026"),
-                                      QKeySequence::Save, Qt::WindowShortcut);
-    connect(save, &QAction::triggered, this, &MainFrm::savePictureAs);
-    Picture1->addAction(save);
-
-    // The four terms of the curve, for this run only. Showing them draws the picture on
-    // show again; the texts are read only by "Draw function", as ever.
-    auto *terms = new QAction(QStringLiteral("Show shape functions"), Picture1);
-    terms->setObjectName(QStringLiteral("showShapeFunctionsAction"));
-    terms->setCheckable(true);
-    connect(terms, &QAction::toggled, this, [this](bool on) {
-        plotOptions.shapeFunctions = on;
-        drawAcceptedValues();
-    });
-    Picture1->addAction(terms);
+    // The picture's menu as the view offers it. A shortcut of the whole window (Ctrl+S)
+    // belongs to the window too; Ctrl+C copies the picture only while the canvas has the
+    // focus, and in a text field copies text as ever.
+    for (const MenuItem &item : Picture1->view().menu()) {
+        if (item.separatorBefore) {
+            auto *separator = new QAction(Picture1);
+            separator->setSeparator(true);
+            Picture1->addAction(separator);
+        }
+        QAction *action = addShortcutAction(Picture1, (std::string(item.name) + "Action").c_str(),
+                                            QString::fromUtf8(item.text), QKeySequence(QString::fromLatin1(item.shortcut)),
+                                            item.windowWide ? Qt::WindowShortcut : Qt::WidgetShortcut);
+        if (item.windowWide)
+            addAction(action);
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checked);
+        const Command command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] {
+            Picture1->view().setLocale(numberLocale());
+            apply(Picture1->view().run(command));
+        });
+        menuActions.emplace_back(command, action);
+    }
+    connect(Picture1, &PictureBox::reacted, this, &MainFrm::apply);
 }
 
 void MainFrm::describeControls()
@@ -190,8 +197,7 @@ void MainFrm::describeControls()
     Command1->setAccessibleName(Command1->text());
     Command1->setToolTip(QString::fromLatin1(design::ButtonToolTip));
     Picture1->setAccessibleName(QString::fromLatin1(design::CanvasName));
-    Picture1->setAccessibleDescription(
-        QStringLiteral("Positive deflection is drawn below the axis; the red line marks the largest."));
+    Picture1->setAccessibleDescription(QString::fromStdString(Picture1->view().resultDescription()));
 }
 
 void MainFrm::placeControls()
@@ -261,7 +267,7 @@ void MainFrm::Form_Resize()
     ctrlFrameTwips = layout.panel;
     placeCanvasAndPanel();
     Picture1->fitCanvas();
-    DrawFunction(Redraw::AfterResize);
+    DrawFunction(RedrawCause::Resize);
 }
 
 void MainFrm::Command1_Click()
@@ -269,52 +275,50 @@ void MainFrm::Command1_Click()
     DrawFunction();
 }
 
-std::variant<BeamValues, BeamError> MainFrm::ReadInputs() const
+const BeamValues &MainFrm::beamValues() const
+{
+    return Picture1->view().accepted();
+}
+
+BeamTexts MainFrm::ReadInputs() const
 {
     BeamTexts texts;
     for (const BeamFieldInfo &info : BeamFields)
         texts[info.field] = textBox(info.field)->text().toStdString();
-    return readBeamValues(texts, numberLocale());
+    return texts;
 }
 
-void MainFrm::DrawFunction(Redraw redraw)
+void MainFrm::DrawFunction(RedrawCause cause)
 {
     const auto done = qScopeGuard([this] { emit redrawn(); });
-    const std::variant<BeamValues, BeamError> read = ReadInputs();
-    if (const BeamError *error = std::get_if<BeamError>(&read)) {
-        if (redraw == Redraw::AfterResize)
-            drawAcceptedValues();
-        report(refusalMessage(*error, numberLocale()), error->field);
-        return;
-    }
-    BeamValues values = std::get<BeamValues>(read);
-
-    // The one yield of a redraw: waiting events run here, so a click queued meanwhile
-    // redraws completely. This redraw then goes on and paints over it, with the newest
-    // values that were drawn, so the picture that stays matches the texts.
-    const std::uint64_t generation = ++redrawsStarted;
-    DoEvents();
-    if (acceptedGeneration > generation)
-        values = beam;
-
-    const auto drawn = plot::drawDeflection(Picture1->canvas(), values, numberLocale(), plotOptions);
-    if (const PlotError *error = std::get_if<PlotError>(&drawn)) {
-        if (redraw == Redraw::AfterResize)
-            drawAcceptedValues();
-        report(refusalMessage(*error, error->field ? textBox(*error->field)->text().toStdString() : std::string()),
-               error->field);
-        return;
-    }
-    beam = values;
-    acceptedGeneration = std::max(acceptedGeneration, generation);
-    Picture1->setDrawnPlot(std::get<plot::DrawnPlot>(drawn));
+    // The one yield of a redraw is the window's waiting events, run once.
+    Picture1->view().setLocale(numberLocale());
+    apply(Picture1->view().redraw(ReadInputs(), cause, DoEvents));
 }
 
-void MainFrm::drawAcceptedValues()
+void MainFrm::apply(const Reaction &reaction)
 {
-    const auto drawn = plot::drawDeflection(Picture1->canvas(), beam, numberLocale(), plotOptions);
-    if (const auto *plot = std::get_if<plot::DrawnPlot>(&drawn))
-        Picture1->setDrawnPlot(*plot);
+    Picture1->showView();
+    for (const auto &[command, action] : menuActions) {
+        const QSignalBlocker quiet(action);
+        if (command == Command::ShowShapeFunctions)
+            action->setChecked(Picture1->view().showsShapeFunctions());
+    }
+    switch (reaction.action) {
+    case FaceAction::OpenMenu:
+        Picture1->openMenu();
+        break;
+    case FaceAction::CopyPicture:
+        Picture1->copyPicture();
+        break;
+    case FaceAction::SavePicture:
+        savePictureAs(reaction.format);
+        break;
+    case FaceAction::None:
+        break;
+    }
+    if (!reaction.message.empty())
+        report(reaction.message, reaction.field);
 }
 
 void MainFrm::report(const std::string &message, std::optional<BeamField> field)
@@ -335,7 +339,7 @@ void MainFrm::warn(const QString &message)
     box.exec();
 }
 
-void MainFrm::savePictureAs()
+void MainFrm::savePictureAs(PictureFormat format)
 {
     const std::optional<plot::DrawnPlot> &plot = Picture1->drawnPlot();
     if (!plot)
@@ -348,7 +352,7 @@ void MainFrm::savePictureAs()
     dialog.setObjectName(QStringLiteral("savePictureDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QString::fromLatin1(PictureFormats.front().suffix));
+    dialog.setDefaultSuffix(QString::fromLatin1(formatInfo(format).suffix));
     // Where the last picture went, else the user's pictures folder, as file dialogs do.
     QString folder = lastSaveFolder;
     if (folder.isEmpty())
@@ -356,7 +360,8 @@ void MainFrm::savePictureAs()
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     dialog.setDirectory(folder);
-    dialog.selectFile(QStringLiteral("deflected-shape.png"));
+    dialog.selectNameFilter(QString::fromLatin1(formatInfo(format).filter));
+    dialog.selectFile(QString::fromLatin1(formatInfo(format).defaultName));
     connect(&dialog, &QFileDialog::filterSelected, &dialog,
             [&dialog](const QString &filter) { dialog.setDefaultSuffix(pictureSuffixOf(filter)); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -2,19 +2,19 @@
 
 #include "model/beamvalues.h"
 #include "platform/twips.h"
-#include "plot/deflectionplot.h"
+#include "ui/pictureview.h"
 
 #include <QFont>
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
+#include <utility>
 #include <vector>
 
 class PictureBox;
+class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -32,15 +32,15 @@ public:
     explicit MainFrm(QWidget *parent = nullptr);
 
     // The values of the picture on show: the last texts that were drawn.
-    const BeamValues &beamValues() const { return beam; }
+    const BeamValues &beamValues() const;
 
     // Width and height of the window with the border and title bar of the design, in
     // twips; the layout rule measures from these.
     double outerWidth() const;
     double outerHeight() const;
 
-    // Asks where to save the picture on show, and saves it there.
-    void savePictureAs();
+    // Asks where to save the picture on show, offering the format first, and saves it there.
+    void savePictureAs(PictureFormat format = PictureFormat::Png);
 
 signals:
     // After every redraw, drawn or refused.
@@ -62,10 +62,6 @@ private:
         const char *rotationLabel;
     };
 
-    // Whether a redraw follows a change of the window's size, where a refused input must
-    // not leave the freshly cleared canvas blank.
-    enum class Redraw { OnClick, AfterResize };
-
     void createControls();
     void addNodeFrame(const NodeFrame &design);
     QLineEdit *addTextBox(QWidget *parent, BeamField field);
@@ -82,9 +78,10 @@ private:
     double screenDpi() const;
     void Form_Resize();
     void Command1_Click();
-    [[nodiscard]] std::variant<BeamValues, BeamError> ReadInputs() const;
-    void DrawFunction(Redraw redraw = Redraw::OnClick);
-    void drawAcceptedValues();
+    BeamTexts ReadInputs() const;
+    void DrawFunction(RedrawCause cause = RedrawCause::Click);
+    // Does what the picture's view asks after an event, and shows what it now holds.
+    void apply(const Reaction &reaction);
     void report(const std::string &message, std::optional<BeamField> field);
     void warn(const QString &message);
     QLineEdit *textBox(BeamField field) const { return textBoxes[std::size_t(field)]; }
@@ -96,17 +93,12 @@ private:
     QPushButton *Command1;
 
     Twips twips;
-    BeamValues beam;
     RectF picture1Twips;
     RectF ctrlFrameTwips;
     // Every other control at its design rectangle, to lay out again at another DPI.
     std::vector<std::pair<QWidget *, RectF>> designGeometry;
     bool followingScreen = false;
     QMetaObject::Connection screenDpiConnection;
-    // Redraws are numbered as they start; a nested one that was drawn is newer.
-    std::uint64_t redrawsStarted = 0;
-    std::uint64_t acceptedGeneration = 0;
     QString lastSaveFolder; // for this run only: the program keeps no settings
-    plot::PlotOptions plotOptions;
-
+    std::vector<std::pair<Command, QAction *>> menuActions;
 };

@@ -1,10 +1,7 @@
 #include "picturebox.h"
 
-#include "plot/readout.h"
-#include "shortcutaction.h"
-#include "ui/resulttext.h"
+#include "ui/windowdesign.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -16,38 +13,60 @@
 #include <QStyleOptionFocusRect>
 #include <QToolTip>
 
-namespace {
+#include <array>
+#include <utility>
 
-// The keyboard's readout cursor: a thin line over the picture, never in it.
-const QColor CursorColor(0, 0, 0, 140);
-// Shift and an arrow move this many samples.
-constexpr int LongStep = 10;
-// The readout shows this far right of the cursor and below the top of the picture.
-const QPoint ReadoutOffset(8, 8);
+Key viewKey(int qtKey)
+{
+    static constexpr std::array<std::pair<int, Key>, 10> Keys{{
+        {Qt::Key_Left, Key::ArrowLeft},
+        {Qt::Key_Right, Key::ArrowRight},
+        {Qt::Key_Home, Key::Home},
+        {Qt::Key_End, Key::End},
+        {Qt::Key_M, Key::M},
+        {Qt::Key_Escape, Key::Escape},
+        {Qt::Key_F10, Key::F10},
+        {Qt::Key_Menu, Key::ContextMenu},
+        {Qt::Key_C, Key::C},
+        {Qt::Key_S, Key::S},
+    }};
+    for (const auto &[qt, key] : Keys) {
+        if (qt == qtKey)
+            return key;
+    }
+    return Key::Other;
+}
 
-} // namespace
+unsigned viewModifiers(Qt::KeyboardModifiers modifiers)
+{
+    // The keypad's keys are the same keys.
+    unsigned bits = NoModifier;
+    if (modifiers & Qt::ShiftModifier)
+        bits |= ShiftModifier;
+    if (modifiers & Qt::ControlModifier)
+        bits |= ControlModifier;
+    if (modifiers & Qt::AltModifier)
+        bits |= AltModifier;
+    if (modifiers & Qt::MetaModifier)
+        bits |= MetaModifier;
+    return bits;
+}
 
-PictureBox::PictureBox(QWidget *parent) : QFrame(parent), picture(Size{}, &metrics)
+PictureBox::PictureBox(QWidget *parent)
+    : QFrame(parent), pictureView(&metrics, {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf})
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(2);
+    setLineWidth(design::PictureBorder);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-
-    // Ctrl+C copies the picture only while the canvas has the focus; in a text field it
-    // copies text as ever.
-    QAction *copy = addShortcutAction(this, "copyPictureAction", QStringLiteral("Copy picture"),
-                                      QKeySequence::Copy, Qt::WidgetShortcut);
-    connect(copy, &QAction::triggered, this, &PictureBox::copyPicture);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void PictureBox::fitCanvas()
 {
     const QSize inner = contentsRect().size();
-    if (picture.size() != Size{inner.width(), inner.height()})
-        picture.resize(Size{inner.width(), inner.height()});
+    pictureView.resize(Size{inner.width(), inner.height()});
 }
 
 const QImage &PictureBox::image()
@@ -55,6 +74,7 @@ const QImage &PictureBox::image()
     // The drawing list is in logical pixels: at another pixel ratio (another screen, or
     // the same screen set to another scale) the picture is painted anew from it, no redraw.
     const qreal ratio = devicePixelRatioF();
+    const Canvas &picture = canvas();
     if (painted.isNull() || paintedRevision != picture.revision() || painted.devicePixelRatio() != ratio) {
         painted = canvasImage(picture, ratio);
         paintedRevision = picture.revision();
@@ -62,51 +82,34 @@ const QImage &PictureBox::image()
     return painted;
 }
 
-void PictureBox::setDrawnPlot(const plot::DrawnPlot &plot)
+void PictureBox::showView()
 {
-    drawn = plot;
     update();
-    // Screen readers hear of the new result through the description's change event; with
-    // the cursor shown, of the readout where it stands on the new curve.
-    if (cursor)
-        moveCursor(*cursor);
-    else
-        setAccessibleDescription(QString::fromStdString(canvasDescription(plot)));
-}
-
-void PictureBox::moveCursor(int sample)
-{
-    if (!drawn)
+    // Screen readers hear of a new result, or of the cursor's readout, through the
+    // description's change event.
+    setAccessibleDescription(QString::fromStdString(pictureView.description()));
+    const std::optional<double> column = pictureView.cursorColumn();
+    if (!column) {
+        QToolTip::hideText();
         return;
-    cursor = std::clamp(sample, 0, drawn->lastSample);
-    update();
-    showCursorReadout();
-    setAccessibleDescription(QString::fromStdString(readoutSentence(plot::readoutForSample(*drawn, *cursor))));
-}
-
-void PictureBox::showCursorReadout()
-{
-    if (!cursor || !drawn || !isVisible())
+    }
+    if (!isVisible())
         return;
-    const int x = contentsRect().left() + int(plot::columnOfSample(*drawn, *cursor));
-    QToolTip::showText(mapToGlobal(QPoint(x, contentsRect().top()) + ReadoutOffset),
-                       QString::fromStdString(plot::readoutForSample(*drawn, *cursor)), this);
-}
-
-void PictureBox::hideCursor()
-{
-    if (!cursor)
-        return;
-    cursor.reset();
-    update();
-    QToolTip::hideText();
-    if (drawn)
-        setAccessibleDescription(QString::fromStdString(canvasDescription(*drawn)));
+    const PointF place = pictureView.cursorReadoutPlace();
+    const QPoint at = contentsRect().topLeft() + QPoint(int(place.x), int(place.y));
+    QToolTip::showText(mapToGlobal(at), QString::fromStdString(pictureView.cursorReadout()), this);
 }
 
 void PictureBox::copyPicture()
 {
     QGuiApplication::clipboard()->setImage(image());
+}
+
+void PictureBox::openMenu()
+{
+    const QPoint middle = contentsRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, middle, mapToGlobal(middle));
+    QCoreApplication::sendEvent(this, &menu);
 }
 
 void PictureBox::paintEvent(QPaintEvent *event)
@@ -124,59 +127,21 @@ void PictureBox::paintEvent(QPaintEvent *event)
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
     painter.drawImage(contentsRect().topLeft(), image());
-    if (cursor && drawn) {
-        const int x = contentsRect().left() + int(plot::columnOfSample(*drawn, *cursor));
-        painter.setPen(CursorColor);
+    if (const std::optional<double> column = pictureView.cursorColumn()) {
+        const int x = contentsRect().left() + int(*column);
+        painter.setPen(QColor(0, 0, 0, design::CursorOpacity));
         painter.drawLine(x, contentsRect().top(), x, contentsRect().bottom());
     }
 }
 
 void PictureBox::keyPressEvent(QKeyEvent *event)
 {
-    // Shift+F10 opens the context menu, as the Menu key does, for keyboards without one.
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        const QPoint middle = contentsRect().center();
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, middle, mapToGlobal(middle));
-        QCoreApplication::sendEvent(this, &menu);
+    const Reaction reaction = pictureView.key(viewKey(event->key()), viewModifiers(event->modifiers()));
+    if (!reaction.handled) {
+        QFrame::keyPressEvent(event);
         return;
     }
-    // A walk along the curve from the keyboard: arrows a sample at a time (ten with
-    // Shift), Home and End to the nodes, M to the marked extreme, Escape to stop. The
-    // keypad's arrows and Home and End walk too.
-    if (drawn && (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
-        const int step = event->modifiers() & Qt::ShiftModifier ? LongStep : 1;
-        const int from = cursor ? *cursor : drawn->markedSamples.empty() ? 0 : drawn->markedSamples.front();
-        // Right moves the cursor rightwards, whichever way the samples run on screen.
-        const int direction =
-            plot::columnOfSample(*drawn, drawn->lastSample) < plot::columnOfSample(*drawn, 0) ? -1 : 1;
-        switch (event->key()) {
-        case Qt::Key_Right:
-            moveCursor(cursor ? from + direction * step : from);
-            return;
-        case Qt::Key_Left:
-            moveCursor(cursor ? from - direction * step : from);
-            return;
-        case Qt::Key_Home:
-            moveCursor(0);
-            return;
-        case Qt::Key_End:
-            moveCursor(drawn->lastSample);
-            return;
-        case Qt::Key_M:
-            if (!drawn->markedSamples.empty())
-                moveCursor(drawn->markedSamples.front());
-            return;
-        case Qt::Key_Escape:
-            if (cursor) {
-                hideCursor();
-                return;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    QFrame::keyPressEvent(event);
+    emit reacted(reaction);
 }
 
 void PictureBox::focusInEvent(QFocusEvent *event)
@@ -188,16 +153,17 @@ void PictureBox::focusInEvent(QFocusEvent *event)
 void PictureBox::focusOutEvent(QFocusEvent *event)
 {
     QFrame::focusOutEvent(event);
-    hideCursor();
+    const Reaction reaction = pictureView.focusLost();
+    if (reaction.handled)
+        emit reacted(reaction);
     update();
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
     QFrame::mouseMoveEvent(event);
-    const QString text = drawn ? QString::fromStdString(
-                                     plot::readoutText(*drawn, event->position().x() - contentsRect().left()))
-                               : QString();
+    const QString text =
+        QString::fromStdString(pictureView.readoutAt(event->position().x() - contentsRect().left()));
     if (text.isEmpty())
         QToolTip::hideText();
     else

@@ -3,16 +3,18 @@
 #include "canvaspainter.h"
 #include "platform/canvas.h"
 #include "plot/deflectionplot.h"
+#include "ui/pictureview.h"
 
 #include <QFrame>
 #include <QImage>
 
 #include <optional>
 
-// The canvas widget: a sunken frame whose inside shows the canvas's picture. Drawing goes
-// to the canvas only; the widget paints its picture from the canvas's drawing list when
-// that has changed, and repaints from the picture on exposure. Resting the pointer on it
-// reads values off the plot; Ctrl+C and the context menu copy the picture.
+// The canvas widget: a sunken frame whose inside shows the picture of the core's view.
+// It forwards its keys, pointer and focus to the view, paints the canvas's drawing list
+// when that has changed, and shows what the view says: the cursor, the readouts, the
+// description for screen readers. What only the window can do (menus, files, messages)
+// it hands on as the view's reaction.
 class PictureBox : public QFrame
 {
     Q_OBJECT
@@ -20,8 +22,10 @@ class PictureBox : public QFrame
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    Canvas &canvas() { return picture; }
-    const Canvas &canvas() const { return picture; }
+    PictureView &view() { return pictureView; }
+    const PictureView &view() const { return pictureView; }
+    Canvas &canvas() { return pictureView.canvas(); }
+    const Canvas &canvas() const { return pictureView.canvas(); }
 
     // The picture on show, at the screen's pixel ratio.
     const QImage &image();
@@ -30,15 +34,21 @@ public:
     // a blank canvas. The window calls it when it lays out, just before it redraws.
     void fitCanvas();
 
-    // The plot now on the canvas: what the readout reads and screen readers are told.
-    void setDrawnPlot(const plot::DrawnPlot &plot);
-    const std::optional<plot::DrawnPlot> &drawnPlot() const { return drawn; }
+    // Shows what the view now holds: the picture, the cursor and its readout, the description.
+    void showView();
 
     // Puts the picture on the clipboard, in device pixels.
     void copyPicture();
 
-    // The sample the keyboard's readout cursor stands on, while it is shown.
-    std::optional<int> cursorSample() const { return cursor; }
+    // Opens the context menu in the middle of the picture, as the Menu key does.
+    void openMenu();
+
+    const std::optional<plot::DrawnPlot> &drawnPlot() const { return pictureView.drawn(); }
+    std::optional<int> cursorSample() const { return pictureView.cursorSample(); }
+
+signals:
+    // After the view answered one of this widget's events.
+    void reacted(const Reaction &reaction);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,14 +59,12 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void moveCursor(int sample);
-    void hideCursor();
-    void showCursorReadout();
-
     QtTextMetrics metrics;
-    Canvas picture;
+    PictureView pictureView;
     QImage painted;
     std::uint64_t paintedRevision = 0;
-    std::optional<plot::DrawnPlot> drawn;
-    std::optional<int> cursor;
 };
+
+// The view's name for a key event of Qt's, and its modifiers.
+Key viewKey(int qtKey);
+unsigned viewModifiers(Qt::KeyboardModifiers modifiers);

@@ -2,6 +2,7 @@
 
 #include "canvaspainter.h"
 #include "platform/svgwriter.h"
+#include "ui/windowdesign.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -53,7 +54,7 @@ QString withPictureSuffix(const QString &path, const QString &filter)
 
 bool writeSvg(QIODevice &device, const Canvas &canvas, const plot::DrawnPlot &plot)
 {
-    const std::string svg = toSvg(canvas, svgFont(), "Deflected shape", plot.label);
+    const std::string svg = toSvg(canvas, svgFont(), design::CanvasName, plot.label);
     return device.write(svg.data(), qint64(svg.size())) == qint64(svg.size());
 }
 

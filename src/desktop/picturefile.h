@@ -2,27 +2,12 @@
 
 #include "platform/canvas.h"
 #include "plot/deflectionplot.h"
+#include "ui/pictureformats.h"
 
 #include <QImage>
 #include <QString>
 
-#include <array>
 #include <optional>
-
-enum class PictureFormat { Png, Svg, Pdf };
-
-struct PictureFormatInfo
-{
-    PictureFormat format;
-    const char *suffix;
-    const char *filter; // as a file dialog lists it
-};
-
-inline constexpr std::array<PictureFormatInfo, 3> PictureFormats{{
-    {PictureFormat::Png, "png", "PNG image (*.png)"},
-    {PictureFormat::Svg, "svg", "SVG drawing (*.svg)"},
-    {PictureFormat::Pdf, "pdf", "PDF document (*.pdf)"},
-}};
 
 // The format a file name's suffix asks for, in any letter case.
 std::optional<PictureFormat> pictureFormatOf(const QString &path);

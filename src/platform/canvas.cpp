@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 const std::vector<double> &dashPattern(Dash dash)
 {
@@ -12,6 +13,18 @@ const std::vector<double> &dashPattern(Dash dash)
         {12, 4},      // long dashes
     };
     return patterns[int(dash)];
+}
+
+double clampedPixel(double v)
+{
+    if (!(v > -PixelLimit)) // also NaN
+        return -PixelLimit;
+    return std::min(v, PixelLimit);
+}
+
+double snappedPixel(double v)
+{
+    return std::floor(clampedPixel(v));
 }
 
 double FixedTextMetrics::width(std::string_view text) const

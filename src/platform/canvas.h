@@ -68,6 +68,16 @@ struct DrawOp
     bool operator==(const DrawOp &) const = default;
 };
 
+// Far outside any canvas, yet safe to convert to int: where coordinates are clamped
+// before they are painted.
+constexpr double PixelLimit = 1.0e7;
+
+// A coordinate within the pixel limit, NaN at its low end: a true position to paint at.
+double clampedPixel(double v);
+
+// The pixel a coordinate falls in, as every face snaps the picture for the screen.
+double snappedPixel(double v);
+
 // Measures text in the face's own font for the canvas, in logical pixels.
 class TextMetrics
 {

@@ -121,3 +121,18 @@ std::string saveFailureMessage(const std::string &path, const std::string &reaso
     // The whole path, unlike a field's text: which folder it was matters.
     return "Could not save the picture to \"" + path + "\": " + reason + ".";
 }
+
+std::string shapeFunctionsRefusal(const PlotError &error)
+{
+    switch (error.reason) {
+    case PlotError::CanvasTooSmall:
+        return "The drawing area is too small to draw the shape functions.";
+    case PlotError::TooSmall:
+        return "The shape functions cannot be shown for these values: their terms are too small to draw.";
+    case PlotError::Overflow:
+    case PlotError::TooLarge:
+        break;
+    }
+    return "The shape functions cannot be shown for these values: their terms are too large to draw, "
+           "although their sum is not.";
+}

@@ -13,6 +13,8 @@
 // would not show (controls, bidirectional overrides) are shown as marks.
 std::string refusalMessage(const BeamError &error, const NumberLocale &locale = {});
 std::string refusalMessage(const PlotError &error, const std::string &fieldText);
+// Why the four terms cannot be drawn where their sum was.
+std::string shapeFunctionsRefusal(const PlotError &error);
 std::string saveFailureMessage(const std::string &path, const std::string &reason);
 
 // The text as a message quotes it.

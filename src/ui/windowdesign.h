@@ -61,9 +61,21 @@ constexpr const Control &control(std::string_view name)
     return Controls.front();
 }
 
-// What the canvas is called for screen readers, and what the button's tooltip says.
+inline constexpr char Title[] = "Function Graphs";
+
+// What the canvas is called for screen readers, how it is described before the first
+// plot, and what the button's tooltip says.
 inline constexpr char CanvasName[] = "Deflected shape";
+inline constexpr char CanvasDescriptionBeforePlot[] =
+    "Positive deflection is drawn below the axis; the red line marks the largest.";
 inline constexpr char ButtonToolTip[] = "Draw the deflected shape from the five fields";
+
+// The canvas's sunken border, in pixels on each side of the picture.
+constexpr int PictureBorder = 2;
+// The keyboard's cursor is a thin line over the picture, never in it, in black at this
+// opacity (of 255); its readout shows this many pixels right of it and below the top.
+constexpr int CursorOpacity = 140;
+constexpr double CursorReadoutOffset = 8;
 
 struct Layout
 {

@@ -38,6 +38,10 @@ Q_DECLARE_METATYPE(BeamValues)
 
 namespace {
 
+// The canvas's context menu, a separator's text empty.
+const QStringList MenuEntries{"Copy picture", "Save picture as PNG\u2026", "Save picture as SVG\u2026",
+                              "Save picture as PDF\u2026", "", "Show shape functions"};
+
 // What the plot draws for these values on a canvas of the given size, with no window.
 QImage expectedPicture(const BeamValues &beam, QSize size, qreal ratio)
 {
@@ -126,6 +130,7 @@ private slots:
     void nearMissNumbersGetAHint_data();
     void nearMissNumbersGetAHint();
     void shapeFunctionsOnAndOff();
+    void shapeFunctionsRefusedAreSaidAndLeftOff();
     void keyboardWalksAlongTheCurve();
 
 private:
@@ -512,24 +517,30 @@ void TestMainFrm::copyPutsThePictureOnTheClipboard()
     QStringList entries;
     for (const QAction *action : canvasBox()->actions())
         entries << action->text();
-    QCOMPARE(entries, QStringList({"Copy picture", "Save picture as\u2026", "Show shape functions"}));
+    QCOMPARE(entries, MenuEntries);
 }
 
 void TestMainFrm::saveThroughTheDialog_data()
 {
+    QTest::addColumn<QString>("entry"); // the menu entry chosen; none for Ctrl+S
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QByteArray>("magic");
 
-    QTest::newRow("png") << "beam.png" << "beam.png" << QByteArray("\x89PNG");
-    QTest::newRow("svg") << "beam.svg" << "beam.svg" << QByteArray("<?xml");
-    QTest::newRow("pdf") << "beam.pdf" << "beam.pdf" << QByteArray("%PDF");
-    QTest::newRow("no suffix: the filter's") << "beam" << "beam.png" << QByteArray("\x89PNG");
-    QTest::newRow("missing folder") << "gone/beam.png" << "" << QByteArray();
+    QTest::newRow("png") << "" << "beam.png" << "beam.png" << QByteArray("\x89PNG");
+    QTest::newRow("svg") << "" << "beam.svg" << "beam.svg" << QByteArray("<?xml");
+    QTest::newRow("pdf") << "" << "beam.pdf" << "beam.pdf" << QByteArray("%PDF");
+    QTest::newRow("no suffix: the filter's") << "" << "beam" << "beam.png" << QByteArray("\x89PNG");
+    QTest::newRow("no suffix from the SVG entry") << "savePictureSvgAction" << "beam" << "beam.svg"
+                                                  << QByteArray("<?xml");
+    QTest::newRow("no suffix from the PDF entry") << "savePicturePdfAction" << "beam" << "beam.pdf"
+                                                  << QByteArray("%PDF");
+    QTest::newRow("missing folder") << "" << "gone/beam.png" << "" << QByteArray();
 }
 
 void TestMainFrm::saveThroughTheDialog()
 {
+    QFETCH(QString, entry);
     QFETCH(QString, typed);
     QFETCH(QString, saved);
     QFETCH(QByteArray, magic);
@@ -541,9 +552,13 @@ void TestMainFrm::saveThroughTheDialog()
     const QStringList typedTexts = texts();
     answerer->paths << dir.filePath(typed);
 
-    // Ctrl+S works wherever the focus is in the window.
-    field("spanTxt")->setFocus();
-    QTest::keyClick(field("spanTxt"), Qt::Key_S, Qt::ControlModifier);
+    if (entry.isEmpty()) {
+        // Ctrl+S works wherever the focus is in the window.
+        field("spanTxt")->setFocus();
+        QTest::keyClick(field("spanTxt"), Qt::Key_S, Qt::ControlModifier);
+    } else {
+        canvasBox()->findChild<QAction *>(entry)->trigger();
+    }
     QCOMPARE(answerer->dialogs, QStringList{"Save picture as"});
 
     if (saved.isEmpty()) {
@@ -728,7 +743,7 @@ void TestMainFrm::shiftF10OpensTheCanvasMenu()
     });
     QTest::keyClick(canvasBox(), Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY(opened);
-    QCOMPARE(entries, QStringList({"Copy picture", "Save picture as\u2026", "Show shape functions"}));
+    QCOMPARE(entries, MenuEntries);
     QVERIFY(!QApplication::activePopupWidget());
 }
 
@@ -831,6 +846,26 @@ void TestMainFrm::shapeFunctionsOnAndOff()
 
     terms->trigger();
     QCOMPARE(picture(), plain);
+    QVERIFY(!canvasBox()->accessibleDescription().contains("terms"));
+}
+
+void TestMainFrm::shapeFunctionsRefusedAreSaidAndLeftOff()
+{
+    // The curve of these values can be drawn, its terms cannot: the entry says why and
+    // stays unticked, and the picture stays as it is.
+    const QStringList typed{"0", "9e26", "0", "9e26", "10"};
+    const char *names[] = {"Def_iTxt", "Rot_iTxt", "Def_jTxt", "Rot_jTxt", "spanTxt"};
+    for (int k = 0; k < typed.size(); ++k)
+        field(names[k])->setText(typed[k]);
+    click();
+    QVERIFY(answerer->texts.isEmpty());
+    const QImage drawn = picture();
+    auto *terms = canvasBox()->findChild<QAction *>("showShapeFunctionsAction");
+    terms->trigger();
+    QTRY_COMPARE(answerer->texts, QStringList{"The shape functions cannot be shown for these values: their terms are "
+                                              "too large to draw, although their sum is not."});
+    QVERIFY(!terms->isChecked());
+    QCOMPARE(picture(), drawn);
     QVERIFY(!canvasBox()->accessibleDescription().contains("terms"));
 }
 

@@ -1,0 +1,290 @@
+#include "pictureview.h"
+
+#include "plot/readout.h"
+#include "refusalmessage.h"
+#include "resulttext.h"
+#include "windowdesign.h"
+
+#include <algorithm>
+#include <array>
+#include <variant>
+
+namespace {
+
+// Shift and an arrow move the cursor this many samples.
+constexpr int LongStep = 10;
+
+// The picture's menu, in order, with each entry's shortcut as a key and as text.
+struct MenuEntry
+{
+    Command command;
+    const char *name;
+    const char *text;
+    Key key;
+    unsigned modifiers;
+    const char *shortcut;
+    bool windowWide;
+    bool checkable;
+    bool separatorBefore;
+    std::optional<PictureFormat> format;
+};
+
+constexpr std::array<MenuEntry, 5> MenuEntries{{
+    {Command::CopyPicture, "copyPicture", "Copy picture", Key::C, ControlModifier, "Ctrl+C", false, false, false, {}},
+    {Command::SavePng, "savePicture", "Save picture as PNG\u2026", Key::S, ControlModifier, "Ctrl+S", true, false,
+     false, PictureFormat::Png},
+    {Command::SaveSvg, "savePictureSvg", "Save picture as SVG\u2026", Key::Other, 0, "", false, false, false,
+     PictureFormat::Svg},
+    {Command::SavePdf, "savePicturePdf", "Save picture as PDF\u2026", Key::Other, 0, "", false, false, false,
+     PictureFormat::Pdf},
+    {Command::ShowShapeFunctions, "showShapeFunctions", "Show shape functions", Key::Other, 0, "", false, true, true,
+     {}},
+}};
+
+const MenuEntry &entryFor(Command command)
+{
+    return *std::find_if(MenuEntries.begin(), MenuEntries.end(),
+                         [&](const MenuEntry &e) { return e.command == command; });
+}
+
+// Shortcuts read Meta as Control; the walk reads Shift alone.
+unsigned shortcutModifiers(unsigned modifiers)
+{
+    return modifiers & MetaModifier ? (modifiers & ~unsigned(MetaModifier)) | ControlModifier : modifiers;
+}
+
+Reaction handled(FaceAction action = FaceAction::None)
+{
+    Reaction reaction;
+    reaction.handled = true;
+    reaction.action = action;
+    return reaction;
+}
+
+Reaction refused(std::string message, std::optional<BeamField> field)
+{
+    Reaction reaction = handled();
+    reaction.message = std::move(message);
+    reaction.field = field;
+    return reaction;
+}
+
+} // namespace
+
+PictureView::PictureView(const TextMetrics *metrics, std::vector<PictureFormat> writable)
+    : picture(Size{}, metrics), writable(std::move(writable))
+{
+}
+
+void PictureView::resize(Size size)
+{
+    if (picture.size() == size)
+        return;
+    picture.resize(size);
+    shown.reset();
+    cursor.reset();
+}
+
+Reaction PictureView::redraw(const BeamTexts &texts, RedrawCause cause, const std::function<void()> &yield)
+{
+    const std::variant<BeamValues, BeamError> read = readBeamValues(texts, numbers);
+    if (const BeamError *error = std::get_if<BeamError>(&read)) {
+        if (cause == RedrawCause::Resize)
+            drawAccepted();
+        return refused(refusalMessage(*error, numbers), error->field);
+    }
+    BeamValues values = std::get<BeamValues>(read);
+
+    const std::uint64_t generation = ++redrawsStarted;
+    if (yield)
+        yield();
+    if (acceptedGeneration > generation)
+        values = acceptedValues;
+
+    const auto drawn = plot::drawDeflection(picture, values, numbers, options);
+    if (const PlotError *error = std::get_if<PlotError>(&drawn)) {
+        if (cause == RedrawCause::Resize)
+            drawAccepted();
+        return refused(refusalMessage(*error, error->field ? texts[*error->field] : std::string()), error->field);
+    }
+    acceptedValues = values;
+    haveAccepted = true;
+    acceptedGeneration = std::max(acceptedGeneration, generation);
+    show(std::get<plot::DrawnPlot>(drawn));
+
+    Reaction reaction = handled();
+    if (cause == RedrawCause::Click || cursor)
+        reaction.announcement = description();
+    return reaction;
+}
+
+bool PictureView::drawAccepted()
+{
+    if (!haveAccepted)
+        return false;
+    const auto drawn = plot::drawDeflection(picture, acceptedValues, numbers, options);
+    if (const auto *plot = std::get_if<plot::DrawnPlot>(&drawn)) {
+        show(*plot);
+        return true;
+    }
+    return false;
+}
+
+void PictureView::show(const plot::DrawnPlot &plot)
+{
+    shown = plot;
+    if (cursor)
+        cursor = std::clamp(*cursor, 0, plot.lastSample);
+}
+
+Reaction PictureView::key(Key key, unsigned modifiers, KeyTarget target)
+{
+    const unsigned asShortcut = shortcutModifiers(modifiers);
+    for (const MenuItem &item : menu()) {
+        const MenuEntry &entry = entryFor(item.command);
+        if (entry.key != Key::Other && entry.key == key && entry.modifiers == asShortcut
+            && (entry.windowWide || target == KeyTarget::Picture))
+            return run(item.command);
+    }
+    if (target != KeyTarget::Picture)
+        return {};
+    if ((key == Key::F10 && modifiers == ShiftModifier) || (key == Key::ContextMenu && modifiers == NoModifier))
+        return handled(FaceAction::OpenMenu);
+    if (!shown || (modifiers & ~unsigned(ShiftModifier)))
+        return {};
+
+    // A walk along the curve: arrows a sample at a time (ten with Shift), Home and End to
+    // the nodes, M to the marked extreme, Escape to stop. The first arrow starts at the
+    // marked extreme, and Right moves rightwards whichever way the samples run on screen.
+    const plot::DrawnPlot &plot = *shown;
+    const int step = modifiers & ShiftModifier ? LongStep : 1;
+    const int marked = plot.markedSamples.empty() ? 0 : plot.markedSamples.front();
+    const int direction = plot::columnOfSample(plot, plot.lastSample) < plot::columnOfSample(plot, 0) ? -1 : 1;
+    switch (key) {
+    case Key::ArrowRight:
+        return moveCursor(cursor ? *cursor + direction * step : marked);
+    case Key::ArrowLeft:
+        return moveCursor(cursor ? *cursor - direction * step : marked);
+    case Key::Home:
+        return moveCursor(0);
+    case Key::End:
+        return moveCursor(plot.lastSample);
+    case Key::M:
+        return plot.markedSamples.empty() ? Reaction{} : moveCursor(marked);
+    case Key::Escape:
+        return cursor ? hideCursor(true) : Reaction{};
+    default:
+        return {};
+    }
+}
+
+Reaction PictureView::moveCursor(int sample)
+{
+    cursor = std::clamp(sample, 0, shown->lastSample);
+    Reaction reaction = handled();
+    reaction.announcement = description();
+    return reaction;
+}
+
+Reaction PictureView::hideCursor(bool announced)
+{
+    cursor.reset();
+    Reaction reaction = handled();
+    if (announced)
+        reaction.announcement = description();
+    return reaction;
+}
+
+Reaction PictureView::focusLost()
+{
+    return cursor ? hideCursor(false) : Reaction{};
+}
+
+Reaction PictureView::run(Command command)
+{
+    const MenuEntry &entry = entryFor(command);
+    if (entry.format) {
+        if (!writes(*entry.format))
+            return {};
+        Reaction reaction = handled(FaceAction::SavePicture);
+        reaction.format = *entry.format;
+        return reaction;
+    }
+    switch (command) {
+    case Command::CopyPicture:
+        return handled(FaceAction::CopyPicture);
+    case Command::ShowShapeFunctions:
+        return toggleShapeFunctions();
+    default:
+        return {};
+    }
+}
+
+bool PictureView::writes(PictureFormat format) const
+{
+    return std::find(writable.begin(), writable.end(), format) != writable.end();
+}
+
+Reaction PictureView::toggleShapeFunctions()
+{
+    // Showing or hiding the terms draws the values on show again; the texts are read
+    // only by "Draw function".
+    options.shapeFunctions = !options.shapeFunctions;
+    if (!haveAccepted)
+        return handled();
+    const auto drawn = plot::drawDeflection(picture, acceptedValues, numbers, options);
+    if (const PlotError *error = std::get_if<PlotError>(&drawn)) {
+        // Only the terms can fail where their sum was drawn: the picture stays as it is.
+        options.shapeFunctions = !options.shapeFunctions;
+        return refused(shapeFunctionsRefusal(*error), std::nullopt);
+    }
+    show(std::get<plot::DrawnPlot>(drawn));
+    Reaction reaction = handled();
+    reaction.announcement = description();
+    return reaction;
+}
+
+std::string PictureView::readoutAt(double column) const
+{
+    return shown ? plot::readoutText(*shown, column) : std::string();
+}
+
+std::vector<MenuItem> PictureView::menu() const
+{
+    std::vector<MenuItem> items;
+    for (const MenuEntry &entry : MenuEntries) {
+        if (entry.format && !writes(*entry.format))
+            continue;
+        const bool checked = entry.command == Command::ShowShapeFunctions && options.shapeFunctions;
+        items.push_back(MenuItem{entry.command, entry.name, entry.text, entry.shortcut, entry.windowWide,
+                                 entry.checkable, entry.separatorBefore, checked});
+    }
+    return items;
+}
+
+std::optional<double> PictureView::cursorColumn() const
+{
+    if (!cursor || !shown)
+        return std::nullopt;
+    return plot::columnOfSample(*shown, *cursor);
+}
+
+std::string PictureView::cursorReadout() const
+{
+    return cursor && shown ? plot::readoutForSample(*shown, *cursor) : std::string();
+}
+
+PointF PictureView::cursorReadoutPlace() const
+{
+    return PointF{cursorColumn().value_or(0) + design::CursorReadoutOffset, design::CursorReadoutOffset};
+}
+
+std::string PictureView::resultDescription() const
+{
+    return shown ? canvasDescription(*shown) : std::string(design::CanvasDescriptionBeforePlot);
+}
+
+std::string PictureView::description() const
+{
+    return cursor && shown ? readoutSentence(plot::readoutForSample(*shown, *cursor)) : resultDescription();
+}

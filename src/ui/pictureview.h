@@ -1,0 +1,132 @@
+#pragma once
+
+#include "model/beamvalues.h"
+#include "pictureformats.h"
+#include "platform/canvas.h"
+#include "platform/numberlocale.h"
+#include "plot/deflectionplot.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The keys the picture answers to. A face maps its own key events onto these; they are
+// named as a browser names them, so that the page maps them by name.
+enum class Key { Other, ArrowLeft, ArrowRight, Home, End, M, Escape, F10, ContextMenu, C, S };
+
+// Modifier keys held with a key, as bits. Meta counts as Control in shortcuts, so that
+// Cmd+C copies where that is the habit.
+enum Modifier : unsigned { NoModifier = 0, ShiftModifier = 1, ControlModifier = 2, AltModifier = 4, MetaModifier = 8 };
+
+// Where a key was pressed: on the picture, or elsewhere in the window.
+enum class KeyTarget { Picture, Window };
+
+// What a menu entry, or its shortcut, does.
+enum class Command { CopyPicture, SavePng, SaveSvg, SavePdf, ShowShapeFunctions };
+
+// What only a face can do, asked of it after an event.
+enum class FaceAction { None, OpenMenu, CopyPicture, SavePicture };
+
+// The answer to an event: whether it was the picture's, what the face is to do, what
+// screen readers are to hear, and a refusal to show. What is on show (the drawing list,
+// the cursor, the readouts, the menu's checks) is read from the view afterwards.
+struct Reaction
+{
+    bool handled = false; // the event was the picture's: the face does nothing else with it
+    FaceAction action = FaceAction::None;
+    PictureFormat format = PictureFormat::Png; // with SavePicture
+    std::string announcement;                  // to be heard now; empty for nothing
+    std::string message;                       // a refusal, shown until the next drawing
+    std::optional<BeamField> field;            // with a message: the field to focus and select
+};
+
+// One entry of the picture's menu, as both faces offer it.
+struct MenuItem
+{
+    Command command;
+    const char *name;     // an identifier for the entry
+    const char *text;
+    const char *shortcut; // portable text ("Ctrl+S"); empty for none
+    bool windowWide;      // the shortcut works anywhere in the window, not just on the picture
+    bool checkable;
+    bool separatorBefore;
+    bool checked;
+};
+
+// What a redraw follows: the window's first showing, a click of "Draw function", or a
+// new size of the canvas, which has cleared it, so that a refusal must not leave it blank.
+enum class RedrawCause { Start, Click, Resize };
+
+// What is on show in the picture, and every decision about it, for both faces: the
+// values last drawn, the view's options, the keyboard's cursor. A face forwards its
+// events here and paints the canvas's drawing list.
+class PictureView
+{
+public:
+    // `writable`: the formats the face can save; the menu offers only those.
+    PictureView(const TextMetrics *metrics, std::vector<PictureFormat> writable);
+
+    void setLocale(const NumberLocale &locale) { numbers = locale; }
+    const NumberLocale &locale() const { return numbers; }
+
+    Canvas &canvas() { return picture; }
+    const Canvas &canvas() const { return picture; }
+    // A new size starts a blank canvas; the plot on it is gone until the next redraw.
+    void resize(Size size);
+
+    // Reads the five texts and draws them. Refused input changes nothing, but after a
+    // resize the values on show are drawn again. `yield` runs the face's waiting events
+    // once, before drawing: a redraw they start is complete, and this one then draws the
+    // newest values drawn, so the picture that stays matches the texts.
+    Reaction redraw(const BeamTexts &texts, RedrawCause cause = RedrawCause::Click,
+                    const std::function<void()> &yield = {});
+
+    Reaction key(Key key, unsigned modifiers, KeyTarget target = KeyTarget::Picture);
+    Reaction run(Command command);
+    // The picture lost the keyboard's focus: the cursor goes, silently, so as not to talk
+    // over what the focus reaches next.
+    Reaction focusLost();
+
+    // What the pointer reads at a column of the canvas (logical pixels); empty in the margins.
+    std::string readoutAt(double column) const;
+
+    std::vector<MenuItem> menu() const;
+
+    const std::optional<plot::DrawnPlot> &drawn() const { return shown; }
+    const BeamValues &accepted() const { return acceptedValues; }
+    bool showsShapeFunctions() const { return options.shapeFunctions; }
+
+    // The keyboard's cursor: its sample, the column it is drawn in, its readout and where
+    // that shows (logical pixels of the canvas, beside the cursor at its top).
+    std::optional<int> cursorSample() const { return cursor; }
+    std::optional<double> cursorColumn() const;
+    std::string cursorReadout() const;
+    PointF cursorReadoutPlace() const;
+
+    // The result in words; before the first plot, how to read one.
+    std::string resultDescription() const;
+    // What the canvas is described as now: the cursor's readout while it shows, else the result.
+    std::string description() const;
+
+private:
+    Reaction moveCursor(int sample);
+    Reaction hideCursor(bool announced);
+    Reaction toggleShapeFunctions();
+    bool writes(PictureFormat format) const;
+    bool drawAccepted();
+    void show(const plot::DrawnPlot &plot);
+
+    Canvas picture;
+    std::vector<PictureFormat> writable;
+    NumberLocale numbers;
+    plot::PlotOptions options;
+    BeamValues acceptedValues;
+    bool haveAccepted = false;
+    std::optional<plot::DrawnPlot> shown;
+    std::optional<int> cursor;
+    // Redraws are numbered as they start; a nested one that was drawn is newer.
+    std::uint64_t redrawsStarted = 0;
+    std::uint64_t acceptedGeneration = 0;
+};
