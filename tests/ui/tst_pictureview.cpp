@@ -1,0 +1,270 @@
+#include "defaultbeam.h"
+#include "plot/readout.h"
+#include "testlocale.h"
+#include "ui/pictureview.h"
+#include "ui/resulttext.h"
+
+#include <QTest>
+
+#include <functional>
+#include <vector>
+
+// The view both faces forward their events to: what each key, command and redraw does
+// to what is on show, and what the face is asked to do and to say.
+class TestPictureView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void walkAlongTheCurve_data();
+    void walkAlongTheCurve();
+    void rightMovesRightwardsWhicheverWayTheBeamRuns();
+    void escapeAndFocusLoss();
+    void shortcutsAndMenuKeys_data();
+    void shortcutsAndMenuKeys();
+    void menuOffersWhatTheFaceCanSave();
+    void shapeFunctionsToggle();
+    void refusedShapeFunctionsAreSaidAndLeftOff();
+    void refusedRedrawChangesNothing();
+    void resizeKeepsAPictureThroughARefusal();
+    void nestedRedrawLeavesTheNewestValues();
+
+private:
+    BeamTexts textsOf(const std::vector<std::string> &five)
+    {
+        BeamTexts texts;
+        for (std::size_t k = 0; k < five.size(); ++k)
+            texts.texts[k] = five[k];
+        return texts;
+    }
+    void drawDefaults()
+    {
+        view = std::make_unique<PictureView>(&metrics, std::vector{PictureFormat::Png, PictureFormat::Svg});
+        view->resize(Size{406, 231});
+        QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Start).message.empty());
+    }
+
+    FixedTextMetrics metrics;
+    std::unique_ptr<PictureView> view;
+};
+
+void TestPictureView::init()
+{
+    drawDefaults();
+}
+
+void TestPictureView::walkAlongTheCurve_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // pairs of key and modifiers
+    QTest::addColumn<QList<int>>("samples"); // where the cursor is after each; -1 hidden
+
+    const int marked = 156; // the default beam's extreme at the design's size
+    const int last = 405;
+    auto k = [](Key key, unsigned modifiers = NoModifier) { return QList<int>{int(key), int(modifiers)}; };
+    QTest::newRow("arrows start at the extreme")
+        << k(Key::ArrowRight) + k(Key::ArrowRight) + k(Key::ArrowLeft, ShiftModifier)
+        << QList<int>{marked, marked + 1, marked - 9};
+    QTest::newRow("left starts there too") << k(Key::ArrowLeft) + k(Key::ArrowLeft) << QList<int>{marked, marked - 1};
+    QTest::newRow("ends, and no further")
+        << k(Key::End) + k(Key::ArrowRight, ShiftModifier) + k(Key::Home) + k(Key::ArrowLeft)
+        << QList<int>{last, last, 0, 0};
+    QTest::newRow("M goes to the extreme, Escape hides")
+        << k(Key::Home) + k(Key::M) + k(Key::Escape) << QList<int>{0, marked, -1};
+}
+
+void TestPictureView::walkAlongTheCurve()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, samples);
+
+    const plot::DrawnPlot drawn = *view->drawn();
+    for (int k = 0; k < samples.size(); ++k) {
+        const Reaction reaction = view->key(Key(keys[2 * k]), unsigned(keys[2 * k + 1]));
+        QVERIFY(reaction.handled);
+        QCOMPARE(reaction.action, FaceAction::None);
+        if (samples[k] < 0) {
+            QVERIFY(!view->cursorSample());
+            QCOMPARE(reaction.announcement, canvasDescription(drawn));
+            continue;
+        }
+        QCOMPARE(view->cursorSample(), std::optional<int>(samples[k]));
+        QCOMPARE(view->cursorColumn(), std::optional<double>(plot::columnOfSample(drawn, samples[k])));
+        QCOMPARE(view->cursorReadout(), plot::readoutForSample(drawn, samples[k]));
+        QCOMPARE(reaction.announcement, readoutSentence(plot::readoutForSample(drawn, samples[k])));
+        QCOMPARE(view->description(), reaction.announcement);
+    }
+}
+
+void TestPictureView::rightMovesRightwardsWhicheverWayTheBeamRuns()
+{
+    for (const char *span : {"10", "-10"}) {
+        QVERIFY(view->redraw(textsOf({"10", "0.005", "-5", "-0.008", span})).message.empty());
+        view->key(Key::ArrowRight, NoModifier);
+        const double before = *view->cursorColumn();
+        view->key(Key::ArrowRight, ShiftModifier);
+        QVERIFY2(*view->cursorColumn() > before, span);
+        view->key(Key::ArrowLeft, ShiftModifier);
+        view->key(Key::ArrowLeft, ShiftModifier);
+        QVERIFY2(*view->cursorColumn() < before, span);
+        view->key(Key::Escape, NoModifier);
+    }
+}
+
+void TestPictureView::escapeAndFocusLoss()
+{
+    // Escape without a cursor is not the picture's: a dialog may want it.
+    QVERIFY(!view->key(Key::Escape, NoModifier).handled);
+    view->key(Key::ArrowRight, NoModifier);
+    // Losing the focus hides the cursor without a word.
+    const Reaction lost = view->focusLost();
+    QVERIFY(!view->cursorSample());
+    QVERIFY(lost.announcement.empty());
+    QVERIFY(!view->focusLost().handled);
+    // Keys with Control or Alt are not the walk's.
+    QVERIFY(!view->key(Key::ArrowRight, ControlModifier).handled);
+    QVERIFY(!view->key(Key::Home, AltModifier).handled);
+    QVERIFY(!view->cursorSample());
+}
+
+void TestPictureView::shortcutsAndMenuKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<unsigned>("modifiers");
+    QTest::addColumn<bool>("onPicture");
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<FaceAction>("action");
+
+    QTest::newRow("Ctrl+C on the picture copies") << int(Key::C) << unsigned(ControlModifier) << true << true
+                                                  << FaceAction::CopyPicture;
+    QTest::newRow("Cmd+C too") << int(Key::C) << unsigned(MetaModifier) << true << true << FaceAction::CopyPicture;
+    QTest::newRow("Ctrl+C elsewhere copies text") << int(Key::C) << unsigned(ControlModifier) << false << false
+                                                  << FaceAction::None;
+    QTest::newRow("Ctrl+Shift+C is not copying") << int(Key::C) << unsigned(ControlModifier | ShiftModifier) << true
+                                                 << false << FaceAction::None;
+    QTest::newRow("Ctrl+S anywhere saves") << int(Key::S) << unsigned(ControlModifier) << false << true
+                                           << FaceAction::SavePicture;
+    QTest::newRow("Shift+F10 opens the menu") << int(Key::F10) << unsigned(ShiftModifier) << true << true
+                                              << FaceAction::OpenMenu;
+    QTest::newRow("F10 alone does not") << int(Key::F10) << unsigned(NoModifier) << true << false << FaceAction::None;
+    QTest::newRow("the Menu key does") << int(Key::ContextMenu) << unsigned(NoModifier) << true << true
+                                       << FaceAction::OpenMenu;
+    QTest::newRow("a plain C is nothing") << int(Key::C) << unsigned(NoModifier) << true << false << FaceAction::None;
+}
+
+void TestPictureView::shortcutsAndMenuKeys()
+{
+    QFETCH(int, key);
+    QFETCH(unsigned, modifiers);
+    QFETCH(bool, onPicture);
+    QFETCH(bool, handled);
+    QFETCH(FaceAction, action);
+
+    const Reaction reaction = view->key(Key(key), modifiers, onPicture ? KeyTarget::Picture : KeyTarget::Window);
+    QCOMPARE(reaction.handled, handled);
+    QCOMPARE(reaction.action, action);
+    QCOMPARE(reaction.format, PictureFormat::Png);
+    QVERIFY(!view->cursorSample());
+}
+
+void TestPictureView::menuOffersWhatTheFaceCanSave()
+{
+    auto texts = [](const PictureView &v) {
+        QStringList entries;
+        for (const MenuItem &item : v.menu())
+            entries << QString::fromUtf8(item.text) + (item.separatorBefore ? " (after a separator)" : "");
+        return entries;
+    };
+    QCOMPARE(texts(*view), QStringList({"Copy picture", "Save picture as PNG\u2026", "Save picture as SVG\u2026",
+                                        "Show shape functions (after a separator)"}));
+    const PictureView everything(&metrics, {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf});
+    QCOMPARE(texts(everything).size(), 5);
+    QCOMPARE(QString::fromUtf8(everything.menu()[3].text), QString("Save picture as PDF\u2026"));
+
+    // A format the face cannot write is not saved, whatever asks.
+    QCOMPARE(view->run(Command::SavePdf).action, FaceAction::None);
+    const Reaction svg = view->run(Command::SaveSvg);
+    QCOMPARE(svg.action, FaceAction::SavePicture);
+    QCOMPARE(svg.format, PictureFormat::Svg);
+}
+
+void TestPictureView::shapeFunctionsToggle()
+{
+    const std::vector<DrawOp> plain = view->canvas().operations();
+    auto checked = [&] { return view->menu().back().checked; };
+    QVERIFY(!checked());
+    const Reaction on = view->run(Command::ShowShapeFunctions);
+    QVERIFY(on.message.empty());
+    QVERIFY(checked() && view->showsShapeFunctions());
+    QVERIFY(view->canvas().operations() != plain);
+    QCOMPARE(on.announcement, view->resultDescription());
+    QVERIFY(on.announcement.find("the four terms") != std::string::npos);
+    view->run(Command::ShowShapeFunctions);
+    QVERIFY(!checked());
+    QVERIFY(view->canvas().operations() == plain);
+}
+
+void TestPictureView::refusedShapeFunctionsAreSaidAndLeftOff()
+{
+    // The sum of these terms is drawn; the terms themselves are beyond the canvas's range.
+    QVERIFY(view->redraw(textsOf({"0", "9e26", "0", "9e26", "10"})).message.empty());
+    const std::vector<DrawOp> drawn = view->canvas().operations();
+    const std::string description = view->resultDescription();
+    const Reaction reaction = view->run(Command::ShowShapeFunctions);
+    QCOMPARE(reaction.message, std::string("The shape functions cannot be shown for these values: their terms are "
+                                           "too large to draw, although their sum is not."));
+    QVERIFY(!reaction.field);
+    QVERIFY(!view->showsShapeFunctions());
+    QVERIFY(!view->menu().back().checked);
+    QVERIFY(view->canvas().operations() == drawn);
+    QCOMPARE(view->resultDescription(), description);
+}
+
+void TestPictureView::refusedRedrawChangesNothing()
+{
+    view->key(Key::End, NoModifier);
+    const std::uint64_t revision = view->canvas().revision();
+    const Reaction reaction = view->redraw(textsOf({"10", "0.005", "-5", "x", "10"}));
+    QCOMPARE(reaction.message, std::string("Node j Rotation: \"x\" is not a number."));
+    QCOMPARE(reaction.field, std::optional<BeamField>(BeamField::Rot_j));
+    QVERIFY(reaction.announcement.empty());
+    QCOMPARE(view->canvas().revision(), revision);
+    QVERIFY(view->accepted() == Defaults);
+    QCOMPARE(view->cursorSample(), std::optional<int>(405));
+}
+
+void TestPictureView::resizeKeepsAPictureThroughARefusal()
+{
+    const BeamTexts bad = textsOf({"10", "0.005", "-5", "x", "10"});
+    view->resize(Size{300, 200});
+    QVERIFY(!view->drawn());
+    QVERIFY(!view->redraw(bad, RedrawCause::Resize).message.empty());
+    QVERIFY(view->drawn() && view->drawn()->canvasSize == (Size{300, 200}));
+    QVERIFY(view->drawn()->beam == Defaults);
+
+    // A click does not: the picture stays what it was, here blank.
+    view->resize(Size{320, 200});
+    QVERIFY(!view->redraw(bad, RedrawCause::Click).message.empty());
+    QVERIFY(!view->drawn());
+    QVERIFY(view->canvas().operations().empty());
+}
+
+void TestPictureView::nestedRedrawLeavesTheNewestValues()
+{
+    // A click that comes while a redraw yields redraws completely; the redraw it
+    // interrupted then draws the newest values drawn, not its own older ones.
+    const BeamTexts newer = textsOf({"20", "0", "0", "0", "5"});
+    bool nested = false;
+    const Reaction outer = view->redraw(textsOf({"1", "0", "0", "0", "10"}), RedrawCause::Click, [&] {
+        nested = true;
+        QVERIFY(view->redraw(newer).message.empty());
+    });
+    QVERIFY(nested);
+    QVERIFY(outer.message.empty());
+    const BeamValues expected = std::get<BeamValues>(readBeamValues(newer));
+    QVERIFY(view->accepted() == expected);
+    QVERIFY(view->drawn()->beam == expected);
+}
+
+QTEST_APPLESS_MAIN(TestPictureView)
+#include "tst_pictureview.moc"
