@@ -21,18 +21,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
-// "5 mm", "10m", "0.005 rad": a number with a unit after it.
-bool hasUnitAfterNumber(std::string_view text, const NumberLocale &locale)
-{
-    text = trimmedText(text);
-    return std::any_of(TypedUnits.begin(), TypedUnits.end(), [&](std::string_view unit) {
-        if (text.size() <= unit.size()
-            || !equalsIgnoringCase(text.substr(text.size() - unit.size()), unit))
-            return false;
-        return textToDouble(text.substr(0, text.size() - unit.size()), locale).has_value();
-    });
-}
-
 // "1,5" where the decimal separator is a point: a number once the comma is a point.
 bool hasForeignDecimalComma(std::string_view text, const NumberLocale &locale)
 {
@@ -46,16 +34,37 @@ bool hasForeignDecimalComma(std::string_view text, const NumberLocale &locale)
     return textToDouble(pointed, locale).has_value();
 }
 
+// A number, or a near miss that has a hint of its own.
+bool readsAsNearlyANumber(std::string_view text, const NumberLocale &locale)
+{
+    return textToDouble(text, locale) || thousandsGrouping(text, locale) || hasForeignDecimalComma(text, locale);
+}
+
 BeamError::Reason whyNotANumber(std::string_view text, const NumberLocale &locale)
 {
-    if (hasUnitAfterNumber(text, locale))
-        return BeamError::UnitTyped;
+    if (thousandsGrouping(text, locale))
+        return BeamError::ThousandsGroups;
     if (hasForeignDecimalComma(text, locale))
         return BeamError::DecimalSeparator;
+    if (numberBeforeUnit(text, locale))
+        return BeamError::UnitTyped;
     return BeamError::NotANumber;
 }
 
 } // namespace
+
+std::optional<std::string_view> numberBeforeUnit(std::string_view text, const NumberLocale &locale)
+{
+    text = trimmedText(text);
+    for (std::string_view unit : TypedUnits) {
+        if (text.size() <= unit.size() || !equalsIgnoringCase(text.substr(text.size() - unit.size()), unit))
+            continue;
+        const std::string_view number = trimmedText(text.substr(0, text.size() - unit.size()));
+        if (readsAsNearlyANumber(number, locale))
+            return number;
+    }
+    return std::nullopt;
+}
 
 BeamTexts BeamTexts::defaults()
 {
@@ -65,27 +74,34 @@ BeamTexts BeamTexts::defaults()
     return texts;
 }
 
+std::variant<double, BeamError> readField(BeamField field, std::string_view text, const NumberLocale &locale)
+{
+    auto refuse = [&](BeamError::Reason reason) { return BeamError{reason, field, std::string(text)}; };
+    if (trimmedText(text).empty())
+        return refuse(BeamError::Empty);
+    if (readsAsThousands(text, locale))
+        return refuse(BeamError::ThousandsGroups);
+    const std::optional<double> number = textToDouble(text, locale);
+    if (!number)
+        return refuse(whyNotANumber(text, locale));
+    double value = *number;
+    if (field == BeamField::Span)
+        value *= std::pow(10.0, 3.0);
+    if (!std::isfinite(value))
+        return refuse(BeamError::NotFinite);
+    if (field == BeamField::Span && value == 0)
+        return refuse(BeamError::ZeroLength);
+    return value;
+}
+
 std::variant<BeamValues, BeamError> readBeamValues(const BeamTexts &texts, const NumberLocale &locale)
 {
     BeamValues values;
     for (const BeamFieldInfo &info : BeamFields) {
-        const std::string &text = texts[info.field];
-        auto refuse = [&](BeamError::Reason reason) { return BeamError{reason, info.field, text}; };
-        if (trimmedText(text).empty())
-            return refuse(BeamError::Empty);
-        if (readsAsThousands(text, locale))
-            return refuse(BeamError::ThousandsGroups);
-        const std::optional<double> number = textToDouble(text, locale);
-        if (!number)
-            return refuse(whyNotANumber(text, locale));
-        double &value = values.*info.value;
-        value = *number;
-        if (info.field == BeamField::Span)
-            value *= std::pow(10.0, 3.0);
-        if (!std::isfinite(value))
-            return refuse(BeamError::NotFinite);
-        if (info.field == BeamField::Span && value == 0)
-            return refuse(BeamError::ZeroLength);
+        const auto read = readField(info.field, texts[info.field], locale);
+        if (const BeamError *error = std::get_if<BeamError>(&read))
+            return *error;
+        values.*info.value = std::get<double>(read);
     }
     return values;
 }

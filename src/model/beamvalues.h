@@ -4,7 +4,9 @@
 #include "platform/numberlocale.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 // The five numbers that describe one beam element. Translations and the length share
@@ -73,3 +75,13 @@ struct BeamTexts
 // not a usable number, and why. The length is multiplied by 10^3 into the internal unit.
 [[nodiscard]] std::variant<BeamValues, BeamError> readBeamValues(const BeamTexts &texts,
                                                                  const NumberLocale &locale = {});
+
+// One field's text read as readBeamValues reads it: the value in the internal unit, or
+// why it is refused.
+[[nodiscard]] std::variant<double, BeamError> readField(BeamField field, std::string_view text,
+                                                        const NumberLocale &locale = {});
+
+// Where a unit was typed after a number ("5 mm", or "1,5 mm" with a number that is itself
+// a near miss), the number before it without blanks around.
+[[nodiscard]] std::optional<std::string_view> numberBeforeUnit(std::string_view text,
+                                                               const NumberLocale &locale = {});

@@ -101,6 +101,32 @@ private:
     std::size_t pos = 0;
 };
 
+// Reads the text as thousands groups written with the given separators.
+std::optional<ThousandsGrouping> groupedWith(std::string_view text, std::string_view separator,
+                                             std::string_view decimalPoint)
+{
+    Scanner scan(trimmedText(text));
+    scan.takeSign();
+    const std::size_t sign = scan.ascii.size();
+    const std::size_t leading = scan.takeDigits();
+    if (leading < 1 || leading > 3 || scan.ascii[sign] == '0')
+        return std::nullopt;
+    ThousandsGrouping grouping{std::string(separator), std::string(decimalPoint)};
+    while (scan.take(separator)) {
+        if (scan.takeDigits() != 3)
+            return std::nullopt;
+        ++grouping.groups;
+    }
+    if (scan.take(decimalPoint)) {
+        if (scan.takeDigits() == 0)
+            return std::nullopt;
+        grouping.fraction = true;
+    }
+    if (grouping.groups == 0 || !scan.atEnd())
+        return std::nullopt;
+    return grouping;
+}
+
 } // namespace
 
 std::string_view trimmedText(std::string_view text)
@@ -150,19 +176,17 @@ bool readsAsThousands(std::string_view text, const NumberLocale &locale)
     const std::string &group = locale.groupSeparator;
     if ((group != "." && group != ",") || group == locale.decimalPoint)
         return false;
+    const std::optional<ThousandsGrouping> grouping = groupedWith(text, group, locale.decimalPoint);
+    return grouping && !grouping->fraction;
+}
 
-    // One to three digits not starting with 0, then groups of exactly three.
-    Scanner scan(trimmedText(text));
-    scan.takeSign();
-    const std::size_t sign = scan.ascii.size();
-    const std::size_t leading = scan.takeDigits();
-    if (leading < 1 || leading > 3 || scan.ascii[sign] == '0')
-        return false;
-    int groups = 0;
-    while (scan.take(group)) {
-        if (scan.takeDigits() != 3)
-            return false;
-        ++groups;
+std::optional<ThousandsGrouping> thousandsGrouping(std::string_view text, const NumberLocale &locale)
+{
+    if (!locale.groupSeparator.empty() && locale.groupSeparator != locale.decimalPoint) {
+        if (auto own = groupedWith(text, locale.groupSeparator, locale.decimalPoint))
+            return own;
     }
-    return groups > 0 && scan.atEnd();
+    if (auto english = groupedWith(text, ",", "."))
+        return english;
+    return groupedWith(text, ".", ",");
 }

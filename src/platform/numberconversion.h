@@ -3,6 +3,7 @@
 #include "numberlocale.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Text to a 64-bit float, the way a user of the window expects: blanks around the
@@ -18,6 +19,20 @@
 // in German; "1,000" in English), so that reading it as a decimal number would give
 // another number than the one meant, or none.
 [[nodiscard]] bool readsAsThousands(std::string_view text, const NumberLocale &locale = {});
+
+// How a text writes a number in thousands groups: one to three digits not starting with
+// 0, groups of exactly three after a separator, perhaps a fraction after a decimal
+// separator, no exponent. The separators are the locale's own, or those of English
+// ("1,000.5") or German ("1.000,5"), which a number pasted from elsewhere may carry.
+struct ThousandsGrouping
+{
+    std::string separator;
+    std::string decimalPoint;
+    int groups = 0;
+    bool fraction = false;
+};
+[[nodiscard]] std::optional<ThousandsGrouping> thousandsGrouping(std::string_view text,
+                                                                 const NumberLocale &locale = {});
 
 // The text with blanks around it removed: ASCII white space and the Unicode spaces a
 // pasted number may carry.

@@ -26,29 +26,35 @@ std::string about(BeamField field, const std::string &sentence)
     return fieldCaption(field) + ": " + sentence;
 }
 
-// "1.000" read the two ways a user may have meant it.
+// "1.000" read the two ways a user may have meant it where the group separator may as
+// well be a decimal separator; "1,000.5" or "1.000.000" without the groups. Each text
+// proposed is written as the locale reads it.
 std::string thousandsAdvice(const std::string &text, const NumberLocale &locale)
 {
-    const std::string trimmed(trimmedText(text));
-    const std::string &group = locale.groupSeparator;
+    const std::string_view trimmed = trimmedText(text);
+    const std::optional<ThousandsGrouping> grouping = thousandsGrouping(trimmed, locale);
+    if (!grouping)
+        return "is not a number.";
+    const std::string &separator = grouping->separator;
     std::string whole;
     std::string decimal;
-    int groups = 0;
     for (std::size_t k = 0; k < trimmed.size();) {
-        if (trimmed.compare(k, group.size(), group) == 0) {
+        if (trimmed.substr(k).starts_with(separator)) {
             decimal += locale.decimalPoint;
-            k += group.size();
-            ++groups;
+            k += separator.size();
+        } else if (grouping->fraction && trimmed.substr(k).starts_with(grouping->decimalPoint)) {
+            whole += locale.decimalPoint;
+            k += grouping->decimalPoint.size();
         } else {
             whole += trimmed[k];
             decimal += trimmed[k];
             ++k;
         }
     }
-    if (groups > 1)
-        return "uses thousands separators; write " + quoted(whole) + ".";
-    return "is ambiguous; write " + quoted(decimal) + " for the decimal number or " + quoted(whole)
-           + " for the whole number.";
+    if (grouping->groups == 1 && !grouping->fraction && (separator == "." || separator == ","))
+        return "is ambiguous; write " + quoted(decimal) + " for the decimal number or " + quoted(whole)
+               + " for the whole number.";
+    return "uses thousands separators; write " + quoted(whole) + ".";
 }
 
 // "1,5" as the locale writes it.
@@ -58,6 +64,46 @@ std::string separatorAdvice(const std::string &text, const NumberLocale &locale)
     written.replace(written.find(','), 1, locale.decimalPoint);
     return "is not a number; the decimal separator here is " + quoted(locale.decimalPoint) + ": write "
            + quoted(written) + ".";
+}
+
+std::string refusalSentence(const BeamError &error, const NumberLocale &locale);
+
+// "5 mm": the number alone. Where the number alone is refused too ("1.000 mm" in German),
+// the message says why, so that doing as it says gets a number read.
+std::string unitAdvice(const BeamError &error, const NumberLocale &locale)
+{
+    std::string advice = "is not a number; enter the number alone; this field is in "
+                         + std::string(fieldInfo(error.field).unitName) + ".";
+    if (const std::optional<std::string_view> number = numberBeforeUnit(error.text, locale)) {
+        const auto alone = readField(error.field, *number, locale);
+        const BeamError *refused = std::get_if<BeamError>(&alone);
+        if (refused && refused->reason != BeamError::UnitTyped)
+            advice += ' ' + refusalSentence(*refused, locale);
+    }
+    return advice;
+}
+
+// What is wrong with a field's text, and the way forward: the message after the caption.
+std::string refusalSentence(const BeamError &error, const NumberLocale &locale)
+{
+    const std::string what = quoted(error.text);
+    switch (error.reason) {
+    case BeamError::Empty:
+        return "the field is empty; enter a number.";
+    case BeamError::NotANumber:
+        return what + " is not a number.";
+    case BeamError::ThousandsGroups:
+        return what + ' ' + thousandsAdvice(error.text, locale);
+    case BeamError::DecimalSeparator:
+        return what + ' ' + separatorAdvice(error.text, locale);
+    case BeamError::UnitTyped:
+        return what + ' ' + unitAdvice(error, locale);
+    case BeamError::NotFinite:
+        return what + " is too large to compute with.";
+    case BeamError::ZeroLength:
+        break;
+    }
+    return what + " is zero; the beam needs a length.";
 }
 
 } // namespace
@@ -79,25 +125,7 @@ std::string quoted(const std::string &text)
 
 std::string refusalMessage(const BeamError &error, const NumberLocale &locale)
 {
-    const std::string what = quoted(error.text);
-    switch (error.reason) {
-    case BeamError::Empty:
-        return about(error.field, "the field is empty; enter a number.");
-    case BeamError::NotANumber:
-        return about(error.field, what + " is not a number.");
-    case BeamError::ThousandsGroups:
-        return about(error.field, what + ' ' + thousandsAdvice(error.text, locale));
-    case BeamError::DecimalSeparator:
-        return about(error.field, what + ' ' + separatorAdvice(error.text, locale));
-    case BeamError::UnitTyped:
-        return about(error.field, what + " is not a number; enter the number alone; this field is in "
-                                      + fieldInfo(error.field).unitName + ".");
-    case BeamError::NotFinite:
-        return about(error.field, what + " is too large to compute with.");
-    case BeamError::ZeroLength:
-        break;
-    }
-    return about(error.field, what + " is zero; the beam needs a length.");
+    return about(error.field, refusalSentence(error, locale));
 }
 
 std::string refusalMessage(const PlotError &error, const std::string &fieldText)

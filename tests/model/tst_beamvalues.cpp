@@ -99,7 +99,17 @@ void TestBeamValues::refused_data()
     QTest::newRow("word") << en << BeamField::Def_i << "abc" << BeamError::NotANumber;
     QTest::newRow("nan") << en << BeamField::Rot_j << "nan" << BeamError::NotANumber;
     QTest::newRow("inf") << en << BeamField::Def_i << "inf" << BeamError::NotANumber;
-    QTest::newRow("group separator") << en << BeamField::Span << "1,000.5" << BeamError::NotANumber;
+    QTest::newRow("grouped with a fraction") << en << BeamField::Span << "1,000.5" << BeamError::ThousandsGroups;
+    QTest::newRow("grouped with a decimal comma") << "de_DE" << BeamField::Def_i << "1.000,5"
+                                                  << BeamError::ThousandsGroups;
+    QTest::newRow("German grouping under English") << en << BeamField::Def_i << "1.000.000"
+                                                   << BeamError::ThousandsGroups;
+    QTest::newRow("apostrophe groups") << "de_CH" << BeamField::Def_i << "1’000" << BeamError::ThousandsGroups;
+    QTest::newRow("comma groups where the group is an apostrophe") << "de_CH" << BeamField::Def_i << "1,000"
+                                                                   << BeamError::ThousandsGroups;
+    QTest::newRow("decimal comma where the group is an apostrophe") << "de_CH" << BeamField::Def_i << "1,5"
+                                                                    << BeamError::DecimalSeparator;
+    QTest::newRow("groups of two") << en << BeamField::Def_i << "1,00,000" << BeamError::NotANumber;
     QTest::newRow("comma groups") << en << BeamField::Span << "1,000" << BeamError::ThousandsGroups;
     QTest::newRow("decimal comma") << en << BeamField::Def_i << "1,5" << BeamError::DecimalSeparator;
     QTest::newRow("decimal comma in C") << "C" << BeamField::Rot_i << " -0,005 " << BeamError::DecimalSeparator;
@@ -108,6 +118,11 @@ void TestBeamValues::refused_data()
     QTest::newRow("unit without a space") << en << BeamField::Span << "10m" << BeamError::UnitTyped;
     QTest::newRow("radians") << en << BeamField::Rot_j << "0.005 rad" << BeamError::UnitTyped;
     QTest::newRow("unit in capitals, comma locale") << "de_DE" << BeamField::Def_j << "2,5 MM" << BeamError::UnitTyped;
+    QTest::newRow("unit after a decimal comma") << en << BeamField::Def_i << "1,5 mm" << BeamError::UnitTyped;
+    QTest::newRow("unit after thousands groups") << "de_DE" << BeamField::Def_i << "1.000 mm"
+                                                 << BeamError::UnitTyped;
+    QTest::newRow("unit after a word") << en << BeamField::Def_i << "x mm" << BeamError::NotANumber;
+    QTest::newRow("two units") << en << BeamField::Def_i << "5 mm mm" << BeamError::NotANumber;
     QTest::newRow("a word, not a unit") << en << BeamField::Def_i << "5 apples" << BeamError::NotANumber;
     QTest::newRow("unit alone") << en << BeamField::Def_i << "mm" << BeamError::NotANumber;
     QTest::newRow("beyond double range") << en << BeamField::Def_j << "1e400" << BeamError::NotFinite;

@@ -29,6 +29,8 @@ private slots:
     void tooLargeComesBackInfinite();
     void thousandsGroups_data();
     void thousandsGroups();
+    void groupingOfAText_data();
+    void groupingOfAText();
 };
 
 void TestNumberConversion::accepted_data()
@@ -154,6 +156,44 @@ void TestNumberConversion::thousandsGroups()
     QFETCH(bool, grouped);
 
     QCOMPARE(readsAsThousands(str(text), localeNamed(locale)), grouped);
+}
+
+void TestNumberConversion::groupingOfAText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("grouping"); // separator, decimal separator, groups, fraction; or empty
+
+    QTest::newRow("own groups with a fraction") << "en_US" << "1,000.5" << ", . 1 fraction";
+    QTest::newRow("own groups, German") << "de_DE" << " -1.000.000,25 " << ". , 2 fraction";
+    QTest::newRow("apostrophe") << "de_CH" << "12\u2019345" << "\u2019 . 1 whole";
+    QTest::newRow("narrow space") << "fr_FR" << "1\u202f000,5" << "\u202f , 1 fraction";
+    QTest::newRow("English where the group is an apostrophe") << "de_CH" << "1,000" << ", . 1 whole";
+    QTest::newRow("English under German") << "de_DE" << "1,000.5" << ", . 1 fraction";
+    QTest::newRow("German under English") << "en_US" << "1.000.000" << ". , 2 whole";
+    QTest::newRow("no groups") << "en_US" << "1000.5" << "";
+    QTest::newRow("decimal only") << "de_CH" << "1.5" << "";
+    QTest::newRow("leading zero") << "en_US" << "0,500" << "";
+    QTest::newRow("group of two") << "en_US" << "1,00" << "";
+    QTest::newRow("four leading digits") << "de_DE" << "1000.000" << "";
+    QTest::newRow("separator without a fraction") << "de_DE" << "1.000," << "";
+    QTest::newRow("exponent") << "en_US" << "1,000.5e3" << "";
+    QTest::newRow("mixed separators") << "en_US" << "1,000.000,5" << "";
+}
+
+void TestNumberConversion::groupingOfAText()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QString, grouping);
+
+    const std::optional<ThousandsGrouping> found = thousandsGrouping(str(text), localeNamed(locale));
+    const QString read = found ? QString("%1 %2 %3 %4")
+                                     .arg(qstr(found->separator), qstr(found->decimalPoint))
+                                     .arg(found->groups)
+                                     .arg(found->fraction ? "fraction" : "whole")
+                               : QString();
+    QCOMPARE(read, grouping);
 }
 
 QTEST_GUILESS_MAIN(TestNumberConversion)

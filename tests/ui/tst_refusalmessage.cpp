@@ -1,6 +1,8 @@
+#include "model/beamvalues.h"
 #include "testlocale.h"
 #include "ui/refusalmessage.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 Q_DECLARE_METATYPE(BeamField)
@@ -14,8 +16,10 @@ class TestRefusalMessage : public QObject
 private slots:
     void inputMessage_data();
     void inputMessage();
-    void pointLocaleHints_data();
-    void pointLocaleHints();
+    void localeHints_data();
+    void localeHints();
+    void followingAHintGetsTheNumberMeant_data();
+    void followingAHintGetsTheNumberMeant();
     void plotMessage_data();
     void plotMessage();
     void saveFailureNamesThePath();
@@ -65,26 +69,118 @@ void TestRefusalMessage::inputMessage_data()
         << R"(Node i Rotation: "0.005 rad" is not a number; enter the number alone; this field is in radians.)";
 }
 
-void TestRefusalMessage::pointLocaleHints_data()
+void TestRefusalMessage::localeHints_data()
 {
-    QTest::addColumn<BeamError::Reason>("reason");
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("decimal comma") << BeamError::DecimalSeparator << " 1,5 "
+    QTest::newRow("decimal comma") << "en_US" << " 1,5 "
         << R"(Node i Translation: " 1,5 " is not a number; the decimal separator here is ".": write "1.5".)";
     QTest::newRow("comma groups")
-        << BeamError::ThousandsGroups << "1,000"
+        << "en_US" << "1,000"
         << R"(Node i Translation: "1,000" is ambiguous; write "1.000" for the decimal number or "1000" for the whole number.)";
+    QTest::newRow("comma groups with a fraction") << "en_US" << "-1,000.5"
+        << R"(Node i Translation: "-1,000.5" uses thousands separators; write "-1000.5".)";
+    QTest::newRow("point groups with a fraction") << "de_DE" << "1.000,5"
+        << R"(Node i Translation: "1.000,5" uses thousands separators; write "1000,5".)";
+    QTest::newRow("English groups under German") << "de_DE" << "12,345.6"
+        << R"(Node i Translation: "12,345.6" uses thousands separators; write "12345,6".)";
+    // The locale groups with an apostrophe and its decimal separator is a point: "1.000"
+    // is one there.
+    QTest::newRow("comma groups where the group is an apostrophe")
+        << "de_CH" << "1,000"
+        << R"(Node i Translation: "1,000" is ambiguous; write "1.000" for the decimal number or "1000" for the whole number.)";
+    QTest::newRow("apostrophe groups") << "de_CH" << "1\u2019000"
+        << "Node i Translation: \"1\u2019000\" uses thousands separators; write \"1000\".";
+    QTest::newRow("unit after an ambiguous number") << "de_DE" << "1.000 mm"
+        << R"(Node i Translation: "1.000 mm" is not a number; enter the number alone; this field is in millimetres. )"
+           R"("1.000" is ambiguous; write "1,000" for the decimal number or "1000" for the whole number.)";
+    QTest::newRow("unit after a decimal comma") << "en_US" << "1,5 mm"
+        << R"(Node i Translation: "1,5 mm" is not a number; enter the number alone; this field is in millimetres. )"
+           R"("1,5" is not a number; the decimal separator here is ".": write "1.5".)";
+    QTest::newRow("unit after a number too large") << "en_US" << "1e400mm"
+        << R"(Node i Translation: "1e400mm" is not a number; enter the number alone; this field is in millimetres. )"
+           R"("1e400" is too large to compute with.)";
 }
 
-void TestRefusalMessage::pointLocaleHints()
+void TestRefusalMessage::localeHints()
 {
-    QFETCH(BeamError::Reason, reason);
+    QFETCH(QString, locale);
     QFETCH(QString, text);
     QFETCH(QString, expected);
 
-    QCOMPARE(qstr(refusalMessage(BeamError{reason, BeamField::Def_i, str(text)}, localeNamed("en_US"))), expected);
+    const auto read = readField(BeamField::Def_i, str(text), localeNamed(locale));
+    QVERIFY(std::holds_alternative<BeamError>(read));
+    QCOMPARE(qstr(refusalMessage(std::get<BeamError>(read), localeNamed(locale))), expected);
+}
+
+void TestRefusalMessage::followingAHintGetsTheNumberMeant_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<BeamField>("field");
+    QTest::addColumn<QString>("text");
+    // What the user may have meant, in the order the hint proposes texts for it, in the
+    // field's internal unit.
+    QTest::addColumn<QList<double>>("meant");
+
+    const BeamField def = BeamField::Def_i;
+    QTest::newRow("en, decimal comma") << "en_US" << def << "1,5" << QList<double>{1.5};
+    QTest::newRow("en, comma groups") << "en_US" << def << "1,000" << QList<double>{1, 1000};
+    QTest::newRow("en, comma groups with a fraction") << "en_US" << def << "1,000.5" << QList<double>{1000.5};
+    QTest::newRow("en, several groups") << "en_US" << def << "-12,345,678.25" << QList<double>{-12345678.25};
+    QTest::newRow("en, German groups") << "en_US" << def << "1.000,5" << QList<double>{1000.5};
+    QTest::newRow("en, German millions") << "en_US" << def << "1.000.000" << QList<double>{1.0e6};
+    QTest::newRow("C, decimal comma") << "C" << BeamField::Rot_i << " -0,005 " << QList<double>{-0.005};
+    QTest::newRow("de, point groups") << "de_DE" << def << "1.000" << QList<double>{1, 1000};
+    QTest::newRow("de, point groups, length") << "de_DE" << BeamField::Span << "12.500"
+                                              << QList<double>{12500, 12.5e6};
+    QTest::newRow("de, point groups with a fraction") << "de_DE" << def << "1.000,5" << QList<double>{1000.5};
+    QTest::newRow("de, a million") << "de_DE" << def << "\u22121.000.000" << QList<double>{-1.0e6};
+    QTest::newRow("de, English groups") << "de_DE" << def << "1,000.5" << QList<double>{1000.5};
+    QTest::newRow("de-CH, comma groups") << "de_CH" << def << "1,000" << QList<double>{1, 1000};
+    QTest::newRow("de-CH, decimal comma") << "de_CH" << def << "2,25" << QList<double>{2.25};
+    QTest::newRow("de-CH, apostrophe groups") << "de_CH" << def << "1\u2019000.5" << QList<double>{1000.5};
+    QTest::newRow("fr, narrow space groups") << "fr_FR" << def << "1\u202f000,5" << QList<double>{1000.5};
+    QTest::newRow("en, unit") << "en_US" << def << "5 mm" << QList<double>{5};
+    QTest::newRow("de, unit on the length") << "de_DE" << BeamField::Span << "10m" << QList<double>{10000};
+    QTest::newRow("en, radians") << "en_US" << BeamField::Rot_i << "0.005 rad" << QList<double>{0.005};
+    QTest::newRow("de, unit after point groups") << "de_DE" << def << "1.000 mm" << QList<double>{1, 1000};
+    QTest::newRow("en, unit after a decimal comma") << "en_US" << def << "1,5 mm" << QList<double>{1.5};
+    QTest::newRow("en, unit after groups") << "en_US" << def << "1,000.5mm" << QList<double>{1000.5};
+    QTest::newRow("de-CH, unit after comma groups") << "de_CH" << def << "1,000 mm" << QList<double>{1, 1000};
+}
+
+void TestRefusalMessage::followingAHintGetsTheNumberMeant()
+{
+    // Doing what the message says gives a text that is read, as the number meant: each
+    // text it proposes after "write", or else the number without the unit, where it
+    // says to enter the number alone.
+    QFETCH(QString, locale);
+    QFETCH(BeamField, field);
+    QFETCH(QString, text);
+    QFETCH(QList<double>, meant);
+
+    const NumberLocale separators = localeNamed(locale);
+    const auto read = readField(field, str(text), separators);
+    QVERIFY(std::holds_alternative<BeamError>(read));
+    const QString message = qstr(refusalMessage(std::get<BeamError>(read), separators));
+
+    QStringList proposed;
+    static const QRegularExpression proposal(R"re((?:write|or) "([^"]*)")re");
+    for (const QRegularExpressionMatch &match : proposal.globalMatch(message))
+        proposed << match.captured(1);
+    if (proposed.isEmpty() && message.contains("enter the number alone"))
+        proposed << text.trimmed().remove(QRegularExpression(R"(\s*[a-z]+$)"));
+    QVERIFY2(proposed.size() == meant.size(), qPrintable(message));
+
+    for (qsizetype k = 0; k < proposed.size(); ++k) {
+        const auto followed = readField(field, str(proposed[k]), separators);
+        QVERIFY2(std::holds_alternative<double>(followed), qPrintable(proposed[k] + " after " + message));
+        // Exactly the number meant: QCOMPARE would let a near miss pass.
+        QVERIFY2(std::get<double>(followed) == meant[k],
+                 qPrintable(QString("%1 reads as %2").arg(proposed[k]).arg(std::get<double>(followed), 0, 'g', 17)));
+    }
 }
 
 void TestRefusalMessage::inputMessage()
