@@ -1,285 +1,323 @@
-// The web page's way into the core: plain C functions that take and give UTF-8 text,
-// JSON where there is structure. The page keeps the texts and paints the drawing list;
-// everything else happens here, as in the desktop window.
+// The web page's way into the core, bound with embind: texts cross as strings with their
+// length, structure as JavaScript objects made here. The page forwards its events to a
+// PagePicture and paints what it answers; every decision is the core's.
 #include "model/beamvalues.h"
 #include "platform/canvas.h"
 #include "platform/svgwriter.h"
 #include "plot/deflectionplot.h"
 #include "plot/readout.h"
+#include "ui/pictureview.h"
 #include "ui/refusalmessage.h"
-#include "ui/resulttext.h"
 #include "ui/windowdesign.h"
 
+#include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/val.h>
 
-#include <cstdio>
-#include <optional>
-#include <variant>
+#include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+using emscripten::val;
 
 namespace {
 
 // The page measures text with the canvas's own font.
-EM_JS(double, pageTextWidth, (const char *text), { return Module.measureText(UTF8ToString(text)); });
+EM_JS(double, pageTextWidth, (const char *text, std::size_t length),
+      { return Module.measureText(UTF8ToString(text, length)); });
 
 class PageTextMetrics : public TextMetrics
 {
 public:
-    double width(std::string_view text) const override { return pageTextWidth(std::string(text).c_str()); }
+    double width(std::string_view text) const override { return pageTextWidth(text.data(), text.size()); }
     double height() const override { return lineHeight; }
 
     double lineHeight = 13;
 };
 
-struct Page
-{
-    PageTextMetrics metrics;
-    Canvas canvas{Size{}, &metrics};
-    NumberLocale locale;
-    SvgFont font;
-    plot::PlotOptions options;
-    BeamValues accepted;
-    bool haveAccepted = false;
-    std::optional<plot::DrawnPlot> drawn;
-    std::vector<double> opsData; // the drawing list of the last answer that drew
-    std::string reply;           // the last answer, alive until the next call
-};
+// The drawing list as numbers the page reads in place from this module's memory, each
+// operation's fields in this order, then its points; the page learns the order from
+// opLayout(). Writing the numbers as text and parsing them again took most of a redraw.
+enum OpField { Kind, Color, Width, DashKind, FromX, FromY, ToX, ToY, PointCount, OpFields };
 
-Page &page()
+val opLayout()
 {
-    static Page instance;
-    return instance;
+    val layout = val::object();
+    const std::array<std::pair<const char *, int>, 15> names{{
+        {"kind", Kind}, {"color", Color}, {"width", Width}, {"dash", DashKind}, {"fromX", FromX},
+        {"fromY", FromY}, {"toX", ToX}, {"toY", ToY}, {"points", PointCount}, {"fields", OpFields},
+        {"fill", DrawOp::Fill}, {"dot", DrawOp::Dot}, {"line", DrawOp::Line}, {"text", DrawOp::Text},
+        {"polyline", DrawOp::Polyline},
+    }};
+    for (const auto &[name, value] : names)
+        layout.set(name, value);
+    return layout;
 }
 
-std::string quotedJson(std::string_view text)
+template <typename Items, typename Convert>
+val arrayOf(const Items &items, Convert convert)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + '"';
+    val array = val::array();
+    for (const auto &item : items)
+        array.call<void>("push", convert(item));
+    return array;
 }
 
-// The drawing list as doubles in this module's memory, which the page reads in place:
-// kind, colour, width, dash, from, to, the number of points, then the points. Writing
-// the numbers as text and parsing them again took most of a redraw's time. The texts go
-// with the JSON, in the order of the text operations.
-constexpr int OpFields = 9;
-
-std::string encodeOps(const Canvas &canvas, std::vector<double> &data)
+val rectOf(const Rect &r)
 {
-    data.clear();
-    std::string texts = "[";
-    for (const DrawOp &op : canvas.operations()) {
-        data.insert(data.end(), {double(op.kind), double(op.color & 0xffffff), double(op.width), double(op.dash),
-                                 op.from.x, op.from.y, op.to.x, op.to.y, double(op.points.size())});
-        for (const PointF &p : op.points)
-            data.insert(data.end(), {p.x, p.y});
-        if (op.kind == DrawOp::Text)
-            texts += (texts.size() > 1 ? "," : "") + quotedJson(op.text);
-    }
-    static_assert(OpFields == 9);
-    return texts + ']';
+    val rect = val::object();
+    rect.set("left", r.left);
+    rect.set("top", r.top);
+    rect.set("width", r.width);
+    rect.set("height", r.height);
+    return rect;
 }
 
-std::string plotJson(const plot::DrawnPlot &drawn, const Canvas &canvas, std::vector<double> &opsData)
-{
-    std::string marked = "[";
-    for (const int sample : drawn.markedSamples)
-        marked += (marked.size() > 1 ? "," : "") + std::to_string(sample);
-    return "{\"drawn\":true,\"label\":" + quotedJson(drawn.label) + ",\"description\":"
-           + quotedJson(canvasDescription(drawn)) + ",\"marked\":" + marked + "],\"lastSample\":"
-           + std::to_string(drawn.lastSample) + ",\"texts\":" + encodeOps(canvas, opsData) + "}";
-}
-
-const char *answer(std::string text)
-{
-    page().reply = std::move(text);
-    return page().reply.c_str();
-}
-
-// Draws the values on the page's canvas; on success they become the ones on show.
-std::variant<plot::DrawnPlot, PlotError> draw(const BeamValues &values)
-{
-    Page &p = page();
-    auto result = plot::drawDeflection(p.canvas, values, p.locale, p.options);
-    if (const auto *drawn = std::get_if<plot::DrawnPlot>(&result)) {
-        p.accepted = values;
-        p.haveAccepted = true;
-        p.drawn = *drawn;
-    }
-    return result;
-}
-
-} // namespace
-
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void fg_set_locale(const char *decimalPoint, const char *groupSeparator)
-{
-    page().locale = NumberLocale{decimalPoint, groupSeparator};
-}
-
-// The canvas's font as the page draws it: families for a saved SVG, its size in pixels,
-// and its ascent and line height as the page measured them.
-EMSCRIPTEN_KEEPALIVE void fg_set_font(const char *families, double pixelSize, double ascent, double lineHeight)
-{
-    page().font = SvgFont{families, pixelSize, ascent};
-    page().metrics.lineHeight = lineHeight;
-}
-
-// The window's design: its size, every control in tab order with its place in pixels
-// at 96 dpi in its container, where the layout rule puts the canvas and the panel, the
-// canvas's name and the button's tooltip, the dash patterns, and the five fields with
-// their captions, defaults, units and tooltips.
-EMSCRIPTEN_KEEPALIVE const char *fg_design()
+// The window as designed, at 96 dpi: its size and title, every control in tab order with
+// its place in its container, where the layout rule puts the canvas and the panel, the
+// texts and sizes both faces share, the dash patterns, and the five fields.
+val windowDesign()
 {
     const Twips twips(96);
-    const char *kinds[] = {"canvas", "panel", "frame", "textbox", "label", "button"};
-    std::string json = "{\"title\":\"Function Graphs\",\"width\":" + std::to_string(twips.toPixels(design::ClientWidth))
-                       + ",\"height\":" + std::to_string(twips.toPixels(design::ClientHeight)) + ",\"controls\":[";
-    for (std::size_t k = 0; k < design::Controls.size(); ++k) {
-        const design::Control &c = design::Controls[k];
-        const Rect r = twips.toPixels(c.twips);
-        json += std::string(k ? "," : "") + "{\"name\":" + quotedJson(c.name) + ",\"kind\":\"" + kinds[int(c.kind)]
-                + "\",\"container\":" + quotedJson(c.container) + ",\"left\":" + std::to_string(r.left)
-                + ",\"top\":" + std::to_string(r.top) + ",\"width\":" + std::to_string(r.width)
-                + ",\"height\":" + std::to_string(r.height) + ",\"caption\":" + quotedJson(c.caption) + "}";
-    }
-    // Where the layout rule puts the canvas and the panel in the window as designed.
+    static constexpr std::array<const char *, 6> Kinds{"canvas", "panel", "frame", "textbox", "label", "button"};
+    val d = val::object();
+    d.set("title", std::string(design::Title));
+    d.set("width", twips.toPixels(design::ClientWidth));
+    d.set("height", twips.toPixels(design::ClientHeight));
+    d.set("controls", arrayOf(design::Controls, [&](const design::Control &c) {
+              val control = rectOf(twips.toPixels(c.twips));
+              control.set("name", std::string(c.name));
+              control.set("kind", std::string(Kinds[std::size_t(c.kind)]));
+              control.set("container", std::string(c.container));
+              control.set("caption", std::string(c.caption));
+              return control;
+          }));
     const design::Layout laidOut = design::layoutRule(
         design::ClientWidth + 2 * design::FrameSide, design::ClientHeight + design::FrameTop + design::FrameSide,
         design::control("Picture1").twips, design::control("ctrlFrame").twips);
-    auto rectJson = [&](const RectF &twipsRect) {
-        const Rect r = twips.toPixels(twipsRect);
-        return "{\"left\":" + std::to_string(r.left) + ",\"top\":" + std::to_string(r.top) + ",\"width\":"
-               + std::to_string(r.width) + ",\"height\":" + std::to_string(r.height) + "}";
-    };
-    json += "],\"laidOut\":{\"canvas\":" + rectJson(laidOut.canvas) + ",\"panel\":" + rectJson(laidOut.panel)
-            + "},\"texts\":{\"canvasName\":" + quotedJson(design::CanvasName) + ",\"buttonToolTip\":"
-            + quotedJson(design::ButtonToolTip) + "},\"dashPatterns\":[";
-    for (int dash = 0; dash <= int(Dash::LongDash); ++dash) {
-        json += dash ? ",[" : "[";
-        const std::vector<double> &pattern = dashPattern(Dash(dash));
-        for (std::size_t k = 0; k < pattern.size(); ++k) {
-            if (k)
-                json += ',';
-            json += std::to_string(int(pattern[k]));
+    val rule = val::object();
+    rule.set("canvas", rectOf(twips.toPixels(laidOut.canvas)));
+    rule.set("panel", rectOf(twips.toPixels(laidOut.panel)));
+    d.set("laidOut", rule);
+    d.set("canvasName", std::string(design::CanvasName));
+    d.set("buttonToolTip", std::string(design::ButtonToolTip));
+    d.set("pictureBorder", design::PictureBorder);
+    d.set("cursorOpacity", design::CursorOpacity / 255.0);
+    d.set("dashPatterns", arrayOf(std::array{Dash::Solid, Dash::Dashed, Dash::Dotted, Dash::DashDot, Dash::LongDash},
+                                  [](Dash dash) { return arrayOf(dashPattern(dash), [](double v) { return v; }); }));
+    d.set("fields", arrayOf(BeamFields, [](const BeamFieldInfo &f) {
+              val field = val::object();
+              field.set("name", std::string(f.objectName));
+              field.set("caption", std::string(f.caption));
+              field.set("defaultText", std::string(f.defaultText));
+              field.set("toolTip", std::string(f.toolTip));
+              field.set("unit", std::string(f.unit));
+              return field;
+          }));
+    d.set("opLayout", opLayout());
+    return d;
+}
+
+// A browser's key names for the keys the picture answers to.
+Key keyNamed(const std::string &name)
+{
+    static constexpr std::array<std::pair<std::string_view, Key>, 15> Names{{
+        {"ArrowLeft", Key::ArrowLeft}, {"ArrowRight", Key::ArrowRight}, {"Home", Key::Home}, {"End", Key::End},
+        {"m", Key::M}, {"M", Key::M}, {"Escape", Key::Escape}, {"F10", Key::F10}, {"ContextMenu", Key::ContextMenu},
+        {"c", Key::C}, {"C", Key::C}, {"s", Key::S}, {"S", Key::S}, {"Esc", Key::Escape}, {"Apps", Key::ContextMenu},
+    }};
+    for (const auto &[keyName, key] : Names) {
+        if (name == keyName)
+            return key;
+    }
+    return Key::Other;
+}
+
+const char *actionName(FaceAction action)
+{
+    static constexpr std::array<const char *, 4> Names{"", "openMenu", "copyPicture", "savePicture"};
+    return Names[std::size_t(action)];
+}
+
+class PagePicture
+{
+public:
+    PagePicture() : view(&metrics, {PictureFormat::Png, PictureFormat::Svg}) {}
+
+    void setLocale(const std::string &decimalPoint, const std::string &groupSeparator)
+    {
+        view.setLocale(NumberLocale{decimalPoint, groupSeparator});
+    }
+
+    // The canvas's font as the page draws it: families for a saved SVG, its size in
+    // pixels, and its ascent and line height as the page measured them.
+    void setFont(const std::string &families, double pixelSize, double ascent, double lineHeight)
+    {
+        font = SvgFont{families, pixelSize, ascent};
+        metrics.lineHeight = lineHeight;
+    }
+
+    void resize(int width, int height) { view.resize(Size{width, height}); }
+
+    // The five texts in the fields' order; `cause` is "start" or "click".
+    val redraw(val texts, const std::string &cause)
+    {
+        BeamTexts read;
+        for (std::size_t k = 0; k < BeamFields.size(); ++k)
+            read.texts[k] = texts[k].as<std::string>();
+        return answer(view.redraw(read, cause == "start" ? RedrawCause::Start : RedrawCause::Click));
+    }
+
+    val key(const std::string &name, bool shift, bool control, bool alt, bool meta, bool onPicture)
+    {
+        const unsigned modifiers = (shift ? ShiftModifier : 0) | (control ? ControlModifier : 0)
+                                   | (alt ? AltModifier : 0) | (meta ? MetaModifier : 0);
+        return answer(view.key(keyNamed(name), modifiers, onPicture ? KeyTarget::Picture : KeyTarget::Window));
+    }
+
+    val run(const std::string &name)
+    {
+        for (const MenuItem &item : view.menu()) {
+            if (name == item.name)
+                return answer(view.run(item.command));
         }
-        json += ']';
+        return answer(Reaction{});
     }
-    json += "],\"fields\":[";
-    for (std::size_t k = 0; k < BeamFields.size(); ++k) {
-        const BeamFieldInfo &f = BeamFields[k];
-        json += std::string(k ? "," : "") + "{\"name\":" + quotedJson(f.objectName) + ",\"caption\":"
-                + quotedJson(f.caption) + ",\"defaultText\":" + quotedJson(f.defaultText) + ",\"toolTip\":"
-                + quotedJson(f.toolTip) + ",\"unit\":" + quotedJson(f.unit) + "}";
+
+    val focusLost() { return answer(view.focusLost()); }
+
+    val menu() const
+    {
+        return arrayOf(view.menu(), [](const MenuItem &item) {
+            val entry = val::object();
+            entry.set("name", std::string(item.name));
+            entry.set("text", std::string(item.text));
+            entry.set("shortcut", std::string(item.shortcut));
+            entry.set("checkable", item.checkable);
+            entry.set("checked", item.checked);
+            entry.set("separatorBefore", item.separatorBefore);
+            return entry;
+        });
     }
-    return answer(json + "]}");
-}
 
-// One click of "Draw function": the five texts in the fields' order, the canvas's size
-// in CSS pixels. Either the plot drawn, or the refusal with the field to correct (null
-// when no field is to blame) and the message; a refusal leaves the picture as it was.
-EMSCRIPTEN_KEEPALIVE const char *fg_redraw(const char *defI, const char *rotI, const char *defJ, const char *rotJ,
-                                           const char *span, int width, int height)
-{
-    Page &p = page();
-    if (p.canvas.size() != Size{width, height}) {
-        p.canvas.resize(Size{width, height});
-        p.drawn.reset();
+    std::string readoutAt(double column) const { return view.readoutAt(column); }
+
+    // The column a sample of the plot on show is drawn in, or -1 before the first plot.
+    double columnOfSample(int sample) const
+    {
+        return view.drawn() ? plot::columnOfSample(*view.drawn(), sample) : -1;
     }
-    BeamTexts texts;
-    texts.texts = {defI, rotI, defJ, rotJ, span};
-    const auto read = readBeamValues(texts, p.locale);
-    if (const BeamError *error = std::get_if<BeamError>(&read)) {
-        return answer("{\"drawn\":false,\"field\":" + quotedJson(fieldInfo(error->field).objectName)
-                      + ",\"message\":" + quotedJson(refusalMessage(*error, p.locale)) + "}");
+
+    // The cursor of the keyboard's walk, or null while it is hidden.
+    val cursor() const
+    {
+        if (!view.cursorSample())
+            return val::null();
+        const PointF place = view.cursorReadoutPlace();
+        val cursor = val::object();
+        cursor.set("sample", *view.cursorSample());
+        cursor.set("column", *view.cursorColumn());
+        cursor.set("readout", view.cursorReadout());
+        cursor.set("readoutX", place.x);
+        cursor.set("readoutY", place.y);
+        return cursor;
     }
-    const auto result = draw(std::get<BeamValues>(read));
-    if (const PlotError *error = std::get_if<PlotError>(&result)) {
-        const std::string field = error->field ? quotedJson(fieldInfo(*error->field).objectName) : "null";
-        const std::string text = error->field ? texts[*error->field] : std::string();
-        return answer("{\"drawn\":false,\"field\":" + field + ",\"message\":" + quotedJson(refusalMessage(*error, text))
-                      + "}");
+
+    // The plot on show, or null before the first.
+    val plot() const
+    {
+        if (!view.drawn())
+            return val::null();
+        const plot::DrawnPlot &drawn = *view.drawn();
+        val plot = val::object();
+        plot.set("label", drawn.label);
+        plot.set("marked", arrayOf(drawn.markedSamples, [](int sample) { return sample; }));
+        plot.set("lastSample", drawn.lastSample);
+        return plot;
     }
-    return answer(plotJson(std::get<plot::DrawnPlot>(result), p.canvas, p.opsData));
-}
 
-// Shows or hides the four shape-function terms, drawing the values on show again.
-EMSCRIPTEN_KEEPALIVE const char *fg_set_shape_functions(int on)
+    std::string resultDescription() const { return view.resultDescription(); }
+    double revision() const { return double(view.canvas().revision()); }
+
+    // The drawing list snapped to the screen's pixels, as numbers in this module's memory
+    // laid out as opLayout() says, valid until the next call; the texts in opTexts().
+    val screenOps()
+    {
+        numbers.clear();
+        for (const DrawOp &op : view.canvas().operations()) {
+            numbers.insert(numbers.end(), {double(op.kind), double(op.color & 0xffffff), double(op.width),
+                                           double(op.dash), snappedPixel(op.from.x), snappedPixel(op.from.y),
+                                           snappedPixel(op.to.x), snappedPixel(op.to.y), double(op.points.size())});
+            for (const PointF &p : op.points)
+                numbers.insert(numbers.end(), {snappedPixel(p.x), snappedPixel(p.y)});
+        }
+        return val(emscripten::typed_memory_view(numbers.size(), numbers.data()));
+    }
+
+    val opTexts() const
+    {
+        val texts = val::array();
+        for (const DrawOp &op : view.canvas().operations()) {
+            if (op.kind == DrawOp::Text)
+                texts.call<void>("push", op.text);
+        }
+        return texts;
+    }
+
+    std::string svg() const
+    {
+        return toSvg(view.canvas(), font, design::CanvasName, view.drawn() ? view.drawn()->label : std::string());
+    }
+
+private:
+    val answer(const Reaction &reaction) const
+    {
+        val answer = val::object();
+        answer.set("handled", reaction.handled);
+        answer.set("action", std::string(actionName(reaction.action)));
+        if (reaction.action == FaceAction::SavePicture) {
+            const PictureFormatInfo &format = formatInfo(reaction.format);
+            answer.set("format", std::string(format.suffix));
+            answer.set("fileName", std::string(format.defaultName));
+            answer.set("mediaType", std::string(format.mediaType));
+        }
+        answer.set("announcement", reaction.announcement);
+        answer.set("message", reaction.message);
+        answer.set("field", reaction.field ? val(std::string(fieldInfo(*reaction.field).objectName)) : val::null());
+        return answer;
+    }
+
+    PageTextMetrics metrics;
+    PictureView view;
+    SvgFont font;
+    std::vector<double> numbers;
+};
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(function_graphs)
 {
-    Page &p = page();
-    p.options.shapeFunctions = on != 0;
-    if (!p.haveAccepted)
-        return answer("{\"drawn\":false,\"field\":null,\"message\":\"\"}");
-    const auto result = draw(p.accepted);
-    if (const auto *drawn = std::get_if<plot::DrawnPlot>(&result))
-        return answer(plotJson(*drawn, p.canvas, p.opsData));
-    return answer("{\"drawn\":false,\"field\":null,\"message\":\"\"}");
+    emscripten::function("design", &windowDesign);
+    emscripten::function("saveFailure", &saveFailureMessage);
+    emscripten::class_<PagePicture>("PagePicture")
+        .constructor<>()
+        .function("setLocale", &PagePicture::setLocale)
+        .function("setFont", &PagePicture::setFont)
+        .function("resize", &PagePicture::resize)
+        .function("redraw", &PagePicture::redraw)
+        .function("key", &PagePicture::key)
+        .function("run", &PagePicture::run)
+        .function("focusLost", &PagePicture::focusLost)
+        .function("menu", &PagePicture::menu)
+        .function("readoutAt", &PagePicture::readoutAt)
+        .function("columnOfSample", &PagePicture::columnOfSample)
+        .function("cursor", &PagePicture::cursor)
+        .function("plot", &PagePicture::plot)
+        .function("resultDescription", &PagePicture::resultDescription)
+        .function("revision", &PagePicture::revision)
+        .function("screenOps", &PagePicture::screenOps)
+        .function("opTexts", &PagePicture::opTexts)
+        .function("svg", &PagePicture::svg);
 }
-
-// Where the drawing list of the last answer that drew lies, and its length in doubles.
-EMSCRIPTEN_KEEPALIVE const double *fg_ops_data()
-{
-    return page().opsData.data();
-}
-
-EMSCRIPTEN_KEEPALIVE int fg_ops_size()
-{
-    return int(page().opsData.size());
-}
-
-// What the pointer reads at a column of the canvas, in CSS pixels; empty in the margins.
-EMSCRIPTEN_KEEPALIVE const char *fg_readout(double column)
-{
-    const Page &p = page();
-    return answer(p.drawn ? plot::readoutText(*p.drawn, column) : std::string());
-}
-
-// The keyboard's walk: the readout at a sample, its column, and the same as a sentence.
-EMSCRIPTEN_KEEPALIVE const char *fg_readout_at_sample(int sample)
-{
-    const Page &p = page();
-    return answer(p.drawn ? plot::readoutForSample(*p.drawn, sample) : std::string());
-}
-
-EMSCRIPTEN_KEEPALIVE const char *fg_readout_sentence_at_sample(int sample)
-{
-    const Page &p = page();
-    return answer(p.drawn ? readoutSentence(plot::readoutForSample(*p.drawn, sample)) : std::string());
-}
-
-EMSCRIPTEN_KEEPALIVE double fg_column_of_sample(int sample)
-{
-    const Page &p = page();
-    return p.drawn ? plot::columnOfSample(*p.drawn, sample) : -1;
-}
-
-// The picture on show as an SVG document.
-EMSCRIPTEN_KEEPALIVE const char *fg_svg()
-{
-    const Page &p = page();
-    return answer(toSvg(p.canvas, p.font, "Deflected shape", p.drawn ? p.drawn->label : std::string()));
-}
-
-// The sentence for a failed save, the same as the desktop's.
-EMSCRIPTEN_KEEPALIVE const char *fg_save_failure(const char *name, const char *reason)
-{
-    return answer(saveFailureMessage(name, reason));
-}
-
-} // extern "C"

@@ -1,82 +1,15 @@
-// Function Graphs in the browser. The core, compiled to WebAssembly, reads the texts and
-// makes the drawing list; this script builds the window from the core's design, paints
-// the list as the desktop does, and adds the readout, the picture's menu and the keys.
+// Function Graphs in the browser. The core, compiled to WebAssembly, holds the picture and
+// decides what every key, click and menu entry does; this script builds the window from
+// the core's design, forwards the page's events to the core, paints its drawing list and
+// shows what it answers.
 
 const CANVAS_FONT_FAMILIES = 'Liberation Sans, DejaVu Sans, Arial, Helvetica, sans-serif';
 const CANVAS_FONT_SIZE = 11; // the desktop's 8.25 pt at 96 dpi
 const FIELD_ORDER = ['Def_iTxt', 'Rot_iTxt', 'Def_jTxt', 'Rot_jTxt', 'spanTxt'];
-const PICTURE_BORDER = 2;
-const OP_FILL = 0;
-const OP_DOT = 1;
-const OP_LINE = 2;
-const OP_TEXT = 3;
-const OP_POLYLINE = 4;
-// Far outside any canvas: what the desktop clamps coordinates to before snapping.
-const PIXEL_LIMIT = 1e7;
-const LONG_STEP = 10;
-const CURSOR_READOUT_OFFSET = 8;
+// A tooltip shows this far below and right of the pointer, as browsers place their own.
 const POINTER_READOUT_OFFSET = {x: 12, y: 18};
-// The core takes its texts on the WebAssembly stack (5 MiB), four bytes a character at
-// most: five texts of this length fit with room to spare. Longer ones are refused here.
-const MAX_TEXT_LENGTH = 200000;
-const SAVE_NAMES = {png: 'deflected-shape.png', svg: 'deflected-shape.svg'};
 // A download's address stays valid this long, which any browser needs to start it.
 const DOWNLOAD_URL_LIFETIME_MS = 60000;
-
-function bindCore(core) {
-    const text = 'string';
-    return {
-        setLocale: core.cwrap('fg_set_locale', null, [text, text]),
-        setFont: core.cwrap('fg_set_font', null, [text, 'number', 'number', 'number']),
-        design: core.cwrap('fg_design', text, []),
-        redraw: core.cwrap('fg_redraw', text, [text, text, text, text, text, 'number', 'number']),
-        setShapeFunctions: core.cwrap('fg_set_shape_functions', text, ['number']),
-        readout: core.cwrap('fg_readout', text, ['number']),
-        readoutAtSample: core.cwrap('fg_readout_at_sample', text, ['number']),
-        sentenceAtSample: core.cwrap('fg_readout_sentence_at_sample', text, ['number']),
-        columnOfSample: core.cwrap('fg_column_of_sample', 'number', ['number']),
-        svg: core.cwrap('fg_svg', text, []),
-        saveFailure: core.cwrap('fg_save_failure', text, [text, text]),
-        opsData: core.cwrap('fg_ops_data', 'number', []),
-        opsSize: core.cwrap('fg_ops_size', 'number', []),
-    };
-}
-
-// Each operation of the drawing list as the core lays it out in its memory: kind, colour,
-// width, dash, from, to, the number of points; then the points.
-const OP_FIELDS = 9;
-
-// The drawing list of the core's last answer that drew, read in place from the core's
-// memory; its texts came with the answer.
-function drawingList(core, calls, texts) {
-    const data = new Float64Array(core.HEAPF64.buffer, calls.opsData(), calls.opsSize());
-    const ops = [];
-    let text = 0;
-    for (let at = 0; at < data.length;) {
-        const op = {kind: data[at], color: data[at + 1], width: data[at + 2], dash: data[at + 3],
-                    x1: data[at + 4], y1: data[at + 5], x2: data[at + 6], y2: data[at + 7]};
-        const points = 2 * data[at + 8];
-        at += OP_FIELDS;
-        if (op.kind === OP_TEXT) {
-            op.text = texts[text++];
-        }
-        if (op.kind === OP_POLYLINE) {
-            op.points = Array.from(data.subarray(at, at + points));
-        }
-        at += points;
-        ops.push(op);
-    }
-    return ops;
-}
-
-// An answer of the core's: the plot with its drawing list, or the refusal.
-function coreAnswer(page, json) {
-    const result = JSON.parse(json);
-    if (result.drawn) {
-        result.ops = drawingList(page.core, page.calls, result.texts);
-    }
-    return result;
-}
 
 // The separators of the browser's language, as the desktop takes them from its locale.
 function numberSeparators(format) {
@@ -95,6 +28,12 @@ function canvasFont(context) {
     return {css, families: CANVAS_FONT_FAMILIES, size: CANVAS_FONT_SIZE, ascent, lineHeight: ascent + descent};
 }
 
+// A text as the core takes it: UTF-8 cannot carry a lone surrogate, which would swallow
+// the character after it on the way.
+function wellFormed(text) {
+    return text.toWellFormed ? text.toWellFormed() : text.replace(/\p{Surrogate}/gu, '\uFFFD');
+}
+
 function place(element, rect) {
     element.classList.add('placed');
     element.style.left = `${rect.left}px`;
@@ -103,13 +42,14 @@ function place(element, rect) {
     element.style.height = `${rect.height}px`;
 }
 
-function makeCanvas(texts) {
+function makeCanvas(design) {
     const canvas = document.createElement('canvas');
     canvas.tabIndex = 0;
     canvas.setAttribute('role', 'img');
-    canvas.setAttribute('aria-label', texts.canvasName);
+    canvas.setAttribute('aria-label', design.canvasName);
     canvas.setAttribute('aria-describedby', 'pictureDescription');
     canvas.setAttribute('aria-keyshortcuts', 'Shift+F10 ArrowLeft ArrowRight Home End M Escape');
+    canvas.style.borderWidth = `${design.pictureBorder}px`;
     return canvas;
 }
 
@@ -138,10 +78,10 @@ function makeTextBox(field) {
     return box;
 }
 
-function makeControl(control, field, texts) {
+function makeControl(control, field, design) {
     switch (control.kind) {
     case 'canvas':
-        return makeCanvas(texts);
+        return makeCanvas(design);
     case 'frame':
         return makeFrame(control);
     case 'textbox':
@@ -150,7 +90,7 @@ function makeControl(control, field, texts) {
         const button = document.createElement('button');
         button.type = 'button';
         button.textContent = control.caption;
-        button.title = texts.buttonToolTip;
+        button.title = design.buttonToolTip;
         return button;
     }
     case 'label': {
@@ -173,22 +113,24 @@ function buildWindow(design, host) {
     const rule = design.laidOut;
     const elements = new Map([['', host]]);
     for (const control of design.controls) {
-        const element = makeControl(control, fields.get(control.name), design.texts);
+        const element = makeControl(control, fields.get(control.name), design);
         element.id = control.name;
         const rect = control === canvasControl ? rule.canvas : control === panelControl ? rule.panel : control;
         place(element, rect);
         (elements.get(control.container) ?? host).append(element);
         elements.set(control.name, element);
     }
+    const border = design.pictureBorder;
     const inner = {
-        left: rule.canvas.left + PICTURE_BORDER,
-        top: rule.canvas.top + PICTURE_BORDER,
-        width: rule.canvas.width - 2 * PICTURE_BORDER,
-        height: rule.canvas.height - 2 * PICTURE_BORDER,
+        left: rule.canvas.left + border,
+        top: rule.canvas.top + border,
+        width: rule.canvas.width - 2 * border,
+        height: rule.canvas.height - 2 * border,
     };
     const cursorLine = document.createElement('div');
     cursorLine.id = 'cursorLine';
     place(cursorLine, {...inner, width: 1});
+    cursorLine.style.background = `rgb(0 0 0 / ${design.cursorOpacity})`;
     cursorLine.hidden = true;
     elements.get(canvasControl.name).after(cursorLine);
     return {
@@ -196,21 +138,46 @@ function buildWindow(design, host) {
         button: elements.get('Command1'),
         fields: new Map(FIELD_ORDER.map((name) => [name, elements.get(name)])),
         cursorLine,
+        border,
         pictureSize: {width: inner.width, height: inner.height},
         pictureLeft: inner.left,
     };
 }
 
-function cssColor(rgb) {
-    return `#${rgb.toString(16).padStart(6, '0')}`;
+// The picture's menu as the core offers it, its entries named by the core's names.
+function buildMenu(menu, items) {
+    menu.replaceChildren();
+    for (const item of items) {
+        if (item.separatorBefore) {
+            const separator = document.createElement('div');
+            separator.setAttribute('role', 'separator');
+            menu.append(separator);
+        }
+        const entry = document.createElement('button');
+        entry.type = 'button';
+        entry.tabIndex = -1;
+        entry.dataset.command = item.name;
+        entry.textContent = item.text;
+        entry.setAttribute('role', item.checkable ? 'menuitemcheckbox' : 'menuitem');
+        if (item.shortcut) {
+            entry.setAttribute('aria-keyshortcuts', item.shortcut.replace('Ctrl', 'Control'));
+            entry.dataset.shortcut = item.shortcut;
+        }
+        menu.append(entry);
+    }
 }
 
-// The pixel a coordinate falls in, as the desktop snaps it.
-function pixel(value) {
-    if (!(value > -PIXEL_LIMIT)) {
-        return -PIXEL_LIMIT;
+// The entries' checks as the core has them now.
+function updateMenu(page) {
+    for (const item of page.picture.menu()) {
+        if (item.checkable) {
+            page.menu.querySelector(`[data-command="${item.name}"]`).setAttribute('aria-checked', String(item.checked));
+        }
     }
-    return Math.floor(Math.min(value, PIXEL_LIMIT));
+}
+
+function cssColor(rgb) {
+    return `#${rgb.toString(16).padStart(6, '0')}`;
 }
 
 // Odd widths run through pixel centres, even widths along pixel edges.
@@ -218,44 +185,57 @@ function strokeOffset(width) {
     return width % 2 === 1 ? 0.5 : 0;
 }
 
-function penWidth(op) {
-    return Math.max(1, op.width);
+function penWidth(width) {
+    return Math.max(1, width);
 }
 
-// `dashes`: stroke and gap lengths at a width of one pixel, by the ops' dash number.
+// The drawing list, snapped to the screen's pixels by the core, read in place from its
+// memory as the core lays it out; its texts in order.
+function drawingList(picture, layout) {
+    const data = picture.screenOps();
+    const texts = picture.opTexts();
+    const ops = [];
+    let text = 0;
+    for (let at = 0; at < data.length;) {
+        const op = {kind: data[at + layout.kind], color: data[at + layout.color], width: data[at + layout.width],
+                    dash: data[at + layout.dash], x1: data[at + layout.fromX], y1: data[at + layout.fromY],
+                    x2: data[at + layout.toX], y2: data[at + layout.toY]};
+        const points = 2 * data[at + layout.points];
+        at += layout.fields;
+        if (op.kind === layout.text) {
+            op.text = texts[text++];
+        }
+        if (op.kind === layout.polyline) {
+            op.points = Array.from(data.subarray(at, at + points));
+        }
+        at += points;
+        ops.push(op);
+    }
+    return ops;
+}
+
 function setPen(context, op, dashes) {
-    const width = penWidth(op);
+    const width = penWidth(op.width);
     context.lineWidth = width;
     context.strokeStyle = cssColor(op.color);
     context.setLineDash(dashes[op.dash].map((length) => length * width));
     context.lineCap = op.dash === 0 ? 'square' : 'butt';
 }
 
+// A square of the pen's width on a pixel, as a pen that does not move draws it.
 function fillSquare(context, x, y, width, color) {
     const half = Math.trunc((width - 1) / 2);
     context.fillStyle = cssColor(color);
     context.fillRect(x - half, y - half, width, width);
 }
 
-function snappedEnds(op) {
-    return [pixel(op.x1), pixel(op.y1), pixel(op.x2), pixel(op.y2)];
-}
-
-function isPoint(ends) {
-    return ends[0] === ends[2] && ends[1] === ends[3];
-}
-
-function samePen(a, b) {
-    return a.color === b.color && a.width === b.width && a.dash === b.dash;
-}
-
 function paintPolyline(context, op, dashes) {
-    const offset = strokeOffset(penWidth(op));
+    const offset = strokeOffset(penWidth(op.width));
     setPen(context, op, dashes);
     context.beginPath();
     for (let k = 0; k + 1 < op.points.length; k += 2) {
-        const x = pixel(op.points[k]) + offset;
-        const y = pixel(op.points[k + 1]) + offset;
+        const x = op.points[k] + offset;
+        const y = op.points[k + 1] + offset;
         if (k === 0) {
             context.moveTo(x, y);
         } else {
@@ -265,9 +245,10 @@ function paintPolyline(context, op, dashes) {
     context.stroke();
 }
 
-function paintOp(context, op, font, dashes) {
+function paintOp(context, op, page) {
+    const layout = page.layout;
     switch (op.kind) {
-    case OP_FILL:
+    case layout.fill:
         // The whole bitmap, to the last device pixel whatever the ratio.
         context.save();
         context.setTransform(1, 0, 0, 1, 0, 0);
@@ -275,25 +256,31 @@ function paintOp(context, op, font, dashes) {
         context.fillRect(0, 0, context.canvas.width, context.canvas.height);
         context.restore();
         break;
-    case OP_DOT:
-        fillSquare(context, pixel(op.x1), pixel(op.y1), penWidth(op), op.color);
+    case layout.dot:
+        fillSquare(context, op.x1, op.y1, penWidth(op.width), op.color);
         break;
-    case OP_TEXT:
+    case layout.text:
         context.fillStyle = cssColor(op.color);
-        context.fillText(op.text, pixel(op.x1), pixel(op.y1) + font.ascent);
+        context.fillText(op.text, op.x1, op.y1 + page.font.ascent);
         break;
-    case OP_POLYLINE:
-        paintPolyline(context, op, dashes);
+    case layout.polyline:
+        paintPolyline(context, op, page.dashPatterns);
         break;
     default:
         break;
     }
 }
 
+function samePen(a, b) {
+    return a.color === b.color && a.width === b.width && a.dash === b.dash;
+}
+
 // Replays the drawing list at the screen's pixel density. A run of lines with one pen
 // (the curve is hundreds of them) is stroked as one path of separate segments: each
 // keeps its own square ends, as when drawn alone, at a fraction of the cost.
-function paint(canvas, ops, size, font, ratio, dashes) {
+function paint(page, ops, ratio) {
+    const canvas = page.ui.canvas;
+    const size = page.ui.pictureSize;
     const width = Math.max(1, Math.round(size.width * ratio));
     const height = Math.max(1, Math.round(size.height * ratio));
     if (canvas.width !== width || canvas.height !== height) {
@@ -302,35 +289,35 @@ function paint(canvas, ops, size, font, ratio, dashes) {
     }
     const context = canvas.getContext('2d');
     context.setTransform(ratio, 0, 0, ratio, 0, 0);
-    context.font = font.css;
+    context.font = page.font.css;
     context.textBaseline = 'alphabetic';
     context.lineJoin = 'miter';
     let pen = null; // the pen of the run of lines being gathered into the path
     for (const op of ops) {
-        const ends = op.kind === OP_LINE ? snappedEnds(op) : null;
-        if (ends && !isPoint(ends)) {
+        const line = op.kind === page.layout.line;
+        if (line && (op.x1 !== op.x2 || op.y1 !== op.y2)) {
             if (pen === null || !samePen(pen, op)) {
                 if (pen !== null) {
                     context.stroke();
                 }
                 pen = op;
-                setPen(context, op, dashes);
+                setPen(context, op, page.dashPatterns);
                 context.beginPath();
             }
-            const offset = strokeOffset(penWidth(op));
-            context.moveTo(ends[0] + offset, ends[1] + offset);
-            context.lineTo(ends[2] + offset, ends[3] + offset);
+            const offset = strokeOffset(penWidth(op.width));
+            context.moveTo(op.x1 + offset, op.y1 + offset);
+            context.lineTo(op.x2 + offset, op.y2 + offset);
             continue;
         }
         if (pen !== null) {
             context.stroke();
             pen = null;
         }
-        if (ends) {
+        if (line) {
             // A line from a pixel to itself is that pixel, as wide as the pen.
-            fillSquare(context, ends[0], ends[1], penWidth(op), op.color);
+            fillSquare(context, op.x1, op.y1, penWidth(op.width), op.color);
         } else {
-            paintOp(context, op, font, dashes);
+            paintOp(context, op, page);
         }
     }
     if (pen !== null) {
@@ -339,9 +326,8 @@ function paint(canvas, ops, size, font, ratio, dashes) {
 }
 
 function repaint(page) {
-    if (page.shown) {
-        paint(page.ui.canvas, page.shown.ops, page.ui.pictureSize, page.font, window.devicePixelRatio || 1,
-              page.dashPatterns);
+    if (page.ops) {
+        paint(page, page.ops, window.devicePixelRatio || 1);
     }
 }
 
@@ -357,18 +343,15 @@ function say(page, text) {
     page.message.textContent = text;
 }
 
-function announce(page, text) {
-    page.announcer.textContent = text;
-}
-
 function pictureScale(canvas) {
     const width = canvas.offsetWidth;
     return width > 0 ? canvas.getBoundingClientRect().width / width : 1;
 }
 
 // A pointer's column in the picture's CSS pixels, whatever the window's scale.
-function columnAt(canvas, clientX) {
-    return (clientX - canvas.getBoundingClientRect().left) / pictureScale(canvas) - PICTURE_BORDER;
+function columnAt(page, clientX) {
+    const canvas = page.ui.canvas;
+    return (clientX - canvas.getBoundingClientRect().left) / pictureScale(canvas) - page.ui.border;
 }
 
 function showReadout(box, text, x, y) {
@@ -385,111 +368,75 @@ function hideReadout(box) {
     box.hidden = true;
 }
 
-// The readout beside the keyboard cursor, or on its left where there is no room.
-function showCursorReadout(page) {
+// The keyboard's cursor where the core has it, with its readout beside it, or on its
+// left where there is no room; or neither.
+function showCursor(page) {
+    const cursor = page.picture.cursor();
+    page.ui.cursorLine.hidden = cursor === null;
+    if (cursor === null) {
+        return;
+    }
+    page.ui.cursorLine.style.left = `${page.ui.pictureLeft + cursor.column}px`;
     const canvas = page.ui.canvas;
     const rect = canvas.getBoundingClientRect();
     const scale = pictureScale(canvas);
-    const column = page.calls.columnOfSample(page.cursor);
-    const lineX = rect.left + (PICTURE_BORDER + column) * scale;
-    const top = rect.top + (PICTURE_BORDER + CURSOR_READOUT_OFFSET) * scale;
-    showReadout(page.readout, page.calls.readoutAtSample(page.cursor), lineX + CURSOR_READOUT_OFFSET, top);
-    if (lineX + CURSOR_READOUT_OFFSET + page.readout.offsetWidth > window.innerWidth) {
-        showReadout(page.readout, page.readout.textContent,
-                    lineX - CURSOR_READOUT_OFFSET - page.readout.offsetWidth, top);
+    const lineX = rect.left + (page.ui.border + cursor.column) * scale;
+    const gap = (cursor.readoutX - cursor.column) * scale;
+    const top = rect.top + (page.ui.border + cursor.readoutY) * scale;
+    showReadout(page.readout, cursor.readout, lineX + gap, top);
+    if (lineX + gap + page.readout.offsetWidth > window.innerWidth) {
+        showReadout(page.readout, cursor.readout, lineX - gap - page.readout.offsetWidth, top);
     }
 }
 
-function moveCursor(page, sample) {
-    if (!page.shown) {
-        return;
-    }
-    page.cursor = Math.max(0, Math.min(sample, page.shown.lastSample));
-    const line = page.ui.cursorLine;
-    line.style.left = `${page.ui.pictureLeft + page.calls.columnOfSample(page.cursor)}px`;
-    line.hidden = false;
-    showCursorReadout(page);
-    announce(page, page.calls.sentenceAtSample(page.cursor));
+// The plot on show, as the test hooks and the picture's description read it.
+function shownPlot(page) {
+    const plot = page.picture.plot();
+    return plot && {drawn: true, ...plot, description: page.picture.resultDescription(), ops: page.ops};
 }
 
-// Escape says what the picture shows again; leaving the canvas says nothing, so as not
-// to talk over what the focus reaches next.
-function hideCursor(page, announced) {
-    if (page.cursor === null) {
-        return;
+// Shows what the core holds after an event, and does what it asks of the page.
+function follow(page, reaction) {
+    const revision = page.picture.revision();
+    if (revision !== page.revision) {
+        page.revision = revision;
+        page.ops = drawingList(page.picture, page.layout);
+        repaint(page);
+        page.last = shownPlot(page);
+        page.description.textContent = page.last?.description ?? '';
     }
-    page.cursor = null;
-    page.ui.cursorLine.hidden = true;
-    hideReadout(page.readout);
-    if (announced && page.shown) {
-        announce(page, page.shown.description);
+    const hadCursor = !page.ui.cursorLine.hidden;
+    showCursor(page);
+    if (hadCursor && page.ui.cursorLine.hidden) {
+        hideReadout(page.readout);
     }
-}
-
-// Which way the samples run on screen, from the columns the core puts them in, so that
-// Right always moves the cursor rightwards: -1 where the beam runs right to left.
-function screenDirection(calls, plot) {
-    return calls.columnOfSample(plot.lastSample) < calls.columnOfSample(0) ? -1 : 1;
-}
-
-function show(page, plot, announced) {
-    page.shown = plot;
-    page.direction = screenDirection(page.calls, plot);
-    repaint(page);
-    page.description.textContent = plot.description;
-    if (page.cursor !== null) {
-        moveCursor(page, page.cursor);
-    } else if (announced) {
-        announce(page, plot.description);
+    updateMenu(page);
+    if (reaction.announcement) {
+        page.announcer.textContent = reaction.announcement;
     }
+    if (reaction.message) {
+        say(page, reaction.message);
+        const field = page.ui.fields.get(reaction.field);
+        if (field) {
+            field.focus();
+            field.select();
+        }
+    }
+    return runAction(page, reaction);
 }
 
 function readTexts(fields) {
-    return FIELD_ORDER.map((name) => fields.get(name).value);
+    return FIELD_ORDER.map((name) => wellFormed(fields.get(name).value));
 }
 
-// A refusal in the core's form for the first text too long to hand to the core.
-function overlongText(fields, texts) {
-    const at = texts.findIndex((text) => text.length > MAX_TEXT_LENGTH);
-    if (at < 0) {
-        return null;
-    }
-    const field = fields.get(FIELD_ORDER[at]);
-    return {
-        drawn: false,
-        field: field.id,
-        message: `${field.getAttribute('aria-label')}: the text is ${texts[at].length} characters long; `
-                 + `this page reads at most ${MAX_TEXT_LENGTH}.`,
-    };
-}
-
-function drawFromTexts(page, announced) {
-    const size = page.ui.pictureSize;
-    const texts = readTexts(page.ui.fields);
-    const result = overlongText(page.ui.fields, texts)
-                   ?? coreAnswer(page, page.calls.redraw(...texts, size.width, size.height));
-    page.last = result;
-    if (result.drawn) {
+function drawFromTexts(page, cause) {
+    const reaction = page.picture.redraw(readTexts(page.ui.fields), cause);
+    if (reaction.message) {
+        page.last = {drawn: false, field: reaction.field, message: reaction.message};
+    } else {
         say(page, '');
-        show(page, result, announced);
-        return;
     }
-    say(page, result.message);
-    const field = page.ui.fields.get(result.field);
-    if (field) {
-        field.focus();
-        field.select();
-    }
-}
-
-function setShapeFunctions(page, on) {
-    page.shapeFunctions = on;
-    page.menu.querySelector('[data-command="terms"]').setAttribute('aria-checked', String(on));
-    const result = coreAnswer(page, page.calls.setShapeFunctions(on ? 1 : 0));
-    page.last = result;
-    if (result.drawn) {
-        show(page, result, true);
-    }
+    follow(page, reaction);
 }
 
 function pictureBlob(canvas) {
@@ -508,25 +455,19 @@ function download(blob, name) {
     setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFETIME_MS);
 }
 
-// An error's message without its full stop, to end a sentence of the page's.
+// An error's message without its full stop, to end a sentence of the core's.
 function reasonOf(error) {
     const reason = error instanceof Error && error.message ? error.message : String(error);
     return reason.replace(/\.$/, '');
 }
 
-async function savePng(page) {
+async function savePicture(page, reaction) {
     try {
-        download(await pictureBlob(page.ui.canvas), SAVE_NAMES.png);
+        const blob = reaction.format === 'png' ? await pictureBlob(page.ui.canvas)
+                                               : new Blob([page.picture.svg()], {type: reaction.mediaType});
+        download(blob, reaction.fileName);
     } catch (error) {
-        say(page, page.calls.saveFailure(SAVE_NAMES.png, reasonOf(error)));
-    }
-}
-
-function saveSvg(page) {
-    try {
-        download(new Blob([page.calls.svg()], {type: 'image/svg+xml'}), SAVE_NAMES.svg);
-    } catch (error) {
-        say(page, page.calls.saveFailure(SAVE_NAMES.svg, reasonOf(error)));
+        say(page, page.core.saveFailure(reaction.fileName, wellFormed(reasonOf(error))));
     }
 }
 
@@ -542,16 +483,14 @@ async function copyPicture(page) {
     }
 }
 
-function runCommand(page, command) {
-    switch (command) {
-    case 'copy':
+function runAction(page, reaction) {
+    switch (reaction.action) {
+    case 'openMenu':
+        return openMenuOnPicture(page);
+    case 'copyPicture':
         return copyPicture(page);
-    case 'png':
-        return savePng(page);
-    case 'svg':
-        return saveSvg(page);
-    case 'terms':
-        return setShapeFunctions(page, !page.shapeFunctions);
+    case 'savePicture':
+        return savePicture(page, reaction);
     default:
         return undefined;
     }
@@ -600,56 +539,19 @@ function onMenuKey(page, event) {
     event.preventDefault();
 }
 
-// Where a key sends the keyboard cursor: a sample, 'hide', or null when the key is not the walk's.
-function walkTarget(key, cursor, step, direction, plot) {
-    const start = plot.marked.length > 0 ? plot.marked[0] : 0;
-    switch (key) {
-    case 'ArrowRight':
-        return cursor === null ? start : cursor + direction * step;
-    case 'ArrowLeft':
-        return cursor === null ? start : cursor - direction * step;
-    case 'Home':
-        return 0;
-    case 'End':
-        return plot.lastSample;
-    case 'm':
-    case 'M':
-        return plot.marked.length > 0 ? plot.marked[0] : null;
-    case 'Escape':
-        return cursor === null ? null : 'hide';
-    default:
-        return null;
-    }
-}
-
-function onPictureKey(page, event) {
-    if (event.key === 'F10' && event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey) {
+// A key goes to the core as the browser names it; what it does is the core's answer.
+function onKey(page, event, onPicture) {
+    const reaction = page.picture.key(event.key, event.shiftKey, event.ctrlKey, event.altKey, event.metaKey,
+                                      onPicture);
+    if (reaction.handled) {
         event.preventDefault();
-        openMenuOnPicture(page);
-        return;
-    }
-    if (event.key.toLowerCase() === 'c' && (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey) {
-        event.preventDefault();
-        copyPicture(page);
-        return;
-    }
-    if (event.ctrlKey || event.altKey || event.metaKey || !page.shown) {
-        return;
-    }
-    const target = walkTarget(event.key, page.cursor, event.shiftKey ? LONG_STEP : 1, page.direction, page.shown);
-    if (target === null) {
-        return;
-    }
-    event.preventDefault();
-    if (target === 'hide') {
-        hideCursor(page, true);
-    } else {
-        moveCursor(page, target);
+        event.stopPropagation();
+        follow(page, reaction);
     }
 }
 
 function onPicturePointer(page, event) {
-    const text = page.shown ? page.calls.readout(columnAt(page.ui.canvas, event.clientX)) : '';
+    const text = page.picture.readoutAt(columnAt(page, event.clientX));
     if (text) {
         showReadout(page.readout, text, event.clientX + POINTER_READOUT_OFFSET.x, event.clientY + POINTER_READOUT_OFFSET.y);
     } else {
@@ -659,8 +561,8 @@ function onPicturePointer(page, event) {
 
 // The keyboard cursor's readout where the cursor is shown, else none.
 function restoreReadout(page) {
-    if (page.cursor !== null) {
-        showCursorReadout(page);
+    if (page.picture.cursor() !== null) {
+        showCursor(page);
     } else {
         hideReadout(page.readout);
     }
@@ -668,8 +570,8 @@ function restoreReadout(page) {
 
 function wirePicture(page) {
     const canvas = page.ui.canvas;
-    canvas.addEventListener('keydown', (event) => onPictureKey(page, event));
-    canvas.addEventListener('blur', () => hideCursor(page, false));
+    canvas.addEventListener('keydown', (event) => onKey(page, event, true));
+    canvas.addEventListener('blur', () => follow(page, page.picture.focusLost()));
     canvas.addEventListener('pointermove', (event) => onPicturePointer(page, event));
     canvas.addEventListener('pointerdown', (event) => onPicturePointer(page, event));
     canvas.addEventListener('pointerleave', (event) => {
@@ -687,6 +589,12 @@ function wirePicture(page) {
             openMenuOnPicture(page);
         }
     });
+    // Shortcuts of the whole window (Ctrl+S) work wherever the focus is.
+    document.addEventListener('keydown', (event) => {
+        if (event.target !== canvas && !page.menu.contains(event.target)) {
+            onKey(page, event, false);
+        }
+    });
 }
 
 function wireMenu(page) {
@@ -696,7 +604,7 @@ function wireMenu(page) {
         const item = event.target.closest('[data-command]');
         if (item) {
             closeMenu(page, true);
-            runCommand(page, item.dataset.command);
+            follow(page, page.picture.run(item.dataset.command));
         }
     });
     menu.addEventListener('focusout', (event) => {
@@ -708,7 +616,7 @@ function wireMenu(page) {
         if (!menu.contains(event.target)) {
             closeMenu(page, false);
         }
-        if (event.target !== page.ui.canvas && page.cursor === null) {
+        if (event.target !== page.ui.canvas && page.picture.cursor() === null) {
             hideReadout(page.readout);
         }
     }, true);
@@ -723,16 +631,18 @@ function fitToScreen(root, body) {
 }
 
 function createPage(core, font) {
-    const calls = bindCore(core);
-    const design = JSON.parse(calls.design());
+    const design = core.design();
     const host = document.getElementById('window');
     document.documentElement.style.setProperty('--window-width', `${design.width}px`);
     document.documentElement.style.setProperty('--window-height', `${design.height}px`);
     document.title = design.title;
-    return {
+    const picture = new core.PagePicture();
+    const page = {
         core,
-        calls,
+        picture,
+        design,
         font,
+        layout: design.opLayout,
         ui: buildWindow(design, host),
         dashPatterns: design.dashPatterns,
         message: document.getElementById('message'),
@@ -740,12 +650,12 @@ function createPage(core, font) {
         announcer: document.getElementById('announcer'),
         readout: document.getElementById('readout'),
         menu: document.getElementById('pictureMenu'),
-        shown: null,
+        ops: null,
+        revision: -1,
         last: null,
-        cursor: null,
-        direction: 1,
-        shapeFunctions: false,
     };
+    buildMenu(page.menu, picture.menu());
+    return page;
 }
 
 async function start() {
@@ -755,8 +665,9 @@ async function start() {
     const font = canvasFont(measuring);
     const page = createPage(await loading, font);
     const separators = numberSeparators(new Intl.NumberFormat());
-    page.calls.setLocale(separators.decimal, separators.group);
-    page.calls.setFont(font.families, font.size, font.ascent, font.lineHeight);
+    page.picture.setLocale(separators.decimal, separators.group);
+    page.picture.setFont(font.families, font.size, font.ascent, font.lineHeight);
+    page.picture.resize(page.ui.pictureSize.width, page.ui.pictureSize.height);
 
     fitToScreen(document.documentElement, document.body);
     window.addEventListener('resize', () => {
@@ -764,12 +675,12 @@ async function start() {
         closeMenu(page, false);
         restoreReadout(page);
     });
-    page.ui.button.addEventListener('click', () => drawFromTexts(page, true));
+    page.ui.button.addEventListener('click', () => drawFromTexts(page, 'click'));
     wirePicture(page);
     wireMenu(page);
     watchPixelRatio(() => repaint(page));
 
-    drawFromTexts(page, false);
+    drawFromTexts(page, 'start');
     return page;
 }
 
@@ -782,7 +693,9 @@ window.functionGraphs = {
         performance.mark('first-plot'); // start-up's end, for measuring it
     }),
     lastResult: () => current?.last ?? null,
-    cursorSample: () => current?.cursor ?? null,
+    cursorSample: () => current?.picture.cursor()?.sample ?? null,
+    picture: () => current?.picture ?? null,
+    design: () => current?.design ?? null,
     core: () => current?.core ?? null,
 };
 window.functionGraphs.ready.catch((error) => {

@@ -137,9 +137,16 @@ class Browser:
     def run(self, script, *args):
         return self.driver.execute_script(script, *args)
 
-    def core(self, name, returns, types, args):
-        """One call into the page's core, as the page makes it."""
-        return self.run("return functionGraphs.core().ccall(...arguments)", name, returns, types, args)
+    def core(self, method, *args):
+        """One call of the page's picture in the core, as the page makes it."""
+        return self.run("return functionGraphs.picture()[arguments[0]](...arguments[1])", method, list(args))
+
+    def insert_text(self, element_id, text):
+        """Puts a text into a field as an input method or a paste does, through the
+        browser's editing (which keeps to a field's maximum length), replacing its text."""
+        self.run("const f = document.getElementById(arguments[0]); f.focus(); f.select();", element_id)
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+        return self.run("return document.getElementById(arguments[0]).value", element_id)
 
     def console_errors(self):
         return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]

@@ -115,7 +115,7 @@ class CaseTableTest(unittest.TestCase):
         picture = session.picture()
         self.assertEqual((picture.width, picture.height), (406, 231))
 
-        marked_columns = {session.core("fg_column_of_sample", "number", ["number"], [s]) for s in case["marked"]}
+        marked_columns = {session.core("columnOfSample", s) for s in case["marked"]}
         marker_columns = {math.floor(op["x1"]) for op in result["ops"] if op["kind"] == 2 and op["color"] == RED_RGB}
         self.assertEqual(marker_columns, marked_columns)
         self.assertEqual(picture.columns_holding(RED), marked_columns)

@@ -117,15 +117,11 @@ def point_at_column(wanted):
 
 
 def readout_at(column):
-    return session.core("fg_readout", "string", ["number"], [column])
-
-
-def sentence(sample):
-    return session.core("fg_readout_sentence_at_sample", "string", ["number"], [sample])
+    return session.core("readoutAt", column)
 
 
 def column(sample):
-    return session.core("fg_column_of_sample", "number", ["number"], [sample])
+    return session.core("columnOfSample", sample)
 
 
 def decoded_png(data):
@@ -195,7 +191,7 @@ class PageTest(unittest.TestCase):
     def setUp(self):
         self.url = pathlib.Path(options.page).resolve().as_uri()
         session.open(self.url)
-        self.design = session.run("return JSON.parse(functionGraphs.core().ccall('fg_design', 'string', [], []))")
+        self.design = session.run("return functionGraphs.design()")
 
     def tearDown(self):
         session.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
@@ -243,9 +239,9 @@ class WindowTest(PageTest):
                     const e = document.getElementById(arguments[0]);
                     return [e.type, e.value, e.getAttribute('aria-label'), e.title, e.maxLength];""", field["name"])
                 self.assertEqual(box, ["text", field["defaultText"], field["caption"], field["toolTip"], -1])
+        # Put in as a paste is, which keeps to a field's maximum length.
         long_text = "1" * 300001
-        session.run("document.getElementById('Def_iTxt').value = arguments[0]", long_text)
-        self.assertEqual(session.run("return document.getElementById('Def_iTxt').value.length"), len(long_text))
+        self.assertEqual(len(session.insert_text("Def_iTxt", long_text)), len(long_text))
 
     def test_tab_walks_the_design_order(self):
         expected = [c["name"] for c in self.design["controls"] if c["kind"] in FOCUSABLE_KINDS]
@@ -312,35 +308,44 @@ class DrawingTest(PageTest):
         click("Command1")
         self.assertEqual(text_of("message"), "")
 
-    def test_long_texts_are_read_up_to_the_pages_limit(self):
-        longest = 200000
-
-        def padded(text):
-            """The same number written with trailing zeros up to the given length."""
-            return text + ("" if "." in text else ".") + "0" * (longest - len(text) - ("." not in text))
-
-        defaults = {f["name"]: f["defaultText"] for f in self.design["fields"]}
+    def test_every_text_reaches_the_core_whole(self):
+        """Texts of any length, with NUL or a lone surrogate in them, are read as the
+        desktop reads them: nothing cut, nothing swallowed."""
+        million = "10." + "0" * (1000000 - 3)
+        refusal = "Node i Translation: {} is not a number."
         cases = [
-            ("every field as long as read", {name: padded(text) for name, text in defaults.items()}, None),
-            ("one character more", {"Rot_jTxt": padded(defaults["Rot_jTxt"]) + "0"},
-             f"Node j Rotation: the text is {longest + 1} characters long; this page reads at most {longest}."),
+            ("every field a million characters", {f["name"]: f["defaultText"] + ("" if "." in f["defaultText"] else ".")
+                                                  + "0" * (1000000 - len(f["defaultText"]) - 1)
+                                                  for f in self.design["fields"]}, None),
+            ("a million characters, refused at the end", {"Def_iTxt": million + "x"},
+             refusal.format(f'"{million[:40]}\u2026"')),
+            ("NUL inside", {"Def_iTxt": "5\u0000abc"}, refusal.format('"5\ufffdabc"')),
+            # WebDriver carries no lone surrogate: the script makes it.
+            ("lone surrogate before a letter", {"Def_iTxt": "String.fromCharCode(0xdc00) + 'x1'"},
+             refusal.format('"\ufffdx1"')),
         ]
         for name, texts, message in cases:
             with self.subTest(name):
                 session.open(self.url)
                 before = session.picture()
                 for field, text in texts.items():
-                    session.run("document.getElementById(arguments[0]).value = arguments[1]", field, text)
-                    self.assertEqual(len(text), longest + (message is not None))
+                    if text.startswith("String."):
+                        session.run(f"document.getElementById(arguments[0]).value = {text}", field)
+                    else:
+                        self.assertEqual(len(session.insert_text(field, text)), len(text))
                 click("Command1")
                 result = session.run("return functionGraphs.lastResult()")
                 if message is None:
                     self.assertEqual(result["label"], "Max Def 19.62 @ 3851.85")
-                else:
-                    self.assertEqual(result, {"drawn": False, "field": "Rot_jTxt", "message": message})
-                    self.assertEqual(text_of("message"), message)
-                    self.assertEqual(session.run("return document.activeElement.id"), "Rot_jTxt")
-                    self.assertEqual(session.picture(), before)
+                    continue
+                self.assertEqual(result, {"drawn": False, "field": "Def_iTxt", "message": message})
+                self.assertEqual(text_of("message"), message)
+                self.assertEqual(session.run("return document.activeElement.id"), "Def_iTxt")
+                self.assertEqual(session.picture(), before)
+                # The page still works.
+                type_text("Def_iTxt", "20")
+                click("Command1")
+                self.assertEqual(session.run("return functionGraphs.lastResult().label"), "Max Def 27. @ 2888.89")
 
     def test_denser_screen_repaints_crisply_without_drawing_again(self):
         mark_result()
@@ -412,9 +417,9 @@ class ReadoutTest(PageTest):
                     self.assertTrue(is_hidden("cursorLine"))
                     self.assertTrue(is_hidden("readout"))
                     continue
-                self.assertEqual(text_of("announcer"), sentence(expected))
-                self.assertEqual(text_of("readout"),
-                                 session.core("fg_readout_at_sample", "string", ["number"], [expected]))
+                readout = session.run("return functionGraphs.picture().cursor().readout")
+                self.assertEqual(text_of("readout"), readout)
+                self.assertEqual(text_of("announcer"), readout.replace("\n", "; "))
                 self.assertFalse(is_hidden("cursorLine"))
                 line_offset = session.run("""
                     return document.getElementById('cursorLine').getBoundingClientRect().left
@@ -485,14 +490,14 @@ class MenuTest(PageTest):
     def test_menu_opens_from_keys_and_mouse_and_is_walked_by_keys(self):
         items = session.run("return [...document.querySelectorAll('#pictureMenu [role^=menuitem]')]"
                             ".map(i => [i.textContent, i.getAttribute('role'), i.getAttribute('aria-checked')])")
-        self.assertEqual(items, [["Copy picture", "menuitem", None], ["Save picture as PNG", "menuitem", None],
-                                 ["Save picture as SVG", "menuitem", None],
+        self.assertEqual(items, [["Copy picture", "menuitem", None], ["Save picture as PNG\u2026", "menuitem", None],
+                                 ["Save picture as SVG\u2026", "menuitem", None],
                                  ["Show shape functions", "menuitemcheckbox", "false"]])
         self.assertTrue(is_hidden("pictureMenu"))
         open_menu()
         steps = [
             (None, "Copy picture"),
-            ("ARROW_DOWN", "Save picture as PNG"),
+            ("ARROW_DOWN", "Save picture as PNG\u2026"),
             ("ARROW_UP", "Copy picture"),
             ("ARROW_UP", "Show shape functions"),
             ("ARROW_DOWN", "Copy picture"),
@@ -523,13 +528,20 @@ class MenuTest(PageTest):
         self.assertEqual(self.menu_state(), [True, "", "img"])
 
     def test_saved_png_is_the_canvas_pixel_for_pixel(self):
-        choose("Save picture as PNG")
+        choose("Save picture as PNG\u2026")
         data = downloaded("deflected-shape.png")
         self.assertTrue(data.startswith(PNG_SIGNATURE))
         self.assertEqual(decoded_png(data), session.picture())
 
+    def test_ctrl_s_saves_the_picture_from_anywhere_in_the_window(self):
+        session.driver.find_element("id", "spanTxt").click()
+        press("Control+s")
+        data = downloaded("deflected-shape.png")
+        self.assertEqual(decoded_png(data), session.picture())
+        self.assertEqual(session.run("return document.activeElement.id"), "spanTxt")
+
     def test_saved_svg_draws_the_picture(self):
-        choose("Save picture as SVG")
+        choose("Save picture as SVG\u2026")
         svg = downloaded("deflected-shape.svg").decode("utf-8")
         self.assertIn("<svg", svg)
         self.assertIn(session.run("return functionGraphs.lastResult().label"), svg)
@@ -591,7 +603,7 @@ class MenuTest(PageTest):
              "Could not copy the picture: this browser cannot put pictures on the clipboard."),
             ("no clipboard", "copy", "Object.defineProperty(navigator, 'clipboard', {value: undefined});",
              "Could not copy the picture: this browser cannot put pictures on the clipboard."),
-            ("no PNG encoder", "Save picture as PNG",
+            ("no PNG encoder", "Save picture as PNG\u2026",
              "HTMLCanvasElement.prototype.toBlob = function (callback) { callback(null); };",
              'Could not save the picture to "deflected-shape.png": the browser could not encode the picture.'),
         ]
@@ -609,6 +621,21 @@ class MenuTest(PageTest):
                 self.assertEqual(text_of("message"), message)
                 self.assertEqual(session.picture(), before)
 
+    def test_shape_functions_that_cannot_be_drawn_are_said_and_left_off(self):
+        for name, text in zip(("Def_iTxt", "Rot_iTxt", "Def_jTxt", "Rot_jTxt", "spanTxt"),
+                              ("0", "9e26", "0", "9e26", "10")):
+            type_text(name, text)
+        click("Command1")
+        mark_result()
+        before = session.picture()
+        choose("Show shape functions")
+        self.assertEqual(text_of("message"), "The shape functions cannot be shown for these values: their terms are "
+                                             "too large to draw, although their sum is not.")
+        self.assertEqual(session.run("return document.querySelector('[data-command=showShapeFunctions]')"
+                                     ".getAttribute('aria-checked')"), "false")
+        self.assertTrue(result_unchanged())
+        self.assertEqual(session.picture(), before)
+
     def test_shape_functions_show_and_hide_without_reading_the_texts(self):
         before = session.picture()
         description = text_of("pictureDescription")
@@ -616,7 +643,7 @@ class MenuTest(PageTest):
         choose("Show shape functions")
         result = session.run("return functionGraphs.lastResult()")
         self.assertEqual(result["label"], "Max Def 19.62 @ 3851.85")
-        self.assertEqual(session.run("return document.querySelector('[data-command=terms]')"
+        self.assertEqual(session.run("return document.querySelector('[data-command=showShapeFunctions]')"
                                      ".getAttribute('aria-checked')"), "true")
         dashed_colours = {op["color"] for op in result["ops"] if op["kind"] == 4 and op["dash"] != 0}
         self.assertEqual(len(dashed_colours), 4)
@@ -625,7 +652,7 @@ class MenuTest(PageTest):
         self.assertEqual(text_of("message"), "")
 
         choose("Show shape functions")
-        self.assertEqual(session.run("return document.querySelector('[data-command=terms]')"
+        self.assertEqual(session.run("return document.querySelector('[data-command=showShapeFunctions]')"
                                      ".getAttribute('aria-checked')"), "false")
         self.assertEqual(session.picture(), before)
         self.assertEqual(text_of("pictureDescription"), description)
@@ -633,7 +660,7 @@ class MenuTest(PageTest):
         # Shown, then the page opened again: the terms are not remembered.
         choose("Show shape functions")
         session.open(self.url)
-        self.assertEqual(session.run("return document.querySelector('[data-command=terms]')"
+        self.assertEqual(session.run("return document.querySelector('[data-command=showShapeFunctions]')"
                                      ".getAttribute('aria-checked')"), "false")
         self.assertEqual(session.picture(), before)
 
