@@ -78,20 +78,18 @@ void Canvas::Scale(double x1, double y1, double x2, double y2)
     scaleHeight = y2 - y1;
 }
 
-PointF Canvas::toPixel(float x, float y) const
+PointF CanvasMapping::toPixel(float x, float y) const
 {
-    if (ScaleMode == PixelScaleMode)
+    if (pixels)
         return PointF{x, y};
-    return PointF{(x - scaleLeft) / scaleWidth * logicalSize.width,
-                  (y - scaleTop) / scaleHeight * logicalSize.height};
+    return PointF{(x - left) / width * size.width, (y - top) / height * size.height};
 }
 
-PointF Canvas::fromPixel(PointF pixel) const
+PointF CanvasMapping::fromPixel(PointF pixel) const
 {
-    if (ScaleMode == PixelScaleMode)
+    if (pixels)
         return pixel;
-    return PointF{scaleLeft + pixel.x / logicalSize.width * scaleWidth,
-                  scaleTop + pixel.y / logicalSize.height * scaleHeight};
+    return PointF{left + pixel.x / size.width * width, top + pixel.y / size.height * height};
 }
 
 void Canvas::PSet(float x, float y)

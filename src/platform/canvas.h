@@ -103,6 +103,23 @@ private:
     double lineHeight;
 };
 
+// How a canvas's coordinates become logical pixels of its inner area: pixels as they
+// are, or a user scale from the corners Scale() was given. The canvas converts every
+// drawing call with it; a copy taken after drawing converts exactly as the drawing did.
+struct CanvasMapping
+{
+    Size size;           // of the inner area, in logical pixels
+    bool pixels = true;  // no user scale
+    double left = 0;     // the user scale: the top-left corner and the extent, either of
+    double top = 0;      // which may be negative
+    double width = 1;
+    double height = 1;
+
+    // From single precision, as the drawing calls take coordinates.
+    PointF toPixel(float x, float y) const;
+    PointF fromPixel(PointF pixel) const;
+};
+
 // A drawing surface in the manner of a picture box: the drawing members keep their
 // familiar names, coordinates are single-precision and follow either pixels or a user
 // scale set by Scale(), whose axes may run backwards. What is drawn is kept as a list of
@@ -138,8 +155,12 @@ public:
     SizeF textSize(std::string_view text) const;
 
     // Conversions between the current coordinates and logical pixels of the inner area.
-    PointF toPixel(float x, float y) const;
-    PointF fromPixel(PointF pixel) const;
+    CanvasMapping mapping() const
+    {
+        return CanvasMapping{logicalSize, ScaleMode == PixelScaleMode, scaleLeft, scaleTop, scaleWidth, scaleHeight};
+    }
+    PointF toPixel(float x, float y) const { return mapping().toPixel(x, y); }
+    PointF fromPixel(PointF pixel) const { return mapping().fromPixel(pixel); }
 
     // What has been drawn since the last Cls(), in order, and a count that changes with
     // every drawing call, so that a face knows when to paint again.

@@ -204,7 +204,7 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     if (!(Intervals >= 1))
         return PlotError{PlotError::CanvasTooSmall, std::nullopt};
     const int N = int(std::nearbyint(Intervals));
-    DrawnPlot drawn{beam, canvas.size(), Intervals, N, 0, {}, {}, locale, options};
+    DrawnPlot drawn{beam, canvas.size(), Intervals, N, 0, {}, {}, locale, options, {}};
 
     // The length is checked first: out of range, its own powers overflow or vanish in
     // the deflection function, which would blame the deflection instead.
@@ -268,6 +268,7 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
 
     canvas.Cls();
     canvas.Scale(XLeft, top, XRight, bottom);
+    drawn.mapping = canvas.mapping();
     if (options.shapeFunctions)
         drawTerms(canvas, drawn, terms);
     canvas.ForeColor = CurveColor;

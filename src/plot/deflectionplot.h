@@ -43,6 +43,7 @@ struct DrawnPlot
     std::string label;    // the first label printed
     NumberLocale locale;  // the numbers' separators in the label
     PlotOptions options;
+    CanvasMapping mapping; // how the canvas converted the drawing to pixels
 
     // The view's horizontal limits; the vertical ones depend on the samples.
     double left() const;

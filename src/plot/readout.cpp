@@ -20,9 +20,17 @@ constexpr double MilliradiansPerRadian = 1000;
 // Curvatures are tiny per millimetre: per kilometre they read like the label's numbers.
 constexpr double MillimetresPerKilometre = 1.0e6;
 
+// The pixel column an abscissa is drawn in: the canvas's own conversion of the single-
+// precision coordinate the drawing took, snapped as the faces snap it, so that the readout
+// and the picture never disagree by a column.
 double columnOf(const DrawnPlot &plot, double x)
 {
-    return (x - plot.left()) / (plot.right() - plot.left()) * plot.canvasSize.width;
+    return snappedPixel(plot.mapping.toPixel(float(x), 0).x);
+}
+
+bool isMarked(const DrawnPlot &plot, int sample)
+{
+    return std::binary_search(plot.markedSamples.begin(), plot.markedSamples.end(), sample);
 }
 
 } // namespace
@@ -31,20 +39,32 @@ std::optional<int> sampleAtColumn(const DrawnPlot &plot, double column)
 {
     if (plot.canvasSize.width <= 0 || plot.beam.Span == 0)
         return std::nullopt;
-    const double first = std::floor(columnOf(plot, 0));
-    const double last = std::floor(columnOf(plot, plot.beam.Span));
+    const double first = columnOfSample(plot, 0);
+    const double last = columnOfSample(plot, plot.lastSample);
     const double pixel = std::floor(column);
     if (pixel < std::min(first, last) || pixel > std::max(first, last))
         return std::nullopt;
 
-    // The sample nearest to the middle of the column.
-    const double middle = plot.left() + (pixel + 0.5) / plot.canvasSize.width * (plot.right() - plot.left());
-    return std::clamp(int(std::lround(middle / plot.beam.Span * plot.intervals)), 0, plot.lastSample);
+    // The sample nearest to the middle of the column is a guess: of the samples drawn in
+    // the column, a marked one is read, otherwise the one nearest to the middle. There are
+    // about 1.2 samples to a column, so those drawn in it are next to the guess.
+    const double middle = plot.mapping.fromPixel(PointF{pixel + 0.5, 0}).x;
+    const int guess = std::clamp(int(std::lround(middle / plot.beam.Span * plot.intervals)), 0, plot.lastSample);
+    std::optional<int> nearest;
+    for (int sample = std::max(guess - 2, 0); sample <= std::min(guess + 2, plot.lastSample); ++sample) {
+        if (columnOfSample(plot, sample) != pixel)
+            continue;
+        if (isMarked(plot, sample))
+            return sample;
+        if (!nearest || std::abs(plot.abscissa(sample) - middle) < std::abs(plot.abscissa(*nearest) - middle))
+            nearest = sample;
+    }
+    return nearest.value_or(guess);
 }
 
 double columnOfSample(const DrawnPlot &plot, int sample)
 {
-    return std::floor(columnOf(plot, plot.abscissa(sample)));
+    return columnOf(plot, plot.abscissa(sample));
 }
 
 std::string readoutText(const DrawnPlot &plot, double column)
@@ -77,7 +97,7 @@ std::string readoutForSample(const DrawnPlot &plot, int sample)
     for (auto it : {after, after == marked.begin() ? marked.end() : after - 1}) {
         if (it == marked.end())
             continue;
-        const double distance = std::abs(std::floor(columnOf(plot, plot.abscissa(*it))) - pixel);
+        const double distance = std::abs(columnOfSample(plot, *it) - pixel);
         if (distance < nearest) {
             nearest = distance;
             nearestSample = *it;

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 Q_DECLARE_METATYPE(BeamValues)
 
 namespace {
@@ -31,6 +33,8 @@ private slots:
     void readout();
     void everyColumnOnTheBeamReadsItsOwnSample();
     void readoutOfASampleAndItsTerms();
+    void samplesAreReadInTheColumnsTheyAreDrawnIn_data();
+    void samplesAreReadInTheColumnsTheyAreDrawnIn();
 };
 
 void TestReadout::readout_data()
@@ -109,6 +113,54 @@ void TestReadout::readoutOfASampleAndItsTerms()
                             "node i translation = 0. mm\nnode i rotation = 0. mm\nnode j translation = 20. mm\n"
                             "node j rotation = 0. mm\nexact 20. @ 10000."));
     QCOMPARE(qstr(plot::readoutForSample(plot, 999)), qstr(plot::readoutForSample(plot, plot.lastSample)));
+}
+
+void TestReadout::samplesAreReadInTheColumnsTheyAreDrawnIn_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+
+    QTest::newRow("defaults") << Defaults;
+    QTest::newRow("cantilever tip, marked at node j") << BeamValues{0, 0, 20, 0.003, 1.0e4};
+    QTest::newRow("negative length") << BeamValues{10, 0.005, -5, -0.008, -1.0e4};
+    QTest::newRow("two peaks") << BeamValues{0, -0.002, 10, 0.002, 1.0e4};
+    QTest::newRow("short odd length") << BeamValues{1, 0.3, -2, 0.7, 3.7};
+    // Neither length is a float: node j's marker lies a column off where the readout
+    // works in double precision.
+    QTest::newRow("marked at node j, length no float") << BeamValues{-2, -0.0056, -17, -0.0006, 806.74};
+    QTest::newRow("rising to node j, length no float") << BeamValues{-4, 0.0034, 17, 0.0069, 49.096};
+}
+
+void TestReadout::samplesAreReadInTheColumnsTheyAreDrawnIn()
+{
+    // At every canvas width, each sample of the blue curve and each red marker stands in
+    // the pixel column the readout gives for its sample, and the pointer in the middle of
+    // a marker's column reads the marked sample.
+    QFETCH(BeamValues, beam);
+    for (int width = 100; width <= 1300; ++width) {
+        Canvas canvas(Size{width, DesignInner.height()});
+        const auto plot = std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, beam));
+        std::vector<double> curve;
+        std::vector<double> markers;
+        for (const DrawOp &op : canvas.operations()) {
+            if (op.kind == DrawOp::Line && op.color == plot::CurveColor)
+                curve.push_back(std::floor(op.to.x));
+            else if (op.kind == DrawOp::Line && op.color == plot::MarkerColor)
+                markers.push_back(std::floor(op.from.x));
+        }
+        QCOMPARE(int(curve.size()), plot.lastSample + 1);
+        QCOMPARE(markers.size(), plot.markedSamples.size());
+        const auto where = [&](int sample) { return QString("width %1, sample %2").arg(width).arg(sample).toUtf8(); };
+        for (int sample = 0; sample <= plot.lastSample; ++sample) {
+            if (plot::columnOfSample(plot, sample) != curve[sample])
+                QFAIL(where(sample).constData());
+        }
+        for (std::size_t k = 0; k < markers.size(); ++k) {
+            const int sample = plot.markedSamples[k];
+            QVERIFY2(plot::columnOfSample(plot, sample) == markers[k], where(sample).constData());
+            const std::string text = plot::readoutText(plot, markers[k] + 0.5);
+            QVERIFY2(!text.empty() && text == plot::readoutForSample(plot, sample), where(sample).constData());
+        }
+    }
 }
 
 QTEST_MAIN(TestReadout)
