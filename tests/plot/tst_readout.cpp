@@ -32,6 +32,7 @@ private slots:
     void readout_data();
     void readout();
     void everyColumnOnTheBeamReadsItsOwnSample();
+    void readoutOfASampleAndItsTerms_data();
     void readoutOfASampleAndItsTerms();
     void samplesAreReadInTheColumnsTheyAreDrawnIn_data();
     void samplesAreReadInTheColumnsTheyAreDrawnIn();
@@ -94,25 +95,57 @@ void TestReadout::everyColumnOnTheBeamReadsItsOwnSample()
     QCOMPARE(previous, 10000.0);
 }
 
+void TestReadout::readoutOfASampleAndItsTerms_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<double>("column");
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<QString>("expected");
+
+    // Worked out from the shape functions at x = Span * sample / 405. The middle of
+    // column c lies at x = (c + 0.5) / 406 * 1.2 Span - 0.1 Span, and sample k is drawn
+    // in column floor((x_k + 0.1 Span) / (1.2 Span) * 406).
+    QTest::newRow("node i") << Defaults << 33.5 << 0
+        << "x = 0. mm\ndeflection = 10. mm\nrotation = 5. mrad\ncurvature = -1.3 /km\n"
+           "node i translation = 10. mm\nnode i rotation = 0. mm\nnode j translation = 0. mm\n"
+           "node j rotation = 0. mm";
+    QTest::newRow("the marker") << Defaults << 164.5 << 156
+        << "x = 3851.85 mm\ndeflection = 19.62 mm\nrotation = -.01 mrad\ncurvature = -1.3 /km\n"
+           "node i translation = 6.69 mm\nnode i rotation = 7.28 mm\nnode j translation = -1.65 mm\n"
+           "node j rotation = 7.3 mm\nexact 19.62 @ 3846.15";
+    QTest::newRow("away from the marker") << Defaults << 300.5 << 319
+        << "x = 7876.54 mm\ndeflection = 9.06 mm\nrotation = -5.24 mrad\ncurvature = -1.3 /km\n"
+           "node i translation = 1.16 mm\nnode i rotation = 1.78 mm\nnode j translation = -4.42 mm\n"
+           "node j rotation = 10.54 mm";
+    QTest::newRow("node j") << Defaults << 372.5 << 405
+        << "x = 10000. mm\ndeflection = -5. mm\nrotation = -8. mrad\ncurvature = -1.3 /km\n"
+           "node i translation = 0. mm\nnode i rotation = 0. mm\nnode j translation = -5. mm\n"
+           "node j rotation = 0. mm";
+    QTest::newRow("cantilever tip, marked at node j") << BeamValues{0, 0, 20, 0.003, 1.0e4} << 372.5 << 405
+        << "x = 10000. mm\ndeflection = 20. mm\nrotation = 3. mrad\ncurvature = 0. /km\n"
+           "node i translation = 0. mm\nnode i rotation = 0. mm\nnode j translation = 20. mm\n"
+           "node j rotation = 0. mm\nexact 20. @ 10000.";
+}
+
 void TestReadout::readoutOfASampleAndItsTerms()
 {
+    // The pointer in a column reads the sample drawn there, with the four terms when they
+    // are shown, as the keyboard's walk reads that sample; a sample beyond node j reads
+    // node j.
+    QFETCH(BeamValues, beam);
+    QFETCH(double, column);
+    QFETCH(int, sample);
+    QFETCH(QString, expected);
+
     Canvas canvas(Size{DesignInner.width(), DesignInner.height()});
-    const auto plot = std::get<plot::DrawnPlot>(
-        plot::drawDeflection(canvas, BeamValues{0, 0, 20, 0.003, 1.0e4}, {}, plot::PlotOptions{true}));
-    // A sample is drawn in its column, and the pointer there reads that sample or its
-    // neighbour (there are more samples than columns), as the keyboard's walk reads it.
-    for (int sample : {0, 1, 200, plot.lastSample}) {
-        const double column = plot::columnOfSample(plot, sample) + 0.5;
-        const std::optional<int> pointed = plot::sampleAtColumn(plot, column);
-        QVERIFY(pointed && std::abs(*pointed - sample) <= 1);
-        QCOMPARE(qstr(plot::readoutText(plot, column)), qstr(plot::readoutForSample(plot, *pointed)));
-    }
+    const auto plot = std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, {}, plot::PlotOptions{true}));
+    QCOMPARE(plot::sampleAtColumn(plot, column), std::optional<int>(sample));
+    QCOMPARE(plot::columnOfSample(plot, sample), std::floor(column));
+    QCOMPARE(qstr(plot::readoutText(plot, column)), expected);
+    QCOMPARE(qstr(plot::readoutForSample(plot, sample)), expected);
+    if (sample == plot.lastSample)
+        QCOMPARE(qstr(plot::readoutForSample(plot, 999)), expected);
     QVERIFY(!plot::sampleAtColumn(plot, 10));
-    QCOMPARE(qstr(plot::readoutForSample(plot, plot.lastSample)),
-             QStringLiteral("x = 10000. mm\ndeflection = 20. mm\nrotation = 3. mrad\ncurvature = 0. /km\n"
-                            "node i translation = 0. mm\nnode i rotation = 0. mm\nnode j translation = 20. mm\n"
-                            "node j rotation = 0. mm\nexact 20. @ 10000."));
-    QCOMPARE(qstr(plot::readoutForSample(plot, 999)), qstr(plot::readoutForSample(plot, plot.lastSample)));
 }
 
 void TestReadout::samplesAreReadInTheColumnsTheyAreDrawnIn_data()
