@@ -103,6 +103,9 @@ val windowDesign()
     d.set("laidOut", rule);
     d.set("canvasName", std::string(design::CanvasName));
     d.set("buttonToolTip", std::string(design::ButtonToolTip));
+    d.set("pictureKeys", std::string(PictureKeys));
+    d.set("fontFamilies", arrayOf(design::CanvasFontFamilies, [](const char *family) { return std::string(family); }));
+    d.set("fontPixels", design::CanvasFontPixels);
     d.set("pictureBorder", design::PictureBorder);
     d.set("cursorOpacity", design::CursorOpacity / 255.0);
     d.set("dashPatterns", arrayOf(std::array{Dash::Solid, Dash::Dashed, Dash::Dotted, Dash::DashDot, Dash::LongDash},
@@ -301,6 +304,7 @@ EMSCRIPTEN_BINDINGS(function_graphs)
 {
     emscripten::function("design", &windowDesign);
     emscripten::function("saveFailure", &saveFailureMessage);
+    emscripten::function("copyFailure", &copyFailureMessage);
     emscripten::class_<PagePicture>("PagePicture")
         .constructor<>()
         .function("setLocale", &PagePicture::setLocale)

@@ -3,9 +3,8 @@
 // the core's design, forwards the page's events to the core, paints its drawing list and
 // shows what it answers.
 
-const CANVAS_FONT_FAMILIES = 'Liberation Sans, DejaVu Sans, Arial, Helvetica, sans-serif';
-const CANVAS_FONT_SIZE = 11; // the desktop's 8.25 pt at 96 dpi
-const FIELD_ORDER = ['Def_iTxt', 'Rot_iTxt', 'Def_jTxt', 'Rot_jTxt', 'spanTxt'];
+// Where the canvas's own fonts are missing, the browser's usual sans faces.
+const FALLBACK_FONT_FAMILIES = ['Arial', 'Helvetica', 'sans-serif'];
 // A tooltip shows this far below and right of the pointer, as browsers place their own.
 const POINTER_READOUT_OFFSET = {x: 12, y: 18};
 // A download's address stays valid this long, which any browser needs to start it.
@@ -18,14 +17,17 @@ function numberSeparators(format) {
     return {decimal: part('decimal') || '.', group: part('group')};
 }
 
-// Whole pixels, as the desktop's font metrics give them, so that text sits on the grid.
-function canvasFont(context) {
-    const css = `${CANVAS_FONT_SIZE}px ${CANVAS_FONT_FAMILIES}`;
+// The canvas's font in whole pixels, as the desktop's font metrics give them, so that
+// text sits on the grid.
+function canvasFont(context, design) {
+    const size = design.fontPixels;
+    const families = [...design.fontFamilies, ...FALLBACK_FONT_FAMILIES].join(', ');
+    const css = `${size}px ${families}`;
     context.font = css;
     const metrics = context.measureText('Max Def 0123456789');
-    const ascent = Math.ceil(metrics.fontBoundingBoxAscent ?? CANVAS_FONT_SIZE * 0.9);
-    const descent = Math.ceil(metrics.fontBoundingBoxDescent ?? CANVAS_FONT_SIZE * 0.25);
-    return {css, families: CANVAS_FONT_FAMILIES, size: CANVAS_FONT_SIZE, ascent, lineHeight: ascent + descent};
+    const ascent = Math.ceil(metrics.fontBoundingBoxAscent ?? size * 0.9);
+    const descent = Math.ceil(metrics.fontBoundingBoxDescent ?? size * 0.25);
+    return {css, families, size, ascent, lineHeight: ascent + descent};
 }
 
 // A text as the core takes it: UTF-8 cannot carry a lone surrogate, which would swallow
@@ -48,7 +50,7 @@ function makeCanvas(design) {
     canvas.setAttribute('role', 'img');
     canvas.setAttribute('aria-label', design.canvasName);
     canvas.setAttribute('aria-describedby', 'pictureDescription');
-    canvas.setAttribute('aria-keyshortcuts', 'Shift+F10 ArrowLeft ArrowRight Home End M Escape');
+    canvas.setAttribute('aria-keyshortcuts', design.pictureKeys);
     canvas.style.borderWidth = `${design.pictureBorder}px`;
     return canvas;
 }
@@ -136,7 +138,8 @@ function buildWindow(design, host) {
     return {
         canvas: elements.get(canvasControl.name),
         button: elements.get('Command1'),
-        fields: new Map(FIELD_ORDER.map((name) => [name, elements.get(name)])),
+        // In the order the core reads them.
+        fields: new Map(design.fields.map((field) => [field.name, elements.get(field.name)])),
         cursorLine,
         border,
         pictureSize: {width: inner.width, height: inner.height},
@@ -426,7 +429,7 @@ function follow(page, reaction) {
 }
 
 function readTexts(fields) {
-    return FIELD_ORDER.map((name) => wellFormed(fields.get(name).value));
+    return [...fields.values()].map((field) => wellFormed(field.value));
 }
 
 function drawFromTexts(page, cause) {
@@ -479,7 +482,7 @@ async function copyPicture(page) {
         }
         await navigator.clipboard.write([new ClipboardItem({'image/png': pictureBlob(page.ui.canvas)})]);
     } catch (error) {
-        say(page, `Could not copy the picture: ${reasonOf(error)}.`);
+        say(page, page.core.copyFailure(wellFormed(reasonOf(error))));
     }
 }
 
@@ -660,10 +663,9 @@ function createPage(core, font) {
 
 async function start() {
     const measuring = document.createElement('canvas').getContext('2d');
-    // The core compiles while the font is measured.
-    const loading = createFunctionGraphsCore({measureText: (text) => measuring.measureText(text).width});
-    const font = canvasFont(measuring);
-    const page = createPage(await loading, font);
+    const core = await createFunctionGraphsCore({measureText: (text) => measuring.measureText(text).width});
+    const font = canvasFont(measuring, core.design());
+    const page = createPage(core, font);
     const separators = numberSeparators(new Intl.NumberFormat());
     page.picture.setLocale(separators.decimal, separators.group);
     page.picture.setFont(font.families, font.size, font.ascent, font.lineHeight);

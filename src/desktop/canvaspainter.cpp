@@ -1,5 +1,7 @@
 #include "canvaspainter.h"
 
+#include "ui/windowdesign.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -107,9 +109,12 @@ void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size,
 QFont canvasFont()
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QStringList families;
+    for (const char *family : design::CanvasFontFamilies)
+        families << QString::fromLatin1(family);
+    f.setFamilies(families);
     f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(8.25);
+    f.setPointSizeF(design::CanvasFontPixels * 72 / 96);
     return f;
 }
 

@@ -16,6 +16,9 @@
 // named as a browser names them, so that the page maps them by name.
 enum class Key { Other, ArrowLeft, ArrowRight, Home, End, M, Escape, F10, ContextMenu, C, S };
 
+// The keys the picture itself answers to, as a page announces them to assistive technology.
+inline constexpr char PictureKeys[] = "Shift+F10 ArrowLeft ArrowRight Home End M Escape";
+
 // Modifier keys held with a key, as bits. Meta counts as Control in shortcuts, so that
 // Cmd+C copies where that is the habit.
 enum Modifier : unsigned { NoModifier = 0, ShiftModifier = 1, ControlModifier = 2, AltModifier = 4, MetaModifier = 8 };

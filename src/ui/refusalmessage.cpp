@@ -150,6 +150,11 @@ std::string saveFailureMessage(const std::string &path, const std::string &reaso
     return "Could not save the picture to \"" + path + "\": " + reason + ".";
 }
 
+std::string copyFailureMessage(const std::string &reason)
+{
+    return "Could not copy the picture: " + reason + ".";
+}
+
 std::string shapeFunctionsRefusal(const PlotError &error)
 {
     switch (error.reason) {

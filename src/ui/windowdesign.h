@@ -70,6 +70,11 @@ inline constexpr char CanvasDescriptionBeforePlot[] =
     "Positive deflection is drawn below the axis; the red line marks the largest.";
 inline constexpr char ButtonToolTip[] = "Draw the deflected shape from the five fields";
 
+// The canvas's text: its font families in order of preference, and its size in pixels at
+// 96 dpi (the classic 8.25 pt).
+inline constexpr std::array<const char *, 2> CanvasFontFamilies{"Liberation Sans", "DejaVu Sans"};
+constexpr double CanvasFontPixels = 11;
+
 // The canvas's sunken border, in pixels on each side of the picture.
 constexpr int PictureBorder = 2;
 // The keyboard's cursor is a thin line over the picture, never in it, in black at this
