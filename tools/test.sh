@@ -17,9 +17,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure
 
-# Results must not depend on the machine's locale: the same suite where a comma is the
-# decimal separator and a point groups thousands.
-LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ctest --test-dir build --output-on-failure --label-regex offscreen
+# Results must not depend on the machine's locale: the offscreen suite and the window's
+# tests that read numbers where a comma is the decimal separator and a point groups
+# thousands.
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ctest --test-dir build --output-on-failure --label-regex 'offscreen|numbers'
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
 cmake --build build-asan --parallel "$jobs"

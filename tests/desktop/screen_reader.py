@@ -4,10 +4,14 @@ Starts the program, finds its canvas by its accessible name, reads the result fr
 description, then types a new translation and presses "Draw function" through AT-SPI, as
 assistive technology can, and expects the description-changed event and the new result.
 Then walks along the curve with the keyboard on the canvas, keys sent as a keyboard sends
-them, and expects each step's readout to be announced the same way.
+them, and expects each step's readout to be announced the same way. All of it twice, with
+the program under a locale whose decimal separator is a point and under one whose is a
+comma, whatever the machine's locale.
 Run inside tests/desktop/atspi.sh. Exits 77 when pyatspi is not installed, 1 on failure;
 the program is ended and waited for on every way out.
 """
+import os
+import re
 import signal
 import subprocess
 import sys
@@ -23,6 +27,9 @@ except ImportError:
 # Seconds the program gets to end on SIGTERM before it is killed.
 STOP_GRACE = 5
 
+# Locales the program runs under, and the decimal separator its numbers have there.
+LOCALES = (("en_US.UTF-8", "."), ("de_DE.UTF-8", ","))
+
 app_process = None
 
 
@@ -30,6 +37,10 @@ def stop_program():
     # A second signal must not cut the stopping short and leave the program unwaited for.
     for signum in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(signum, signal.SIG_IGN)
+    end_program()
+
+
+def end_program():
     if app_process is None or app_process.poll() is not None:
         return
     app_process.terminate()
@@ -51,6 +62,11 @@ class Failure(Exception):
     pass
 
 
+def numbers(text, separator):
+    """The text with the decimal separator of its numbers (not of its sentences) changed."""
+    return re.sub(r"(?<=\d)\.|\.(?=\d)", separator, text)
+
+
 def find(root, predicate):
     return pyatspi.utils.findDescendant(root, predicate, True)
 
@@ -70,12 +86,15 @@ def application():
     raise Failure("the program's window did not appear on the accessibility bus")
 
 
-def check():
+DESCRIPTION_CHANGED = "object:property-change:accessible-description"
+
+
+def check(separator):
     app = application()
     canvas = find(app, lambda a: a.name == "Deflected shape")
     first = canvas.description
     print("canvas reads:", first)
-    if not first.startswith("Largest deflection 19.62 mm at 3851.85 mm from node i. "):
+    if not first.startswith(numbers("Largest deflection 19.62 mm at 3851.85 mm from node i. ", separator)):
         raise Failure("the canvas does not carry the result: %r" % first)
 
     heard = []
@@ -85,9 +104,14 @@ def check():
             heard.append(event.source.description)
             pyatspi.Registry.stop()
 
-    pyatspi.Registry.registerEventListener(on_change,
-                                           "object:property-change:accessible-description")
+    pyatspi.Registry.registerEventListener(on_change, DESCRIPTION_CHANGED)
+    try:
+        hear(app, canvas, heard, separator)
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_change, DESCRIPTION_CHANGED)
 
+
+def hear(app, canvas, heard, separator):
     field = find(app, lambda a: a.name == "Node j Translation" and a.getRole() == pyatspi.ROLE_TEXT)
     button = find(app, lambda a: a.name == "Draw function"
                   and a.getRole() == pyatspi.ROLE_PUSH_BUTTON)
@@ -102,11 +126,11 @@ def check():
     if not heard:
         raise Failure("no description-changed event reached the bus")
     print("after the redraw:", heard[-1])
-    if not heard[-1].startswith("Largest deflection ") or "19.62 mm" in heard[-1]:
+    if not heard[-1].startswith("Largest deflection ") or numbers("19.62 mm", separator) in heard[-1]:
         raise Failure("the new result was not announced: %r" % heard[-1])
     print("a screen reader hears the result")
 
-    walk(canvas, heard)
+    walk(canvas, heard, separator)
 
 
 # X keysyms of the keys the walk uses.
@@ -136,7 +160,7 @@ def wait_for(heard, count):
         source.destroy()
 
 
-def walk(canvas, heard):
+def walk(canvas, heard, separator):
     # The keyboard goes where the pointer is on a desktop without a window manager: at the
     # canvas's lower corner, away from where the readout shows; the canvas takes the focus
     # as a screen reader would give it.
@@ -154,6 +178,7 @@ def walk(canvas, heard):
         if len(heard) < count:
             raise Failure("nothing was announced after %s" % key)
         print("after %s:" % key, heard[-1])
+        expected = numbers(expected, separator)
         if not heard[-1].startswith(expected):
             raise Failure("after %s the canvas reads %r, not %r..." % (key, heard[-1], expected))
     print("a screen reader hears the walk along the curve")
@@ -164,8 +189,11 @@ def main(program):
     for signum in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(signum, on_signal)
     try:
-        app_process = subprocess.Popen([program])
-        check()
+        for name, separator in LOCALES:
+            print("under", name)
+            app_process = subprocess.Popen([program], env=dict(os.environ, LC_ALL=name, LANG=name))
+            check(separator)
+            end_program()
     except Failure as failure:
         print("FAIL:", failure)
         return 1
