@@ -41,7 +41,7 @@ QString pictureSuffixOf(const QString &filter)
         if (filter == QLatin1StringView(info.filter))
             return QString::fromLatin1(info.suffix);
     }
-    return {};
+    return filter == QLatin1StringView(ValuesFile.filter) ? QString::fromLatin1(ValuesFile.suffix) : QString();
 }
 
 QString withPictureSuffix(const QString &path, const QString &filter)
@@ -102,6 +102,11 @@ std::optional<QString> savePicture(const QString &path, const QImage &image, con
     if (!made)
         return QStringLiteral("the picture could not be drawn");
 
+    return saveWhole(path, data);
+}
+
+std::optional<QString> saveWhole(const QString &path, const QByteArray &data)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

@@ -12,7 +12,8 @@
 // The format a file name's suffix asks for, in any letter case.
 std::optional<PictureFormat> pictureFormatOf(const QString &path);
 
-// The suffix a file dialog's filter stands for ("png" for "PNG image (*.png)"), or empty.
+// The suffix a file dialog's filter stands for ("png" for "PNG image (*.png)", "csv" for
+// the values' table), or empty.
 QString pictureSuffixOf(const QString &filter);
 
 // The path as the user chose it, with the suffix of the chosen filter added when the
@@ -26,6 +27,10 @@ QString withPictureSuffix(const QString &path, const QString &filter);
 // leaves nothing behind. Returns why the file could not be written.
 [[nodiscard]] std::optional<QString> savePicture(const QString &path, const QImage &image, const Canvas &canvas,
                                                  const plot::DrawnPlot &plot);
+
+// Writes the bytes to the file through a temporary file in the same folder: the file
+// holds every byte, or is left as it was. Returns why it could not be written.
+[[nodiscard]] std::optional<QString> saveWhole(const QString &path, const QByteArray &data);
 
 // The vector drawings on their own, for the benchmarks and the tests. A PDF page is
 // measured in whole points here, so its page is the canvas at 96 dpi rounded up to the

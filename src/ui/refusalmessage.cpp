@@ -144,15 +144,34 @@ std::string refusalMessage(const PlotError &error, const std::string &fieldText)
     return about(*error.field, quoted(fieldText) + sentence);
 }
 
-std::string saveFailureMessage(const std::string &path, const std::string &reason)
+namespace {
+
+std::string saveFailure(const std::string &what, const std::string &path, const std::string &reason)
 {
     // The whole path, unlike a field's text: which folder it was matters.
-    return "Could not save the picture to \"" + path + "\": " + reason + ".";
+    return "Could not save " + what + " to \"" + path + "\": " + reason + ".";
+}
+
+} // namespace
+
+std::string saveFailureMessage(const std::string &path, const std::string &reason)
+{
+    return saveFailure("the picture", path, reason);
+}
+
+std::string valuesSaveFailureMessage(const std::string &path, const std::string &reason)
+{
+    return saveFailure("the values", path, reason);
 }
 
 std::string copyFailureMessage(const std::string &reason)
 {
     return "Could not copy the picture: " + reason + ".";
+}
+
+std::string valuesCopyFailureMessage(const std::string &reason)
+{
+    return "Could not copy the values: " + reason + ".";
 }
 
 std::string shapeFunctionsRefusal(const PlotError &error)

@@ -16,7 +16,9 @@ std::string refusalMessage(const PlotError &error, const std::string &fieldText)
 // Why the four terms cannot be drawn where their sum was.
 std::string shapeFunctionsRefusal(const PlotError &error);
 std::string saveFailureMessage(const std::string &path, const std::string &reason);
+std::string valuesSaveFailureMessage(const std::string &path, const std::string &reason);
 std::string copyFailureMessage(const std::string &reason);
+std::string valuesCopyFailureMessage(const std::string &reason);
 
 // The text as a message quotes it.
 std::string quoted(const std::string &text);
