@@ -86,8 +86,10 @@ void PictureBox::showView()
 {
     update();
     // Screen readers hear of a new result, or of the cursor's readout, through the
-    // description's change event.
-    setAccessibleDescription(QString::fromStdString(pictureView.description()));
+    // description's change event: only when it changes.
+    const QString description = QString::fromStdString(pictureView.description());
+    if (description != accessibleDescription())
+        setAccessibleDescription(description);
     const std::optional<double> column = pictureView.cursorColumn();
     if (!column) {
         QToolTip::hideText();
