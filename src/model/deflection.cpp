@@ -23,6 +23,43 @@ Cubic coefficients(const BeamValues &beam)
     };
 }
 
+// The slope along the element in its own coordinate u = x / Span, dv/du = a u^2 + b u + c:
+// sums of the end values with small factors, free of the length's powers and of the
+// cancellation they bring, whatever the length's sign.
+struct UnitSlope
+{
+    double a, b, c;
+};
+
+UnitSlope unitSlope(const BeamValues &beam)
+{
+    const double span = beam.Span;
+    return UnitSlope{
+        6 * (beam.Def_i - beam.Def_j) + 3 * span * (beam.Rot_i + beam.Rot_j),
+        6 * (beam.Def_j - beam.Def_i) - 2 * span * (2 * beam.Rot_i + beam.Rot_j),
+        span * beam.Rot_i,
+    };
+}
+
+// Rounding leaves an error of a few units in the last place of the magnitudes a
+// coefficient of the slope is summed from; this many times their size is well beyond it.
+constexpr double NoiseMargin = 0x1p-40;
+
+double slopePartsSize(const BeamValues &beam)
+{
+    return 6 * (std::abs(beam.Def_i) + std::abs(beam.Def_j))
+           + 4 * std::abs(beam.Span) * (std::abs(beam.Rot_i) + std::abs(beam.Rot_j));
+}
+
+// b^2 - 4ac with the products' rounding errors put back: near a double root the
+// difference is small and would otherwise be mostly rounding.
+double discriminant(double a, double b, double c)
+{
+    const double bb = b * b;
+    const double ac4 = 4 * a * c;
+    return (bb - ac4) + (std::fma(b, b, -bb) - std::fma(4 * a, c, -ac4));
+}
+
 } // namespace
 
 double FunctionEval1(const BeamValues &beam, double x)
@@ -54,14 +91,75 @@ std::array<double, 4> deflectionTerms(const BeamValues &beam, double x)
     };
 }
 
+PointValues valuesAt(const BeamValues &beam, double x)
+{
+    return PointValues{x, FunctionEval1(beam, x), rotationAt(beam, x), curvatureAt(beam, x),
+                       deflectionTerms(beam, x)};
+}
+
+std::vector<double> stationaryPoints(const BeamValues &beam)
+{
+    const UnitSlope slope = unitSlope(beam);
+    // Scaled so that the largest coefficient is one: the square in the discriminant
+    // neither overflows nor vanishes.
+    const double size = std::max({std::abs(slope.a), std::abs(slope.b), std::abs(slope.c)});
+    if (!(size > 0) || !std::isfinite(size))
+        return {};
+    const double a = slope.a / size, b = slope.b / size, c = slope.c / size;
+
+    std::vector<double> roots;
+    if (a == 0) {
+        if (b != 0)
+            roots.push_back(-c / b);
+    } else if (const double disc = discriminant(a, b, c); disc >= 0) {
+        // The root that adds numbers of one sign first, the other from the product of the
+        // roots: neither loses digits, and where a is tiny against b the second is the
+        // near-linear root and the first lies far outside.
+        const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
+        roots.push_back(q / a);
+        if (q != 0)
+            roots.push_back(c / q);
+    }
+    std::sort(roots.begin(), roots.end());
+
+    std::vector<double> inside;
+    for (const double u : roots) {
+        const double x = u * beam.Span;
+        if (u > 0 && u < 1 && x != 0 && x != beam.Span && (inside.empty() || inside.back() != x))
+            inside.push_back(x);
+    }
+    return inside;
+}
+
+std::optional<double> inflectionPoint(const BeamValues &beam)
+{
+    // d2v/du2 = 2 a u + b. Where a is rounding, the curvature is constant; where b is,
+    // the zero is at node i.
+    const UnitSlope slope = unitSlope(beam);
+    const double noise = NoiseMargin * slopePartsSize(beam);
+    if (!(std::abs(slope.a) > noise))
+        return std::nullopt;
+    const double b = std::abs(slope.b) > noise ? slope.b : 0;
+    const double u = -b / (2 * slope.a);
+    const double x = u * beam.Span;
+    if (!(u > 0 && u < 1) || x == 0 || x == beam.Span)
+        return std::nullopt;
+    return x;
+}
+
+RoundingNoise roundingNoise(const BeamValues &beam)
+{
+    // The rotation is the slope along u over the length, the curvature its derivative
+    // over the length squared; their parts are at most twice and three times the slope's.
+    const double parts = NoiseMargin * slopePartsSize(beam);
+    const double span = std::abs(beam.Span);
+    return RoundingNoise{2 * parts / span, 3 * parts / (span * span)};
+}
+
 Extreme exactExtreme(const BeamValues &beam, double near)
 {
-    const double lo = std::min(0.0, beam.Span);
-    const double hi = std::max(0.0, beam.Span);
     Extreme best{0, FunctionEval1(beam, 0)};
     auto consider = [&](double x) {
-        if (!(x >= lo && x <= hi))
-            return;
         const double d = FunctionEval1(beam, x);
         const bool larger = std::abs(d) > std::abs(best.deflection);
         const bool sameSizeNegative = std::abs(d) == std::abs(best.deflection) && d < best.deflection;
@@ -70,19 +168,7 @@ Extreme exactExtreme(const BeamValues &beam, double near)
             best = Extreme{x, d};
     };
     consider(beam.Span);
-
-    // Zeros of the slope 3 a3 x^2 + 2 a2 x + a1, by the form that loses no digits when
-    // a3 is small against a2.
-    const Cubic c = coefficients(beam);
-    const double a = 3 * c.a3, b = 2 * c.a2, k = c.a1;
-    if (a == 0) {
-        if (b != 0)
-            consider(-k / b);
-    } else if (const double disc = b * b - 4 * a * k; disc >= 0) {
-        const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
-        consider(q / a);
-        if (q != 0)
-            consider(k / q);
-    }
+    for (const double x : stationaryPoints(beam))
+        consider(x);
     return best;
 }

@@ -3,6 +3,8 @@
 #include "beamvalues.h"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 // Transverse deflection at abscissa x from node i: the cubic whose value and slope are
 // Def_i and Rot_i at x = 0 and Def_j and Rot_j at x = Span (the Hermite shape functions
@@ -23,6 +25,40 @@ double curvatureAt(const BeamValues &beam, double x);
 // Each is the deflection function itself on the element with that one end value and
 // the others zero, so they add up to FunctionEval1 but for rounding.
 std::array<double, 4> deflectionTerms(const BeamValues &beam, double x);
+
+// Everything the cubic tells about one abscissa: deflection (mm), rotation (rad),
+// curvature (1/mm) and the four terms of the deflection, as the functions above give them.
+struct PointValues
+{
+    double x;
+    double deflection;
+    double rotation;
+    double curvature;
+    std::array<double, 4> terms;
+};
+
+PointValues valuesAt(const BeamValues &beam, double x);
+
+// The abscissas strictly between the ends where the slope is zero, in order from node i
+// (descending x for a negative length). None where the slope is constant: a level
+// element has no point of its own to name. A double root of the slope, a level
+// inflection, is given once.
+std::vector<double> stationaryPoints(const BeamValues &beam);
+
+// Where the curvature changes sign, if that is strictly between the ends; nothing where
+// the curvature is constant.
+std::optional<double> inflectionPoint(const BeamValues &beam);
+
+// How far a computed rotation or curvature of this beam may lie from the true one through
+// rounding alone, with a wide margin: a value this small is zero for all a reader can
+// tell, and texts show it as 0.
+struct RoundingNoise
+{
+    double rotation;
+    double curvature;
+};
+
+RoundingNoise roundingNoise(const BeamValues &beam);
 
 struct Extreme
 {

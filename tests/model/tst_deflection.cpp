@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 Q_DECLARE_METATYPE(BeamValues)
 
@@ -20,6 +22,41 @@ double slope(const BeamValues &beam, double x)
 bool close(double a, double b, double tolerance)
 {
     return std::abs(a - b) <= tolerance * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+// Uniform in [low, high), from the generator's bits alone: the same on every library.
+double uniform(std::mt19937_64 &random, double low, double high)
+{
+    return low + (high - low) * (double(random() >> 11) * 0x1p-53);
+}
+
+// The slope at x and the size of the monomials it is the sum of, from the shape
+// functions' derivatives, worked in extended precision independently of the model: the
+// rounding of any evaluation of the slope is relative to that size.
+struct SlopeCheck
+{
+    long double slope;
+    long double size;
+};
+
+SlopeCheck slopeByShapeFunctions(const BeamValues &beam, double x)
+{
+    const long double L = beam.Span;
+    const long double u = x / L;
+    // Each end value times the monomials of its shape function's derivative.
+    const long double monomials[4][3] = {{0, -6 * beam.Def_i / L, 6 * beam.Def_i / L},
+                                         {beam.Rot_i, -4 * beam.Rot_i, 3 * beam.Rot_i},
+                                         {0, 6 * beam.Def_j / L, -6 * beam.Def_j / L},
+                                         {0, -2 * beam.Rot_j, 3 * beam.Rot_j}};
+    SlopeCheck check{0, 0};
+    for (const auto &m : monomials) {
+        for (int power = 0; power < 3; ++power) {
+            const long double term = m[power] * std::pow(u, (long double)power);
+            check.slope += term;
+            check.size += std::abs(term);
+        }
+    }
+    return check;
 }
 
 } // namespace
@@ -39,6 +76,11 @@ private slots:
     void shapeTerms();
     void termsAddUpToTheCurve();
     void curvatureIsLinear();
+    void valuesAt_data();
+    void valuesAt();
+    void stationaryAndInflectionPoints_data();
+    void stationaryAndInflectionPoints();
+    void nothingLiesBeyondTheEndsAndStationaryPoints();
 };
 
 void TestDeflection::defaultsAreAParabola()
@@ -126,8 +168,6 @@ void TestDeflection::exactExtreme()
         QVERIFY(std::abs(FunctionEval1(beam, beam.Span * i / 1000)) <= std::abs(e.deflection) * (1 + 1e-12));
 }
 
-QTEST_GUILESS_MAIN(TestDeflection)
-#include "tst_deflection.moc"
 
 void TestDeflection::shapeTerms_data()
 {
@@ -200,3 +240,137 @@ void TestDeflection::curvatureIsLinear()
     QVERIFY(close(curvatureAt(Defaults, 0), -1.3e-6, 1e-12));
     QVERIFY(close(curvatureAt(Defaults, 7777), -1.3e-6, 1e-12));
 }
+
+void TestDeflection::valuesAt_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("deflection");
+    QTest::addColumn<double>("rotation");
+    QTest::addColumn<double>("curvature");
+    QTest::addColumn<QList<double>>("terms");
+
+    // A 3 m cantilever with a load at its tip: v = P x^2 (3L - x) / 6EI, so the tip
+    // rotation is 1.5 times the tip deflection over L, v(L/2) = 5/16 of the tip's and the
+    // curvature there is half the root's, 3 v(L) / L^2 / 2. Node j's terms at the middle:
+    // 12 * (3/4 - 2/8) and 0.006 * 3000 * (1/8 - 1/4).
+    QTest::newRow("cantilever at the middle") << BeamValues{0, 0, 12, 0.006, 3000} << 1500.0 << 3.75 << 0.0045
+                                              << 2.0e-6 << QList<double>{0, 0, 6, -2.25};
+    // Opposite end rotations of 4 mrad over 5 m: a parabola sagging 0.004 * 5000 / 4 at
+    // the middle, level there, with the curvature 0.008 / 5000 all along.
+    QTest::newRow("equal and opposite rotations") << BeamValues{0, -0.004, 0, 0.004, 5000} << 2500.0 << -5.0
+                                                  << 0.0 << 1.6e-6 << QList<double>{0, -2.5, 0, -2.5};
+    // The defaults peak at u = 5/13, where the shape functions are 1472, 320 L, 725 and
+    // -200 L over 2197.
+    QTest::newRow("defaults at their peak")
+        << Defaults << 50000.0 / 13 << 255.0 / 13 << 0.0 << -1.3e-6
+        << QList<double>{14720.0 / 2197, 16000.0 / 2197, -3625.0 / 2197, 16000.0 / 2197};
+}
+
+void TestDeflection::valuesAt()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(double, x);
+    QFETCH(double, deflection);
+    QFETCH(double, rotation);
+    QFETCH(double, curvature);
+    QFETCH(QList<double>, terms);
+
+    const PointValues values = ::valuesAt(beam, x);
+    QCOMPARE(values.x, x);
+    QVERIFY2(close(values.deflection, deflection, 1e-12), qPrintable(QString::number(values.deflection, 'g', 17)));
+    QVERIFY2(std::abs(values.rotation - rotation) <= 1e-15, qPrintable(QString::number(values.rotation, 'g', 17)));
+    QVERIFY2(std::abs(values.curvature - curvature) <= 1e-18,
+             qPrintable(QString::number(values.curvature, 'g', 17)));
+    for (int k = 0; k < 4; ++k)
+        QVERIFY2(close(values.terms[k], terms[k], 1e-12), qPrintable(QString::number(values.terms[k], 'g', 17)));
+}
+
+void TestDeflection::stationaryAndInflectionPoints_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<QList<double>>("stationary");
+    QTest::addColumn<double>("inflection"); // NaN for none
+
+    const double none = std::nan("");
+    // 10 + 0.005 x - 6.5e-7 x^2: level where 0.005 = 1.3e-6 x; its curvature never changes sign.
+    QTest::newRow("defaults") << Defaults << QList<double>{0.005 / 1.3e-6} << none;
+    QTest::newRow("negative length, mirrored")
+        << BeamValues{10, -0.005, -5, 0.008, -1.0e4} << QList<double>{-0.005 / 1.3e-6} << none;
+    QTest::newRow("equal and opposite rotations") << BeamValues{0, -0.004, 0, 0.004, 5000} << QList<double>{2500}
+                                                  << none;
+    // dv/du = 900 u^2 - 800 u + 100 with u = x / L: level at u = (8 -+ sqrt 28) / 18, and
+    // 1800 u - 800 changes sign at u = 4/9.
+    QTest::newRow("s-shape, both inside")
+        << BeamValues{0, 0.01, 0, 0.02, 1.0e4}
+        << QList<double>{1.0e4 * (8 - std::sqrt(28.0)) / 18, 1.0e4 * (8 + std::sqrt(28.0)) / 18} << 1.0e4 * 4 / 9;
+    QTest::newRow("s-shape, negative length")
+        << BeamValues{0, -0.01, 0, -0.02, -1.0e4}
+        << QList<double>{-1.0e4 * (8 - std::sqrt(28.0)) / 18, -1.0e4 * (8 + std::sqrt(28.0)) / 18} << -1.0e4 * 4 / 9;
+    // dv/du = -30 u^2 + 60 u: level at node i, and the curvature vanishes at node j only.
+    QTest::newRow("cantilever tip, ends only") << BeamValues{0, 0, 20, 0.003, 1.0e4} << QList<double>{} << none;
+    QTest::newRow("constant slope") << BeamValues{0, 0.001, 10, 0.001, 1.0e4} << QList<double>{} << none;
+    QTest::newRow("rigid translation, level everywhere") << BeamValues{7.5, 0, 7.5, 0, 3000} << QList<double>{}
+                                                         << none;
+    QTest::newRow("all zero") << BeamValues{0, 0, 0, 0, 1.0e4} << QList<double>{} << none;
+}
+
+void TestDeflection::stationaryAndInflectionPoints()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(QList<double>, stationary);
+    QFETCH(double, inflection);
+
+    const std::vector<double> got = stationaryPoints(beam);
+    QCOMPARE(got.size(), std::size_t(stationary.size()));
+    for (std::size_t k = 0; k < got.size(); ++k)
+        QVERIFY2(close(got[k], stationary[k], 1e-12), qPrintable(QString::number(got[k], 'g', 17)));
+    const std::optional<double> point = inflectionPoint(beam);
+    QCOMPARE(point.has_value(), !std::isnan(inflection));
+    if (point)
+        QVERIFY2(close(*point, inflection, 1e-12), qPrintable(QString::number(*point, 'g', 17)));
+}
+
+void TestDeflection::nothingLiesBeyondTheEndsAndStationaryPoints()
+{
+    // On a dense scan of many beams, no sample is larger than the largest of the ends and
+    // the stationary points found, but for rounding, and the slope at each of those is
+    // zero but for rounding. Among them beams whose slope is nearly linear (the defaults
+    // with node i nudged by a few units in the last place leave a quadratic coefficient
+    // about 1e-17 of the others), nearly a double root, constant, and zero.
+    QList<BeamValues> beams{Defaults, {0, 0.01, 0, 0.02, 1.0e4}, {0, 0.001, 10, 0.001, 1.0e4},
+                            {0, 0.0003, 1, 0.0003, 1.0e4}, {0, 0, 0, 0, 1.0e4}, {1e6, -3, 2e6, 7, -9.0e5}};
+    double nudged = Defaults.Def_i;
+    for (int k = 0; k < 4; ++k) {
+        nudged = std::nextafter(nudged, HUGE_VAL);
+        beams.append({nudged, Defaults.Rot_i, Defaults.Def_j, Defaults.Rot_j, Defaults.Span * 100});
+    }
+    std::mt19937_64 random(1729);
+    for (int k = 0; k < 40; ++k) {
+        const double span = uniform(random, 100, 2.0e4) * (k % 3 == 0 ? -1 : 1);
+        const double rotation = uniform(random, 0, 1) < 0.5 ? 1e-4 : 1e-1;
+        beams.append({uniform(random, -100, 100), uniform(random, -rotation, rotation), uniform(random, -100, 100),
+                      uniform(random, -rotation, rotation), span});
+    }
+
+    constexpr int Scan = 100000;
+    for (const BeamValues &beam : beams) {
+        const QByteArray which = QString("beam %1 %2 %3 %4 %5")
+                                     .arg(beam.Def_i, 0, 'g', 17).arg(beam.Rot_i, 0, 'g', 17)
+                                     .arg(beam.Def_j, 0, 'g', 17).arg(beam.Rot_j, 0, 'g', 17)
+                                     .arg(beam.Span, 0, 'g', 17).toUtf8();
+        double largest = std::max(std::abs(FunctionEval1(beam, 0)), std::abs(FunctionEval1(beam, beam.Span)));
+        for (const double x : stationaryPoints(beam)) {
+            largest = std::max(largest, std::abs(FunctionEval1(beam, x)));
+            const SlopeCheck check = slopeByShapeFunctions(beam, x);
+            QVERIFY2(std::abs(check.slope) <= 1e-14L * check.size, which.constData());
+        }
+        double scanned = 0;
+        for (int i = 0; i <= Scan; ++i)
+            scanned = std::max(scanned, std::abs(FunctionEval1(beam, (beam.Span * i) / Scan)));
+        QVERIFY2(scanned <= largest * (1 + 8 * 0x1p-52), which.constData());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDeflection)
+#include "tst_deflection.moc"
