@@ -1,8 +1,16 @@
 #include "numberformat.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#ifndef __cpp_lib_to_chars
+#include <fast_float/fast_float.h>
+#endif
 
 namespace {
 
@@ -61,12 +69,82 @@ Digits roundedDigits(double value, int decimals)
     return digits;
 }
 
+std::string nonFiniteText(double value)
+{
+    return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+}
+
+// More significant digits than a double has to show.
+constexpr int MostSignificantDigits = 40;
+
+// The shortest digits that read back as the value, in exponent form with a point
+// ("3.846153846153846e+03"). Where the library has no floating to_chars (emscripten's
+// libc++), the fewest digits printf rounds to that read back: a value whose shortest
+// form has at most 15 digits shows exactly those once rounded to 15, since a double lies
+// nearer to them than half a unit of the 15th digit.
+std::string shortestScientific(double value)
+{
+    char buffer[64];
+#ifdef __cpp_lib_to_chars
+    const char *end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+    return std::string(buffer, std::size_t(end - buffer));
+#else
+    std::string text;
+    for (int decimals = 14; decimals <= 16; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", decimals, value);
+        text = withPoint(buffer);
+        double back = 0;
+        fast_float::from_chars(text.data(), text.data() + text.size(), back);
+        if (back == value)
+            break;
+    }
+    return text;
+#endif
+}
+
+// "d.ddde+XX" laid out in fixed or exponent form, whichever is shorter (fixed on a tie),
+// trailing zeros of the digits dropped, the exponent with at least two digits.
+std::string shorterLayout(std::string_view scientific)
+{
+    const bool negative = scientific.starts_with('-');
+    if (negative)
+        scientific.remove_prefix(1);
+    const std::size_t e = scientific.find('e');
+    std::string digits;
+    for (const char c : scientific.substr(0, e)) {
+        if (c != '.')
+            digits += c;
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
+    const int count = int(digits.size());
+
+    std::string fixed;
+    if (exponent >= count - 1)
+        fixed = digits + std::string(exponent - (count - 1), '0');
+    else if (exponent >= 0)
+        fixed = digits.substr(0, exponent + 1) + '.' + digits.substr(exponent + 1);
+    else
+        fixed = "0." + std::string(-exponent - 1, '0') + digits;
+
+    std::string power = std::to_string(std::abs(exponent));
+    if (power.size() < 2)
+        power.insert(power.begin(), '0');
+    std::string exponential = digits.substr(0, 1);
+    if (count > 1)
+        exponential += '.' + digits.substr(1);
+    exponential += (exponent < 0 ? "e-" : "e+") + power;
+
+    return (negative ? "-" : "") + (fixed.size() <= exponential.size() ? fixed : exponential);
+}
+
 } // namespace
 
 std::string Format(double value, std::string_view pattern, const NumberLocale &locale)
 {
     if (!std::isfinite(value))
-        return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+        return nonFiniteText(value);
     const std::size_t point = pattern.find('.');
     const int decimals = point == std::string_view::npos ? 0 : int(pattern.size() - point - 1);
 
@@ -112,4 +190,28 @@ std::string formatPlain(double value, int decimals)
     if (!digits.fraction.empty())
         text += '.' + digits.fraction;
     return text;
+}
+
+std::string formatAtLeastSignificant(double value, int digits, const NumberLocale &locale)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    if (value == 0)
+        return "0";
+    digits = std::clamp(digits, 1, MostSignificantDigits);
+    // The power of ten of the leading digit once the value is rounded to that many
+    // digits: 9.996 is 10.0 to three, which needs one decimal, not two.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+    const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+    return formatDecimal(value, std::max(0, digits - 1 - exponent), locale);
+}
+
+std::string formatShortest(double value)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    if (value == 0)
+        return "0";
+    return shorterLayout(shortestScientific(value));
 }

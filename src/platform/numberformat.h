@@ -18,6 +18,19 @@
 // "10", "0.5"), with the locale's decimal separator.
 [[nodiscard]] std::string formatDecimal(double value, int decimals, const NumberLocale &locale = {});
 
+// The value in fixed notation with every integer digit and as many fraction digits as
+// show at least `digits` significant ones, halves away from zero, then trailing zeros and
+// a bare separator dropped, with the locale's decimal separator and no grouping
+// ("12.3", "0.000123", "1235" for three digits). A value that rounds to zero reads "0",
+// never "-0".
+[[nodiscard]] std::string formatAtLeastSignificant(double value, int digits, const NumberLocale &locale = {});
+
+// The shortest text that reads back as the same double, with a point and no grouping, in
+// fixed or exponent form whichever is shorter ("0.1", "3846.153846153846", "1e-07"):
+// for files that keep every bit. Negative zero reads "0"; infinities and NaN, which no
+// file here holds, read "inf", "-inf" and "nan".
+[[nodiscard]] std::string formatShortest(double value);
+
 // The value with at most `digits` significant digits, in the shortest of fixed or
 // exponent form, with the locale's decimal separator and no grouping ("10", "2.5").
 [[nodiscard]] std::string formatSignificant(double value, int digits, const NumberLocale &locale = {});

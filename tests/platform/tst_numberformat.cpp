@@ -3,6 +3,10 @@
 
 #include <QTest>
 
+#include <charconv>
+#include <cstring>
+#include <random>
+
 class TestNumberFormat : public QObject
 {
     Q_OBJECT
@@ -12,6 +16,11 @@ private slots:
     void labelPattern();
     void significantAndPlain_data();
     void significantAndPlain();
+    void atLeastSignificant_data();
+    void atLeastSignificant();
+    void shortest_data();
+    void shortest();
+    void shortestReadsBackAsTheSameDouble();
 };
 
 void TestNumberFormat::labelPattern_data()
@@ -76,6 +85,102 @@ void TestNumberFormat::significantAndPlain()
 
     QCOMPARE(qstr(formatSignificant(value, 6, localeNamed("de_DE"))), significant);
     QCOMPARE(qstr(formatPlain(value, 2)), plain);
+}
+
+void TestNumberFormat::atLeastSignificant_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("two integer digits") << "en_US" << 12.3456 << 3 << "12.3";
+    QTest::newRow("trailing zero dropped") << "en_US" << 4.5 << 3 << "4.5";
+    QTest::newRow("leading zeros are not significant") << "en_US" << 0.01 << 3 << "0.01";
+    QTest::newRow("whole, no separator") << "en_US" << 2.0 << 3 << "2";
+    QTest::newRow("small") << "en_US" << 0.000123456 << 3 << "0.000123";
+    QTest::newRow("small, negative") << "en_US" << -0.000123456 << 3 << "-0.000123";
+    QTest::newRow("every integer digit, more than asked") << "en_US" << 1234.567 << 3 << "1235";
+    QTest::newRow("never an exponent") << "en_US" << 1.5e22 << 3 << "15000000000000000000000";
+    QTest::newRow("19.615 is a little less") << "en_US" << 19.615 << 3 << "19.6";
+    // Halves away from zero, on the double's exact value.
+    QTest::newRow("exact half up") << "en_US" << 0.125 << 2 << "0.13";
+    QTest::newRow("exact half, negative") << "en_US" << -2.375 << 3 << "-2.38";
+    QTest::newRow("exact half to a whole") << "en_US" << 2.5 << 1 << "3";
+    QTest::newRow("just below a half") << "en_US" << 0.015 << 1 << "0.01";
+    // Rounding up to the next power of ten needs one decimal fewer.
+    QTest::newRow("carry to a power of ten") << "en_US" << 9.996 << 3 << "10";
+    QTest::newRow("carry, small") << "en_US" << 0.0009996 << 3 << "0.001";
+    QTest::newRow("zero") << "en_US" << 0.0 << 3 << "0";
+    QTest::newRow("negative zero") << "en_US" << -0.0 << 3 << "0";
+    QTest::newRow("comma locale") << "de_DE" << 0.01 << 3 << "0,01";
+    QTest::newRow("comma locale, no grouping") << "de_DE" << -1234.567 << 6 << "-1234,57";
+}
+
+void TestNumberFormat::atLeastSignificant()
+{
+    QFETCH(QString, locale);
+    QFETCH(double, value);
+    QFETCH(int, digits);
+    QFETCH(QString, expected);
+
+    QCOMPARE(qstr(formatAtLeastSignificant(value, digits, localeNamed(locale))), expected);
+}
+
+void TestNumberFormat::shortest_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("tenth") << 0.1 << "0.1";
+    QTest::newRow("sum of tenths") << 0.1 + 0.2 << "0.30000000000000004";
+    QTest::newRow("third") << 1.0 / 3 << "0.3333333333333333";
+    QTest::newRow("negative") << -2.5 << "-2.5";
+    QTest::newRow("whole") << 100.0 << "100";
+    QTest::newRow("fixed on a tie") << 0.001 << "0.001";
+    QTest::newRow("exponent when shorter") << 0.0001 << "1e-04";
+    QTest::newRow("small") << 1.5e-7 << "1.5e-07";
+    QTest::newRow("large") << 1e22 << "1e+22";
+    QTest::newRow("large, fixed is shorter") << 123456789012345680.0 << "123456789012345680";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("smallest") << 5e-324 << "5e-324";
+    QTest::newRow("largest") << 1.7976931348623157e308 << "1.7976931348623157e+308";
+}
+
+void TestNumberFormat::shortest()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+
+    QCOMPARE(qstr(formatShortest(value)), expected);
+}
+
+void TestNumberFormat::shortestReadsBackAsTheSameDouble()
+{
+    // Every bit pattern alike, and numbers with few decimals, which have short forms: each
+    // reads back bit for bit and is no longer than the shortest form the library writes.
+    std::mt19937_64 random(20240611);
+    for (int k = 0; k < 200000; ++k) {
+        double value;
+        if (k % 2 == 0) {
+            const std::uint64_t bits = random();
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value) || value == 0)
+                continue;
+        } else {
+            value = double(std::int64_t(random() % 2000001) - 1000000) / std::pow(10.0, double(random() % 12));
+            if (value == 0)
+                continue;
+        }
+        const std::string text = formatShortest(value);
+        double back = 0;
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), back);
+        char library[64];
+        const char *end = std::to_chars(library, library + sizeof library, value).ptr;
+        if (read.ec != std::errc() || read.ptr != text.data() + text.size()
+            || std::memcmp(&back, &value, sizeof value) != 0 || text.size() > std::size_t(end - library))
+            QFAIL(qPrintable(QString("%1 reads \"%2\"").arg(value, 0, 'g', 17).arg(qstr(text))));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNumberFormat)
