@@ -3,6 +3,7 @@
 #include "model/deflection.h"
 #include "platform/numberformat.h"
 #include "shapeterms.h"
+#include "unitformat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,21 +13,6 @@ namespace {
 
 // Within this many pixel columns of a red marker, the readout adds the exact extreme.
 constexpr double MarkerReach = 5;
-
-// Rotations are small slopes: shown in milliradians they keep their digits in the
-// label's two-decimal format.
-constexpr double MilliradiansPerRadian = 1000;
-
-// Curvatures are tiny per millimetre: per kilometre they read like the label's numbers.
-constexpr double MillimetresPerKilometre = 1.0e6;
-
-// The pixel column an abscissa is drawn in: the canvas's own conversion of the single-
-// precision coordinate the drawing took, snapped as the faces snap it, so that the readout
-// and the picture never disagree by a column.
-double columnOf(const DrawnPlot &plot, double x)
-{
-    return snappedPixel(plot.mapping.toPixel(float(x), 0).x);
-}
 
 bool isMarked(const DrawnPlot &plot, int sample)
 {
@@ -64,7 +50,14 @@ std::optional<int> sampleAtColumn(const DrawnPlot &plot, double column)
 
 double columnOfSample(const DrawnPlot &plot, int sample)
 {
-    return columnOf(plot, plot.abscissa(sample));
+    return columnOfAbscissa(plot, plot.abscissa(sample));
+}
+
+// The readout and the picture never disagree by a column: both convert the float the
+// drawing took.
+double columnOfAbscissa(const DrawnPlot &plot, double x)
+{
+    return snappedPixel(plot.mapping.toPixel(float(x), 0).x);
 }
 
 std::string readoutText(const DrawnPlot &plot, double column)
@@ -75,23 +68,28 @@ std::string readoutText(const DrawnPlot &plot, double column)
 
 std::string readoutForSample(const DrawnPlot &plot, int sample)
 {
-    sample = std::clamp(sample, 0, plot.lastSample);
-    const double x = plot.abscissa(sample);
-    const double pixel = columnOfSample(plot, sample);
+    return readoutForAbscissa(plot, plot.abscissa(std::clamp(sample, 0, plot.lastSample)));
+}
 
-    auto format = [&](double v) { return Format(v, LabelPattern, plot.locale); };
-    std::string text = "x = " + format(x) + " mm\ndeflection = " + format(FunctionEval1(plot.beam, x))
-                       + " mm\nrotation = " + format(rotationAt(plot.beam, x) * MilliradiansPerRadian)
-                       + " mrad\ncurvature = " + format(curvatureAt(plot.beam, x) * MillimetresPerKilometre)
-                       + " /km";
+std::string readoutForAbscissa(const DrawnPlot &plot, double x)
+{
+    const PointValues values = valuesAt(plot.beam, x);
+    const NumberLocale &locale = plot.locale;
+    auto millimetres = [&](double v) { return millimetresText(v, locale) + " mm"; };
+    std::string text = "x = " + millimetres(x) + "\ndeflection = " + millimetres(values.deflection)
+                       + "\nrotation = " + milliradiansText(plot.beam, values.rotation, locale)
+                       + " mrad\ncurvature = " + perKilometreText(plot.beam, values.curvature, locale) + " /km";
     if (plot.options.shapeFunctions) {
-        const std::array<double, 4> terms = deflectionTerms(plot.beam, x);
-        for (std::size_t k = 0; k < terms.size(); ++k)
-            text += std::string("\n") + ShapeTerms[k].name + " = " + format(terms[k]) + " mm";
+        for (std::size_t k = 0; k < values.terms.size(); ++k)
+            text += std::string("\n") + ShapeTerms[k].name + " = " + millimetres(values.terms[k]);
     }
-    // The markers are few and in order: the nearest one by binary search.
+    // The markers are few and in order along the beam, as the columns are: the nearest
+    // one by binary search on the sample x stands at.
     const auto &marked = plot.markedSamples;
-    const auto after = std::lower_bound(marked.begin(), marked.end(), sample);
+    const double position = x / plot.beam.Span * plot.intervals;
+    const auto after = std::lower_bound(marked.begin(), marked.end(), position,
+                                        [](int sample, double at) { return sample < at; });
+    const double pixel = columnOfAbscissa(plot, x);
     double nearest = HUGE_VAL;
     int nearestSample = 0;
     for (auto it : {after, after == marked.begin() ? marked.end() : after - 1}) {
@@ -105,7 +103,7 @@ std::string readoutForSample(const DrawnPlot &plot, int sample)
     }
     if (nearest <= MarkerReach) {
         const Extreme exact = exactExtreme(plot.beam, plot.abscissa(nearestSample));
-        text += "\nexact " + format(exact.deflection) + " @ " + format(exact.x);
+        text += "\nexact " + millimetres(exact.deflection) + " @ " + millimetres(exact.x);
     }
     return text;
 }

@@ -1,14 +1,17 @@
 #include "resulttext.h"
 
+#include "model/deflection.h"
 #include "platform/numberformat.h"
 #include "plot/shapeterms.h"
+#include "plot/unitformat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
-// The length is typed in metres and held in millimetres.
-constexpr double MillimetresPerMetre = 1000;
 constexpr int LengthDigits = 6;
-constexpr int Decimals = 2;
 
 // "a", "a and b", "a, b and c".
 std::string listed(const std::vector<std::string> &items)
@@ -22,18 +25,38 @@ std::string listed(const std::vector<std::string> &items)
     return text;
 }
 
+// Where the curve truly peaks near a marked sample: the end or stationary point nearest
+// to it.
+double exactPlace(const BeamValues &beam, double sampled)
+{
+    double place = 0;
+    std::vector<double> candidates = stationaryPoints(beam);
+    candidates.push_back(beam.Span);
+    for (const double x : candidates) {
+        if (std::abs(x - sampled) < std::abs(place - sampled))
+            place = x;
+    }
+    return place;
+}
+
 } // namespace
 
 std::string canvasDescription(const plot::DrawnPlot &plot)
 {
-    auto millimetres = [&](double v) { return formatDecimal(v, Decimals, plot.locale) + " mm"; };
+    auto millimetres = [&](double v) { return plot::millimetresText(v, plot.locale) + " mm"; };
     std::vector<std::string> places;
-    for (const int sample : plot.markedSamples)
-        places.push_back("at " + millimetres(plot.abscissa(sample)));
+    double largest = plot.maxDef;
+    for (const int sample : plot.markedSamples) {
+        const double x = exactPlace(plot.beam, plot.abscissa(sample));
+        if (places.empty())
+            largest = FunctionEval1(plot.beam, x);
+        places.push_back("at " + millimetres(x));
+    }
+    places.erase(std::unique(places.begin(), places.end()), places.end());
 
-    std::string text = "Largest deflection " + millimetres(plot.maxDef) + " " + listed(places)
+    std::string text = "Largest deflection " + millimetres(largest) + " " + listed(places)
                        + " from node i. The deflected shape of the beam over "
-                       + formatSignificant(plot.beam.Span / MillimetresPerMetre, LengthDigits, plot.locale)
+                       + formatSignificant(plot.beam.Span / plot::MillimetresPerMetre, LengthDigits, plot.locale)
                        + " m, positive deflection drawn below the axis; the red line marks the largest.";
     if (plot.options.shapeFunctions) {
         std::vector<std::string> terms;

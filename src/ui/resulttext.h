@@ -4,8 +4,9 @@
 
 #include <string>
 
-// What assistive technology reads for the canvas: the result as a sentence with units
-// ("Largest deflection 19.62 mm at 3851.85 mm from node i."), then what is drawn.
+// What assistive technology reads for the canvas: the result as a sentence with units,
+// at the true extreme near each marked sample rather than at the sample ("Largest
+// deflection 19.62 mm at 3846.15 mm from node i."), then what is drawn.
 std::string canvasDescription(const plot::DrawnPlot &plot);
 
 // A readout of several lines as one line to be read out.

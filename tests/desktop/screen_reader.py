@@ -94,7 +94,7 @@ def check(separator):
     canvas = find(app, lambda a: a.name == "Deflected shape")
     first = canvas.description
     print("canvas reads:", first)
-    if not first.startswith(numbers("Largest deflection 19.62 mm at 3851.85 mm from node i. ", separator)):
+    if not first.startswith(numbers("Largest deflection 19.62 mm at 3846.15 mm from node i. ", separator)):
         raise Failure("the canvas does not carry the result: %r" % first)
 
     heard = []
@@ -168,9 +168,9 @@ def walk(canvas, heard, separator):
     pyatspi.Registry.generateMouseEvent(x + width - 3, y + height - 3, pyatspi.MOUSE_ABS)
     canvas.queryComponent().grabFocus()
     heard.clear()
-    steps = [("Home", "x = 0. mm; deflection = 10. mm"),
+    steps = [("Home", "x = 0 mm; deflection = 10 mm"),
              ("Right", "x = 24.69 mm; "),
-             ("End", "x = 10000. mm; deflection = 20. mm"),
+             ("End", "x = 10000 mm; deflection = 20 mm"),
              ("Escape", "Largest deflection ")]
     for count, (key, expected) in enumerate(steps, start=1):
         press(key)

@@ -34,6 +34,8 @@ private slots:
     void everyColumnOnTheBeamReadsItsOwnSample();
     void readoutOfASampleAndItsTerms_data();
     void readoutOfASampleAndItsTerms();
+    void readoutAtAnAbscissa_data();
+    void readoutAtAnAbscissa();
     void samplesAreReadInTheColumnsTheyAreDrawnIn_data();
     void samplesAreReadInTheColumnsTheyAreDrawnIn();
 };
@@ -45,25 +47,26 @@ void TestReadout::readout_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
 
-    // The red line of the defaults stands in column 164 (sample 156).
+    // The red line of the defaults stands in column 164 (sample 156). Their slope is
+    // 0.005 - 1.3e-6 x, their curvature -1.3e-6 everywhere.
     QTest::newRow("defaults at the marker")
         << Defaults << 164.5 << "en_US"
-        << "x = 3851.85 mm\ndeflection = 19.62 mm\nrotation = -.01 mrad\ncurvature = -1.3 /km\nexact 19.62 @ 3846.15";
+        << "x = 3851.85 mm\ndeflection = 19.62 mm\nrotation = -0.00741 mrad\ncurvature = -1.3 /km\nexact 19.62 mm @ 3846.15 mm";
     QTest::newRow("near the marker, German")
         << Defaults << 160.0 << "de_DE"
-        << "x = 3753,09 mm\ndeflection = 19,61 mm\nrotation = ,12 mrad\ncurvature = -1,3 /km\nexact 19,62 @ 3846,15";
+        << "x = 3753,09 mm\ndeflection = 19,61 mm\nrotation = 0,121 mrad\ncurvature = -1,3 /km\nexact 19,62 mm @ 3846,15 mm";
     QTest::newRow("away from the marker")
         << Defaults << 100.2 << "en_US" << "x = 1975.31 mm\ndeflection = 17.34 mm\nrotation = 2.43 mrad\ncurvature = -1.3 /km";
     QTest::newRow("node i") << Defaults << 33.0 << "en_US"
-                            << "x = 0. mm\ndeflection = 10. mm\nrotation = 5. mrad\ncurvature = -1.3 /km";
+                            << "x = 0 mm\ndeflection = 10 mm\nrotation = 5 mrad\ncurvature = -1.3 /km";
     QTest::newRow("cantilever tip at x = Span")
         << BeamValues{0, 0, 20, 0.003, 1.0e4} << 372.9 << "en_US"
-        << "x = 10000. mm\ndeflection = 20. mm\nrotation = 3. mrad\ncurvature = 0. /km\nexact 20. @ 10000.";
+        << "x = 10000 mm\ndeflection = 20 mm\nrotation = 3 mrad\ncurvature = 0 /km\nexact 20 mm @ 10000 mm";
     QTest::newRow("negative length, reversed axis")
         << BeamValues{0, 0, 20, -0.003, -1.0e4} << 372.9 << "en_US"
-        << "x = -10000. mm\ndeflection = 20. mm\nrotation = -3. mrad\ncurvature = 0. /km\nexact 20. @ -10000.";
+        << "x = -10000 mm\ndeflection = 20 mm\nrotation = -3 mrad\ncurvature = 0 /km\nexact 20 mm @ -10000 mm";
     QTest::newRow("all zero") << BeamValues{0, 0, 0, 0, 1.0e4} << 34.0 << "en_US"
-                              << "x = 24.69 mm\ndeflection = 0. mm\nrotation = 0. mrad\ncurvature = 0. /km\nexact 0. @ 0.";
+                              << "x = 24.69 mm\ndeflection = 0 mm\nrotation = 0 mrad\ncurvature = 0 /km\nexact 0 mm @ 0 mm";
     QTest::newRow("left margin") << Defaults << 32.9 << "en_US" << "";
     QTest::newRow("right margin") << Defaults << 373.0 << "en_US" << "";
     QTest::newRow("left of the canvas") << Defaults << -3.0 << "en_US" << "";
@@ -106,25 +109,25 @@ void TestReadout::readoutOfASampleAndItsTerms_data()
     // column c lies at x = (c + 0.5) / 406 * 1.2 Span - 0.1 Span, and sample k is drawn
     // in column floor((x_k + 0.1 Span) / (1.2 Span) * 406).
     QTest::newRow("node i") << Defaults << 33.5 << 0
-        << "x = 0. mm\ndeflection = 10. mm\nrotation = 5. mrad\ncurvature = -1.3 /km\n"
-           "node i translation = 10. mm\nnode i rotation = 0. mm\nnode j translation = 0. mm\n"
-           "node j rotation = 0. mm";
+        << "x = 0 mm\ndeflection = 10 mm\nrotation = 5 mrad\ncurvature = -1.3 /km\n"
+           "node i translation = 10 mm\nnode i rotation = 0 mm\nnode j translation = 0 mm\n"
+           "node j rotation = 0 mm";
     QTest::newRow("the marker") << Defaults << 164.5 << 156
-        << "x = 3851.85 mm\ndeflection = 19.62 mm\nrotation = -.01 mrad\ncurvature = -1.3 /km\n"
+        << "x = 3851.85 mm\ndeflection = 19.62 mm\nrotation = -0.00741 mrad\ncurvature = -1.3 /km\n"
            "node i translation = 6.69 mm\nnode i rotation = 7.28 mm\nnode j translation = -1.65 mm\n"
-           "node j rotation = 7.3 mm\nexact 19.62 @ 3846.15";
+           "node j rotation = 7.3 mm\nexact 19.62 mm @ 3846.15 mm";
     QTest::newRow("away from the marker") << Defaults << 300.5 << 319
         << "x = 7876.54 mm\ndeflection = 9.06 mm\nrotation = -5.24 mrad\ncurvature = -1.3 /km\n"
            "node i translation = 1.16 mm\nnode i rotation = 1.78 mm\nnode j translation = -4.42 mm\n"
            "node j rotation = 10.54 mm";
     QTest::newRow("node j") << Defaults << 372.5 << 405
-        << "x = 10000. mm\ndeflection = -5. mm\nrotation = -8. mrad\ncurvature = -1.3 /km\n"
-           "node i translation = 0. mm\nnode i rotation = 0. mm\nnode j translation = -5. mm\n"
-           "node j rotation = 0. mm";
+        << "x = 10000 mm\ndeflection = -5 mm\nrotation = -8 mrad\ncurvature = -1.3 /km\n"
+           "node i translation = 0 mm\nnode i rotation = 0 mm\nnode j translation = -5 mm\n"
+           "node j rotation = 0 mm";
     QTest::newRow("cantilever tip, marked at node j") << BeamValues{0, 0, 20, 0.003, 1.0e4} << 372.5 << 405
-        << "x = 10000. mm\ndeflection = 20. mm\nrotation = 3. mrad\ncurvature = 0. /km\n"
-           "node i translation = 0. mm\nnode i rotation = 0. mm\nnode j translation = 20. mm\n"
-           "node j rotation = 0. mm\nexact 20. @ 10000.";
+        << "x = 10000 mm\ndeflection = 20 mm\nrotation = 3 mrad\ncurvature = 0 /km\n"
+           "node i translation = 0 mm\nnode i rotation = 0 mm\nnode j translation = 20 mm\n"
+           "node j rotation = 0 mm\nexact 20 mm @ 10000 mm";
 }
 
 void TestReadout::readoutOfASampleAndItsTerms()
@@ -143,9 +146,46 @@ void TestReadout::readoutOfASampleAndItsTerms()
     QCOMPARE(plot::columnOfSample(plot, sample), std::floor(column));
     QCOMPARE(qstr(plot::readoutText(plot, column)), expected);
     QCOMPARE(qstr(plot::readoutForSample(plot, sample)), expected);
+    QCOMPARE(qstr(plot::readoutForAbscissa(plot, plot.abscissa(sample))), expected);
     if (sample == plot.lastSample)
         QCOMPARE(qstr(plot::readoutForSample(plot, 999)), expected);
     QVERIFY(!plot::sampleAtColumn(plot, 10));
+}
+
+void TestReadout::readoutAtAnAbscissa_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("column");
+    QTest::addColumn<QString>("expected");
+
+    // Between samples, drawn in column floor((x + 0.1 L) / (1.2 L) * 406). At the
+    // defaults' true peak, x = 0.005 / 1.3e-6, the slope is zero but for rounding, which
+    // is not shown; a little before it, 7e-8 keeps its digit.
+    QTest::newRow("the defaults' peak") << Defaults << 50000.0 / 13 << 163.0
+        << "x = 3846.15 mm\ndeflection = 19.62 mm\nrotation = 0 mrad\ncurvature = -1.3 /km\n"
+           "exact 19.62 mm @ 3846.15 mm";
+    QTest::newRow("a small slope") << Defaults << 3846.1 << 163.0
+        << "x = 3846.1 mm\ndeflection = 19.62 mm\nrotation = 0.00007 mrad\ncurvature = -1.3 /km\n"
+           "exact 19.62 mm @ 3846.15 mm";
+    // The middle of a 3 m cantilever loaded at its tip, away from the marker at node j: the
+    // deflection is 5/16 of the tip's, the slope 3/4 of it, the curvature half the root's,
+    // 3 * 12 / 3000^2 / 2 per mm. Its column is 203 exactly in decimals; the canvas's
+    // single-precision conversion puts it a hair short, in 202.
+    QTest::newRow("cantilever's middle") << BeamValues{0, 0, 12, 0.006, 3000} << 1500.0 << 202.0
+        << "x = 1500 mm\ndeflection = 3.75 mm\nrotation = 4.5 mrad\ncurvature = 2 /km";
+}
+
+void TestReadout::readoutAtAnAbscissa()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(double, x);
+    QFETCH(double, column);
+    QFETCH(QString, expected);
+
+    const plot::DrawnPlot plot = drawn(beam);
+    QCOMPARE(plot::columnOfAbscissa(plot, x), column);
+    QCOMPARE(qstr(plot::readoutForAbscissa(plot, x)), expected);
 }
 
 void TestReadout::samplesAreReadInTheColumnsTheyAreDrawnIn_data()
