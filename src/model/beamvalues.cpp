@@ -74,17 +74,25 @@ BeamTexts BeamTexts::defaults()
     return texts;
 }
 
+std::variant<double, BeamError::Reason> readNumber(std::string_view text, const NumberLocale &locale)
+{
+    if (trimmedText(text).empty())
+        return BeamError::Empty;
+    if (readsAsThousands(text, locale))
+        return BeamError::ThousandsGroups;
+    const std::optional<double> number = textToDouble(text, locale);
+    if (!number)
+        return whyNotANumber(text, locale);
+    return *number;
+}
+
 std::variant<double, BeamError> readField(BeamField field, std::string_view text, const NumberLocale &locale)
 {
     auto refuse = [&](BeamError::Reason reason) { return BeamError{reason, field, std::string(text)}; };
-    if (trimmedText(text).empty())
-        return refuse(BeamError::Empty);
-    if (readsAsThousands(text, locale))
-        return refuse(BeamError::ThousandsGroups);
-    const std::optional<double> number = textToDouble(text, locale);
-    if (!number)
-        return refuse(whyNotANumber(text, locale));
-    double value = *number;
+    const auto number = readNumber(text, locale);
+    if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&number))
+        return refuse(*reason);
+    double value = std::get<double>(number);
     if (field == BeamField::Span)
         value *= std::pow(10.0, 3.0);
     if (!std::isfinite(value))

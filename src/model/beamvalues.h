@@ -76,6 +76,12 @@ struct BeamTexts
 [[nodiscard]] std::variant<BeamValues, BeamError> readBeamValues(const BeamTexts &texts,
                                                                  const NumberLocale &locale = {});
 
+// A text read as every field reads its number, before the field's unit and limits: the
+// number as typed, perhaps an infinity where it is beyond the double range, or why it is
+// not one.
+[[nodiscard]] std::variant<double, BeamError::Reason> readNumber(std::string_view text,
+                                                                 const NumberLocale &locale = {});
+
 // One field's text read as readBeamValues reads it: the value in the internal unit, or
 // why it is refused.
 [[nodiscard]] std::variant<double, BeamError> readField(BeamField field, std::string_view text,

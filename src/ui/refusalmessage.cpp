@@ -28,8 +28,8 @@ std::string about(BeamField field, const std::string &sentence)
 
 // "1.000" read the two ways a user may have meant it where the group separator may as
 // well be a decimal separator; "1,000.5" or "1.000.000" without the groups. Each text
-// proposed is written as the locale reads it.
-std::string thousandsAdvice(const std::string &text, const NumberLocale &locale)
+// proposed is written as the locale reads it, the unit typed after the number kept.
+std::string thousandsAdvice(const std::string &text, const NumberLocale &locale, const std::string &unit)
 {
     const std::string_view trimmed = trimmedText(text);
     const std::optional<ThousandsGrouping> grouping = thousandsGrouping(trimmed, locale);
@@ -52,18 +52,18 @@ std::string thousandsAdvice(const std::string &text, const NumberLocale &locale)
         }
     }
     if (grouping->groups == 1 && !grouping->fraction && (separator == "." || separator == ","))
-        return "is ambiguous; write " + quoted(decimal) + " for the decimal number or " + quoted(whole)
-               + " for the whole number.";
-    return "uses thousands separators; write " + quoted(whole) + ".";
+        return "is ambiguous; write " + quoted(decimal + unit) + " for the decimal number or "
+               + quoted(whole + unit) + " for the whole number.";
+    return "uses thousands separators; write " + quoted(whole + unit) + ".";
 }
 
 // "1,5" as the locale writes it.
-std::string separatorAdvice(const std::string &text, const NumberLocale &locale)
+std::string separatorAdvice(const std::string &text, const NumberLocale &locale, const std::string &unit)
 {
     std::string written(trimmedText(text));
     written.replace(written.find(','), 1, locale.decimalPoint);
     return "is not a number; the decimal separator here is " + quoted(locale.decimalPoint) + ": write "
-           + quoted(written) + ".";
+           + quoted(written + unit) + ".";
 }
 
 std::string refusalSentence(const BeamError &error, const NumberLocale &locale);
@@ -91,15 +91,12 @@ std::string refusalSentence(const BeamError &error, const NumberLocale &locale)
     case BeamError::Empty:
         return "the field is empty; enter a number.";
     case BeamError::NotANumber:
-        return what + " is not a number.";
     case BeamError::ThousandsGroups:
-        return what + ' ' + thousandsAdvice(error.text, locale);
     case BeamError::DecimalSeparator:
-        return what + ' ' + separatorAdvice(error.text, locale);
+    case BeamError::NotFinite:
+        return what + ' ' + notANumberAdvice(error.reason, error.text, locale);
     case BeamError::UnitTyped:
         return what + ' ' + unitAdvice(error, locale);
-    case BeamError::NotFinite:
-        return what + " is too large to compute with.";
     case BeamError::ZeroLength:
         break;
     }
@@ -107,6 +104,21 @@ std::string refusalSentence(const BeamError &error, const NumberLocale &locale)
 }
 
 } // namespace
+
+std::string notANumberAdvice(BeamError::Reason reason, const std::string &number, const NumberLocale &locale,
+                             const std::string &unit)
+{
+    switch (reason) {
+    case BeamError::ThousandsGroups:
+        return thousandsAdvice(number, locale, unit);
+    case BeamError::DecimalSeparator:
+        return separatorAdvice(number, locale, unit);
+    case BeamError::NotFinite:
+        return "is too large to compute with.";
+    default:
+        return "is not a number.";
+    }
+}
 
 std::string quoted(const std::string &text)
 {

@@ -20,5 +20,11 @@ std::string valuesSaveFailureMessage(const std::string &path, const std::string 
 std::string copyFailureMessage(const std::string &reason);
 std::string valuesCopyFailureMessage(const std::string &reason);
 
+// What follows a quoted text that is not a number: why, and where it was nearly one, the
+// number meant written as the locale reads it, with `unit` as it was typed after the
+// number ("is not a number; the decimal separator here is \".\": write \"1.5 m\".").
+std::string notANumberAdvice(BeamError::Reason reason, const std::string &number, const NumberLocale &locale = {},
+                             const std::string &unit = {});
+
 // The text as a message quotes it.
 std::string quoted(const std::string &text);

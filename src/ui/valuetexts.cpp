@@ -1,0 +1,170 @@
+#include "valuetexts.h"
+
+#include "model/deflection.h"
+#include "platform/numberconversion.h"
+#include "platform/numberformat.h"
+#include "plot/shapeterms.h"
+#include "plot/unitformat.h"
+#include "refusalmessage.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr char AbscissaCaption[] = "x from node i";
+constexpr char AbscissaEntry[] = "enter a distance from node i in metres, or with mm, m or %.";
+
+// The units a distance along the beam may be typed in, and how each becomes millimetres.
+// "mm" comes before "m", which it ends with.
+struct AbscissaUnit
+{
+    std::string_view suffix;
+    double (*millimetres)(double value, double span);
+};
+
+constexpr std::array<AbscissaUnit, 3> AbscissaUnits{{
+    {"mm", [](double value, double) { return value; }},
+    {"m", [](double value, double) { return value * plot::MillimetresPerMetre; }},
+    // Divided first, so that 100 % is the length to the bit.
+    {"%", [](double value, double span) { return value / 100 * span; }},
+}};
+
+// A number alone is in metres, as the length is typed.
+constexpr const AbscissaUnit &Metres = AbscissaUnits[1];
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return text.size() >= suffix.size()
+           && std::equal(suffix.begin(), suffix.end(), text.end() - std::ptrdiff_t(suffix.size()),
+                         [&](char a, char b) { return lower(a) == lower(b); });
+}
+
+std::string millimetres(double value, const NumberLocale &locale)
+{
+    return plot::millimetresText(value, locale) + " mm";
+}
+
+// A place the table has a row for, and what it is.
+struct TablePlace
+{
+    double x;
+    std::string where;
+};
+
+constexpr int Tenths = 10;
+
+} // namespace
+
+std::variant<double, std::string> readAbscissa(const std::string &text, double span, const NumberLocale &locale)
+{
+    auto refuse = [](const std::string &sentence) { return std::string(AbscissaCaption) + ": " + sentence; };
+    const std::string_view trimmed = trimmedText(text);
+    if (trimmed.empty())
+        return refuse(std::string("the field is empty; ") + AbscissaEntry);
+
+    const AbscissaUnit *unit = &Metres;
+    std::string_view number = trimmed;
+    for (const AbscissaUnit &candidate : AbscissaUnits) {
+        if (trimmed.size() > candidate.suffix.size() && endsWithIgnoringCase(trimmed, candidate.suffix)) {
+            unit = &candidate;
+            number = trimmedText(trimmed.substr(0, trimmed.size() - candidate.suffix.size()));
+            break;
+        }
+    }
+    auto read = readNumber(number, locale);
+    // "5 cm" ends in "m", but "5 c" is no number: the whole text says what was meant.
+    const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&read);
+    if (reason && number != trimmed && (*reason == BeamError::NotANumber || *reason == BeamError::UnitTyped)) {
+        unit = &Metres;
+        number = trimmed;
+        read = readNumber(number, locale);
+        reason = std::get_if<BeamError::Reason>(&read);
+    }
+    if (reason) {
+        if (*reason == BeamError::UnitTyped)
+            return refuse(quoted(text) + " is not a number; " + AbscissaEntry);
+        // A near miss's proposals keep the unit as it was typed.
+        const std::string typedUnit(trimmed.substr(std::size_t(number.data() + number.size() - trimmed.data())));
+        return refuse(quoted(text) + ' ' + notANumberAdvice(*reason, std::string(number), locale, typedUnit));
+    }
+
+    const double x = unit->millimetres(std::get<double>(read), span);
+    if (!(x >= std::min(0.0, span) && x <= std::max(0.0, span)))
+        return refuse(quoted(text) + " is outside the beam, which runs from 0 to " + plot::metresText(span, locale)
+                      + " m.");
+    return x + 0.0;
+}
+
+std::string valuesAtText(const BeamValues &beam, double x, const NumberLocale &locale)
+{
+    const PointValues values = valuesAt(beam, x);
+    std::string text = "At x = " + plot::metresText(x, locale) + " m: deflection "
+                       + millimetres(values.deflection, locale) + ", rotation "
+                       + plot::milliradiansText(beam, values.rotation, locale) + " mrad, curvature "
+                       + plot::perKilometreText(beam, values.curvature, locale) + " /km;";
+    for (std::size_t k = 0; k < values.terms.size(); ++k)
+        text += (k == 0 ? " " : ", ") + std::string(plot::ShapeTerms[k].name) + ' ' + millimetres(values.terms[k], locale);
+    return text + '.';
+}
+
+std::string valuesTable(const BeamValues &beam, const NumberLocale &locale)
+{
+    std::vector<TablePlace> places{{0, "node i"}};
+    for (int k = 1; k < Tenths; ++k)
+        places.push_back({(beam.Span * k) / Tenths, formatDecimal(double(k) / Tenths, 1, locale) + " L"});
+    for (const double x : stationaryPoints(beam))
+        places.push_back({x, "extreme"});
+    if (const std::optional<double> x = inflectionPoint(beam))
+        places.push_back({*x, "inflection"});
+    places.push_back({beam.Span, "node j"});
+    // Along the element from node i: every place has the length's sign.
+    std::stable_sort(places.begin(), places.end(),
+                     [](const TablePlace &a, const TablePlace &b) { return std::abs(a.x) < std::abs(b.x); });
+
+    std::string table = "x (m)\tdeflection (mm)\trotation (mrad)\tcurvature (1/km)\twhere\n";
+    for (std::size_t k = 0; k < places.size();) {
+        const double x = places[k].x;
+        std::string where = places[k].where;
+        for (++k; k < places.size() && places[k].x == x; ++k)
+            where += ", " + places[k].where;
+        const PointValues values = valuesAt(beam, x);
+        table += plot::metresText(x, locale) + '\t' + plot::millimetresText(values.deflection, locale) + '\t'
+                 + plot::milliradiansText(beam, values.rotation, locale) + '\t'
+                 + plot::perKilometreText(beam, values.curvature, locale) + '\t' + where + '\n';
+    }
+    return table;
+}
+
+std::string valuesCsv(const plot::DrawnPlot &plot)
+{
+    const BeamValues &beam = plot.beam;
+    std::vector<double> places;
+    places.reserve(std::size_t(plot.lastSample) + 4);
+    for (int sample = 0; sample <= plot.lastSample; ++sample)
+        places.push_back(plot.abscissa(sample));
+    const std::vector<double> stationary = stationaryPoints(beam);
+    places.insert(places.end(), stationary.begin(), stationary.end());
+    if (const std::optional<double> x = inflectionPoint(beam))
+        places.push_back(*x);
+    std::sort(places.begin(), places.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+
+    std::string csv = "x (mm),deflection (mm),rotation (rad),curvature (1/km)\r\n";
+    for (const double x : places) {
+        // Node i of a negative length is sampled at -0, which is 0.
+        csv += formatShortest(x + 0.0);
+        csv += ',';
+        csv += formatShortest(FunctionEval1(beam, x));
+        csv += ',';
+        csv += formatShortest(rotationAt(beam, x));
+        csv += ',';
+        csv += formatShortest(curvatureAt(beam, x) * plot::MillimetresPerKilometre);
+        csv += "\r\n";
+    }
+    return csv;
+}
