@@ -1,12 +1,14 @@
 // Speed of the deflection function, of one complete redraw on canvases of the window's
 // inner size at 96 dpi, of a full-HD and of a 4K width (the core's drawing list alone,
-// and painted on the screen's image), of the pointer's readout, and of drawing the
-// picture as SVG and PDF for saving.
+// and painted on the screen's image), of the pointer's readout, of drawing the
+// picture as SVG and PDF for saving, and of the values as text: one answer for an x typed
+// in, and the CSV file of a plot drawn 4000 pixels wide.
 #include "desktop/canvaspainter.h"
 #include "desktop/picturefile.h"
 #include "model/deflection.h"
 #include "plot/deflectionplot.h"
 #include "plot/readout.h"
+#include "ui/valuetexts.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -146,6 +148,30 @@ void ExportPdf(benchmark::State &state)
     }
 }
 BENCHMARK(ExportPdf)->Unit(benchmark::kMillisecond);
+
+// The values at an x typed in: reading the entry and writing the sentence. Goal: under
+// 50 us.
+void ValuesAtAnswer(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto x = readAbscissa("3.85 m", Defaults.Span);
+        if (!std::holds_alternative<double>(x))
+            state.SkipWithError("the entry was refused");
+        benchmark::DoNotOptimize(valuesAtText(Defaults, std::get<double>(x)));
+    }
+}
+BENCHMARK(ValuesAtAnswer)->Unit(benchmark::kMicrosecond);
+
+// "Save values as CSV" for a plot 4000 pixels wide: 4000 samples and the extreme, every
+// value in full. Goal: under 5 ms.
+void ValuesCsv(benchmark::State &state)
+{
+    Canvas canvas(Size{4000, 231}, &metrics());
+    const auto drawn = std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, Defaults));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(valuesCsv(drawn));
+}
+BENCHMARK(ValuesCsv)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -78,16 +78,14 @@ std::string nonFiniteText(double value)
 constexpr int MostSignificantDigits = 40;
 
 // The shortest digits that read back as the value, in exponent form with a point
-// ("3.846153846153846e+03"). Where the library has no floating to_chars (emscripten's
-// libc++), the fewest digits printf rounds to that read back: a value whose shortest
-// form has at most 15 digits shows exactly those once rounded to 15, since a double lies
-// nearer to them than half a unit of the 15th digit.
-std::string shortestScientific(double value)
+// ("3.846153846153846e+03"), written into `buffer`; returns its end. Where the library
+// has no floating to_chars (emscripten's libc++), the fewest digits printf rounds to that
+// read back: a value whose shortest form has at most 15 digits shows exactly those once
+// rounded to 15, since a double lies nearer to them than half a unit of the 15th digit.
+char *shortestScientific(double value, char (&buffer)[64])
 {
-    char buffer[64];
 #ifdef __cpp_lib_to_chars
-    const char *end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
-    return std::string(buffer, std::size_t(end - buffer));
+    return std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
 #else
     std::string text;
     for (int decimals = 14; decimals <= 16; ++decimals) {
@@ -98,45 +96,67 @@ std::string shortestScientific(double value)
         if (back == value)
             break;
     }
-    return text;
+    return std::copy(text.begin(), text.end(), buffer);
 #endif
 }
 
 // "d.ddde+XX" laid out in fixed or exponent form, whichever is shorter (fixed on a tie),
-// trailing zeros of the digits dropped, the exponent with at least two digits.
-std::string shorterLayout(std::string_view scientific)
+// trailing zeros of the digits dropped, the exponent with at least two digits. Files
+// hold thousands of these, so nothing is allocated but the result.
+std::string shorterLayout(const char *begin, const char *end)
 {
-    const bool negative = scientific.starts_with('-');
-    if (negative)
-        scientific.remove_prefix(1);
-    const std::size_t e = scientific.find('e');
-    std::string digits;
-    for (const char c : scientific.substr(0, e)) {
-        if (c != '.')
-            digits += c;
+    const bool negative = *begin == '-';
+    char digits[32];
+    int count = 0;
+    const char *at = begin + (negative ? 1 : 0);
+    for (; at < end && *at != 'e'; ++at) {
+        if (*at >= '0' && *at <= '9' && count < int(sizeof digits))
+            digits[count++] = *at;
     }
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
-    const int count = int(digits.size());
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    const bool negativePower = at + 1 < end && at[1] == '-';
+    int power = 0;
+    for (const char *p = at + 2; p < end; ++p)
+        power = power * 10 + (*p - '0');
+    const int exponent = negativePower ? -power : power;
 
-    std::string fixed;
-    if (exponent >= count - 1)
-        fixed = digits + std::string(exponent - (count - 1), '0');
-    else if (exponent >= 0)
-        fixed = digits.substr(0, exponent + 1) + '.' + digits.substr(exponent + 1);
-    else
-        fixed = "0." + std::string(-exponent - 1, '0') + digits;
+    const int powerDigits = power >= 100 ? 3 : 2;
+    const int exponentLength = count + (count > 1 ? 1 : 0) + 2 + powerDigits;
+    const int fixedLength = exponent >= count - 1 ? exponent + 1 : exponent >= 0 ? count + 1 : count + 1 - exponent;
 
-    std::string power = std::to_string(std::abs(exponent));
-    if (power.size() < 2)
-        power.insert(power.begin(), '0');
-    std::string exponential = digits.substr(0, 1);
-    if (count > 1)
-        exponential += '.' + digits.substr(1);
-    exponential += (exponent < 0 ? "e-" : "e+") + power;
-
-    return (negative ? "-" : "") + (fixed.size() <= exponential.size() ? fixed : exponential);
+    char out[64];
+    char *o = out;
+    if (negative)
+        *o++ = '-';
+    if (fixedLength <= exponentLength) {
+        if (exponent >= count - 1) {
+            o = std::copy(digits, digits + count, o);
+            o = std::fill_n(o, exponent - (count - 1), '0');
+        } else if (exponent >= 0) {
+            o = std::copy(digits, digits + exponent + 1, o);
+            *o++ = '.';
+            o = std::copy(digits + exponent + 1, digits + count, o);
+        } else {
+            *o++ = '0';
+            *o++ = '.';
+            o = std::fill_n(o, -exponent - 1, '0');
+            o = std::copy(digits, digits + count, o);
+        }
+    } else {
+        *o++ = digits[0];
+        if (count > 1) {
+            *o++ = '.';
+            o = std::copy(digits + 1, digits + count, o);
+        }
+        *o++ = 'e';
+        *o++ = negativePower ? '-' : '+';
+        if (powerDigits == 3)
+            *o++ = char('0' + power / 100);
+        *o++ = char('0' + power / 10 % 10);
+        *o++ = char('0' + power % 10);
+    }
+    return std::string(out, o);
 }
 
 } // namespace
@@ -213,5 +233,6 @@ std::string formatShortest(double value)
         return nonFiniteText(value);
     if (value == 0)
         return "0";
-    return shorterLayout(shortestScientific(value));
+    char buffer[64];
+    return shorterLayout(buffer, shortestScientific(value, buffer));
 }

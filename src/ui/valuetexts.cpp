@@ -154,7 +154,10 @@ std::string valuesCsv(const plot::DrawnPlot &plot)
     std::sort(places.begin(), places.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
     places.erase(std::unique(places.begin(), places.end()), places.end());
 
+    // Four numbers of at most 24 characters and their separators a row.
+    constexpr std::size_t RowLength = 4 * 25 + 1;
     std::string csv = "x (mm),deflection (mm),rotation (rad),curvature (1/km)\r\n";
+    csv.reserve(csv.size() + places.size() * RowLength);
     for (const double x : places) {
         // Node i of a negative length is sampled at -0, which is 0.
         csv += formatShortest(x + 0.0);
