@@ -7,7 +7,13 @@
 - showing or hiding the shape functions from the picture's menu, and one step of the
   keyboard's walk along the curve, the same way;
 - the page's size with everything inlined, compressed with gzip -9;
-- for scale, the same browser's time from navigation to the first script of an empty page.
+- for scale, the same browser's time from navigation to the first script of an empty page;
+- where the served page is built beside it (build-web/served/), its start-up over a local
+  server and its size, all its files compressed with gzip -9; it must plot what the
+  one-file page plots.
+
+Beside Chart.js and with a breakdown of the start-up: compare_chartjs.py and
+startup_breakdown.py.
 
     bench_page.py --page=build-web/index.html [--quick]
 Prints a table against the targets. Exits 77 when Chromium, its driver or Selenium is
@@ -24,6 +30,7 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
 import browser  # noqa: E402
+from benchserver import BenchServer  # noqa: E402
 
 TARGETS_MS = {"start-up": 100.0, "redraw": 1.0}
 TARGET_GZIP_KB = 150.0
@@ -35,7 +42,8 @@ const [action, batches, perBatch] = arguments;
 const canvas = document.getElementById('Picture1');
 const context = canvas.getContext('2d');
 const button = document.getElementById('Command1');
-const terms = document.querySelector('[data-command=terms]');
+// The menu's one entry with a check: showing the shape functions.
+const terms = document.querySelector('#pictureMenu [role=menuitemcheckbox]');
 const painted = () => context.getImageData(0, 0, 1, 1);
 const step = (key) => canvas.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
 const actions = {
@@ -85,6 +93,26 @@ def batched_ms(session, url, action, batches, per_batch):
     return statistics.median(session.run(BATCH_SCRIPT, action, batches, per_batch))
 
 
+def served_page(page):
+    """The served page built beside the one-file page, or None."""
+    served = page.resolve().parent / "served" / "index.html"
+    return served if served.is_file() else None
+
+
+def served_start_up(session, served, loads):
+    """The served page's start-up over a local server (median ms), its label and size."""
+    server = BenchServer(served.parent)
+    try:
+        url = server.url(served.name)
+        first_plot_ms(session, url)
+        times = [first_plot_ms(session, url) for _ in range(loads)]
+        label = session.run("return functionGraphs.lastResult()?.label ?? null")
+    finally:
+        server.stop()
+    size = sum(len(gzip.compress(f.read_bytes(), 9)) for f in served.parent.iterdir() if f.is_file())
+    return statistics.median(times), label, size / 1024
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--page", required=True)
@@ -97,17 +125,20 @@ def main():
     browser.require_browser()
     browser.end_on_signals()
     loads, batches, per_batch = (3, 3, 4) if options.quick else (15, 25, 10)
+    served = served_page(page)
 
     url = page.resolve().as_uri()
     session = browser.Browser()
     try:
         cold = first_plot_ms(session, url)
         warm = statistics.median(first_plot_ms(session, url) for _ in range(loads))
+        label = session.run("return functionGraphs.lastResult()?.label ?? null")
         redraw = batched_ms(session, url, "redraw", batches, per_batch)
         # Every other click shows the terms and every other one hides them again.
         terms = batched_ms(session, url, "terms", batches, 2 * per_batch)
         key = batched_ms(session, url, "key", batches, per_batch)
         baseline = empty_page_ms(session, loads)
+        served_figures = served_start_up(session, served, loads) if served else None
         errors = session.console_errors()
     finally:
         session.quit()
@@ -122,15 +153,27 @@ def main():
         ("page, gzip -9", f"{size_kb:.1f} KiB", "150 KB", size_kb * 1024 <= TARGET_GZIP_KB * 1000),
         ("for scale: an empty page's first script", f"{baseline:.1f} ms", "", None),
     ]
+    if served_figures:
+        served_ms, served_label, served_kb = served_figures
+        rows += [
+            (f"served page over 127.0.0.1, median of {loads}", f"{served_ms:.1f} ms", "100 ms",
+             served_ms <= TARGETS_MS["start-up"]),
+            ("served page, its files, gzip -9", f"{served_kb:.1f} KiB", "150 KB",
+             served_kb * 1024 <= TARGET_GZIP_KB * 1000),
+        ]
     print(f"| {'measure':<40} | {'value':>11} | {'target':>7} | met |")
     print(f"|{'-' * 42}|{'-' * 13}|{'-' * 9}|-----|")
     for name, value, target, met in rows:
         verdict = "" if met is None else "yes" if met else "NO"
         print(f"| {name:<40} | {value:>11} | {target:>7} | {verdict:<3} |")
+    failed = False
+    if served_figures and served_figures[1] != label:
+        print(f"the served page plots {served_figures[1]!r}, the one-file page {label!r}")
+        failed = True
     if errors:
         print("errors in the browser's console:", *errors, sep="\n  ")
-        return 1
-    return 0
+        failed = True
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -1,0 +1,240 @@
+"""The page's start-up beside a Chart.js 4 page drawing the same curve, in one browser.
+
+One static server on 127.0.0.1 (benchserver.py) serves every page, and one headless
+Chromium loads them in turn, many times: the one-file page (build-web/index.html), the
+served page (build-web/served/, the core's script and module as files of their own)
+where it is built, any other page given with --other (an earlier build, say), and
+bench/web/peer/chartjs.html, which draws the 406 samples of the default beam as a
+Chart.js line chart. Each page marks "first-plot" when its first plot is drawn; the time
+is that mark's, from the navigation's start. Beside it, "on screen": the end of the
+browser's next frame after the mark, when the plotted pixels go to the screen (a page
+that draws before the browser has laid it out pays for the layout there).
+
+Every timed load starts from an empty page of the same server, so that no page pays for
+taking down the one before it; the empty page's own load is timed too, as the floor
+that any page starts from. Loads are timed twice over: with the browser's cache off (a
+first visit: every byte fetched and compiled anew) and on (a return visit: each file
+asked for again and answered "not modified"). Sizes are what each page transfers, each
+file compressed with gzip -9.
+
+    compare_chartjs.py [--page=build-web/index.html] [--served=build-web/served]
+                       [--other=NAME=PAGE ...] [--loads=20] [--quick]
+
+Chart.js comes from the npm registry into bench/web/node_modules (git-ignored) the first
+time. Exits 77 when Chromium, its driver, Selenium or npm is missing. Not a test: timings
+on a shared machine vary, so it prints medians with their spread and judges nothing.
+"""
+import argparse
+import gzip
+import json
+import pathlib
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import urllib.parse
+
+sys.dont_write_bytecode = True
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parents[1]
+sys.path.insert(0, str(ROOT / "tests" / "web"))
+import browser  # noqa: E402
+from benchserver import BenchServer  # noqa: E402
+
+CHART_JS = HERE / "node_modules" / "chart.js"
+CHART_JS_FILE = CHART_JS / "dist" / "chart.umd.min.js"
+NPM_SECONDS = 300
+# The first plot, whichever page: a sane page has it within a fraction of this.
+PLOT_TIMEOUT = 20
+EMPTY = "empty page (the floor)"
+
+# The browser's own share: a page whose first script marks its end.
+EMPTY_PAGE = ("<!DOCTYPE html><title>empty</title><link rel=icon href='data:,'>"
+              "<script>performance.mark('first-plot')</script>")
+
+# Put into every document before its own scripts: when the page marks its first plot,
+# the next frame is awaited, and a task queued from that frame's start runs after the
+# frame has been painted and handed on.
+ON_SCREEN_PROBE = """
+(() => {
+    const mark = performance.mark.bind(performance);
+    performance.mark = (name, ...rest) => {
+        const entry = mark(name, ...rest);
+        if (name === 'first-plot') {
+            requestAnimationFrame(() => {
+                const channel = new MessageChannel();
+                channel.port1.onmessage = () => mark('on-screen');
+                channel.port2.postMessage(null);
+            });
+        }
+        return entry;
+    };
+})();
+"""
+TIMES = """
+const at = (name) => performance.getEntriesByName(name).map((mark) => mark.startTime)[0] ?? null;
+const plot = at('first-plot');
+const screen = at('on-screen');
+return plot === null || screen === null ? null : [plot, screen];
+"""
+# Every address the page fetched, itself first.
+FETCHED = """
+return [location.href, ...performance.getEntriesByType('resource').map((entry) => entry.name)]
+    .filter((name) => name.startsWith('http'));
+"""
+
+
+def ensure_chart_js():
+    """Chart.js 4 from the npm registry, unless it is here already."""
+    if CHART_JS_FILE.is_file():
+        return True
+    npm = shutil.which("npm")
+    if npm is None:
+        return False
+    print("installing Chart.js 4 from the npm registry into bench/web/node_modules", flush=True)
+    subprocess.run([npm, "install", "--no-save", "--no-package-lock", "--no-audit", "--no-fund",
+                    "--prefix", str(HERE), "chart.js@4"], check=True, timeout=NPM_SECONDS,
+                   stdout=subprocess.DEVNULL)
+    return CHART_JS_FILE.is_file()
+
+
+def chart_js_version():
+    return json.loads((CHART_JS / "package.json").read_text())["version"]
+
+
+def lay_out_site(folder, pages_given):
+    """One folder for the server, each page in a folder of its own; the names and paths."""
+    pages = {}
+    for k, (name, path) in enumerate(pages_given):
+        (folder / f"page-{k}").symlink_to(path.resolve().parent, target_is_directory=True)
+        pages[name] = f"page-{k}/{path.name}"
+    (folder / "chartjs").mkdir()
+    shutil.copy(HERE / "peer" / "chartjs.html", folder / "chartjs" / "index.html")
+    (folder / "chartjs" / CHART_JS_FILE.name).symlink_to(CHART_JS_FILE)
+    pages[f"Chart.js {chart_js_version()}"] = "chartjs/index.html"
+    (folder / "empty").mkdir()
+    (folder / "empty" / "index.html").write_text(EMPTY_PAGE)
+    pages[EMPTY] = "empty/index.html"
+    return pages
+
+
+def load(session, url):
+    """Loads a page and waits for its first plot on screen: the two times, in ms."""
+    from selenium.webdriver.support.ui import WebDriverWait
+    session.driver.get(url)
+    return WebDriverWait(session.driver, PLOT_TIMEOUT).until(lambda driver: driver.execute_script(TIMES))
+
+
+def transferred(session, url, site):
+    """The files a page fetched, their bytes and their bytes under gzip -9."""
+    load(session, url)
+    files = []
+    for address in session.run(FETCHED):
+        path = urllib.parse.unquote(urllib.parse.urlsplit(address).path.lstrip("/"))
+        files.append(site / path)
+    return files, sum(f.stat().st_size for f in files), sum(len(gzip.compress(f.read_bytes(), 9)) for f in files)
+
+
+def spread(times):
+    quartiles = statistics.quantiles(times, n=4) if len(times) > 1 else times * 3
+    return statistics.median(times), quartiles[0], quartiles[2]
+
+
+def print_times(times, pages, peer, loads):
+    print(f"Navigation to the first plot and to its pixels on screen: median of {loads} loads each, "
+          f"quartiles in brackets, in one headless Chromium over one static server on 127.0.0.1.\n")
+    print(f"| {'page':<27} | {'cache':<9} | {'first-plot mark':>24} | {'on screen':>24} | mark vs Chart.js |")
+    print(f"|{'-' * 29}|{'-' * 11}|{'-' * 26}|{'-' * 26}|------------------|")
+    for mode in ("cache off", "cache on"):
+        peer_median = statistics.median(mark for mark, _ in times[(peer, mode)])
+        for name in pages:
+            marks = [mark for mark, _ in times[(name, mode)]]
+            screens = [screen for _, screen in times[(name, mode)]]
+            cells = []
+            for values in (marks, screens):
+                median, low, high = spread(values)
+                cells.append(f"{median:6.1f} ms ({low:5.1f}-{high:5.1f})")
+            ratio = statistics.median(marks) / peer_median
+            print(f"| {name:<27} | {mode:<9} | {cells[0]:>24} | {cells[1]:>24} | {ratio:16.2f} |")
+
+
+def print_sizes(sizes, pages, peer):
+    print(f"\n| {'page':<27} | files | {'bytes':>9} | {'gzip -9':>9} | vs Chart.js |")
+    print(f"|{'-' * 29}|-------|{'-' * 11}|{'-' * 11}|-------------|")
+    for name in pages:
+        files, raw, packed = sizes[name]
+        print(f"| {name:<27} | {len(files):>5} | {raw / 1024:5.1f} KiB | {packed / 1024:5.1f} KiB | "
+              f"{packed / sizes[peer][2]:11.2f} |")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--page", default=str(ROOT / "build-web" / "index.html"), help="the one-file page")
+    parser.add_argument("--served", default=str(ROOT / "build-web" / "served"),
+                        help="the served page's folder, compared too where it holds index.html")
+    parser.add_argument("--other", action="append", default=[], metavar="NAME=PAGE",
+                        help="another page to compare, served from its folder")
+    parser.add_argument("--loads", type=int, default=20, help="loads of each page in each cache mode")
+    parser.add_argument("--quick", action="store_true", help="three loads each, to see that it runs")
+    options = parser.parse_args()
+
+    given = [("function-graphs, one file", pathlib.Path(options.page))]
+    if (pathlib.Path(options.served) / "index.html").is_file():
+        given.append(("function-graphs, served", pathlib.Path(options.served) / "index.html"))
+    for other in options.other:
+        name, _, path = other.partition("=")
+        given.append((name, pathlib.Path(path)))
+    for name, path in given:
+        if not path.is_file():
+            print(f"the page {str(path)!r} is missing: build it with tools/web.sh --no-serve")
+            return 1
+    loads = 3 if options.quick else max(3, options.loads)
+    browser.require_browser()
+    try:
+        if not ensure_chart_js():
+            print("npm is not installed and Chart.js is not in bench/web/node_modules; skipping")
+            return browser.SKIP
+    except (subprocess.SubprocessError, OSError) as error:
+        print(f"could not install Chart.js from the npm registry ({error}); skipping")
+        return browser.SKIP
+    browser.end_on_signals()
+
+    with tempfile.TemporaryDirectory(prefix="fg-compare-") as folder:
+        site = pathlib.Path(folder)
+        pages = lay_out_site(site, given)
+        server = BenchServer(site)
+        session = browser.Browser()
+        try:
+            urls = {name: server.url(path) for name, path in pages.items()}
+            session.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": ON_SCREEN_PROBE})
+            session.driver.execute_cdp_cmd("Network.enable", {})
+            sizes = {name: transferred(session, url, site) for name, url in urls.items()}
+            times = {}
+            for mode, cache_off in (("cache off", True), ("cache on", False)):
+                session.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": cache_off})
+                # A load of each first, untimed: the browser's own first run of each kind.
+                for url in urls.values():
+                    load(session, url)
+                order = list(urls.items())
+                for _ in range(loads):
+                    for name, url in order:
+                        load(session, urls[EMPTY])
+                        times.setdefault((name, mode), []).append(load(session, url))
+                    order.reverse()
+            errors = session.console_errors()
+        finally:
+            session.quit()
+            server.stop()
+
+    peer = next(name for name in pages if name.startswith("Chart.js"))
+    print_times(times, pages, peer, loads)
+    print_sizes(sizes, pages, peer)
+    if errors:
+        print("errors in the browser's console:", *errors, sep="\n  ")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
