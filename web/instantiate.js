@@ -1,5 +1,6 @@
 // Runs first inside the core's factory: the page began compiling the module as its head
-// was read (compile.js), so the factory instantiates that instead of fetching its own.
+// was read (unpackcore.js, fetchcore.js), so the factory instantiates that instead of
+// fetching its own.
 if (typeof functionGraphsWasm !== 'undefined') {
     Module['instantiateWasm'] = (imports, receive) => {
         functionGraphsWasm
