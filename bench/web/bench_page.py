@@ -8,6 +8,8 @@
   keyboard's walk along the curve, the same way;
 - the page's size with everything inlined, compressed with gzip -9;
 - for scale, the same browser's time from navigation to the first script of an empty page;
+- the one-file page's start-up in a browser without DecompressionStream, where the page
+  inflates its core itself; it must plot what it plots otherwise;
 - where the served page is built beside it (build-web/served/), its start-up over a local
   server and its size, all its files compressed with gzip -9; it must plot what the
   one-file page plots.
@@ -93,6 +95,18 @@ def batched_ms(session, url, action, batches, per_batch):
     return statistics.median(session.run(BATCH_SCRIPT, action, batches, per_batch))
 
 
+def without_decompression_stream(session, url, loads):
+    """The page's start-up (median ms) and label in a browser as it was before 2023."""
+    script = session.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                            {"source": "delete window.DecompressionStream;"})
+    try:
+        times = [first_plot_ms(session, url) for _ in range(loads)]
+        label = session.run("return functionGraphs.lastResult()?.label ?? null")
+    finally:
+        session.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", script)
+    return statistics.median(times), label
+
+
 def served_page(page):
     """The served page built beside the one-file page, or None."""
     served = page.resolve().parent / "served" / "index.html"
@@ -138,6 +152,7 @@ def main():
         terms = batched_ms(session, url, "terms", batches, 2 * per_batch)
         key = batched_ms(session, url, "key", batches, per_batch)
         baseline = empty_page_ms(session, loads)
+        inflating_ms, inflating_label = without_decompression_stream(session, url, loads)
         served_figures = served_start_up(session, served, loads) if served else None
         errors = session.console_errors()
     finally:
@@ -152,6 +167,7 @@ def main():
         ("one step of the keyboard's walk", f"{key:.3f} ms", "", None),
         ("page, gzip -9", f"{size_kb:.1f} KiB", "150 KB", size_kb * 1024 <= TARGET_GZIP_KB * 1000),
         ("for scale: an empty page's first script", f"{baseline:.1f} ms", "", None),
+        ("start-up without DecompressionStream", f"{inflating_ms:.1f} ms", "", None),
     ]
     if served_figures:
         served_ms, served_label, served_kb = served_figures
@@ -167,6 +183,9 @@ def main():
         verdict = "" if met is None else "yes" if met else "NO"
         print(f"| {name:<40} | {value:>11} | {target:>7} | {verdict:<3} |")
     failed = False
+    if inflating_label != label:
+        print(f"without DecompressionStream the page plots {inflating_label!r}, with it {label!r}")
+        failed = True
     if served_figures and served_figures[1] != label:
         print(f"the served page plots {served_figures[1]!r}, the one-file page {label!r}")
         failed = True
