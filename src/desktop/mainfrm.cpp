@@ -6,10 +6,13 @@
 #include "picturefile.h"
 #include "shortcutaction.h"
 #include "ui/refusalmessage.h"
+#include "valuespanel.h"
 #include "ui/windowdesign.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -314,6 +317,15 @@ void MainFrm::apply(const Reaction &reaction)
     case FaceAction::SavePicture:
         savePictureAs(reaction.format);
         break;
+    case FaceAction::ShowValuesPanel:
+        showValuesPanel();
+        break;
+    case FaceAction::CopyText:
+        QGuiApplication::clipboard()->setText(QString::fromStdString(reaction.text));
+        break;
+    case FaceAction::SaveValues:
+        saveValuesAs(reaction.text);
+        break;
     case FaceAction::None:
         break;
     }
@@ -339,38 +351,72 @@ void MainFrm::warn(const QString &message)
     box.exec();
 }
 
+void MainFrm::showValuesPanel()
+{
+    if (!valuesPanel) {
+        valuesPanel = new ValuesPanel(this);
+        connect(valuesPanel, &ValuesPanel::asked, this, [this](const QString &text) {
+            PictureView &view = Picture1->view();
+            view.setLocale(numberLocale());
+            apply(view.valuesAt(text.toStdString()));
+            valuesPanel->setAnswer(QString::fromStdString(view.valuesAnswer()), view.valuesRefused());
+        });
+    }
+    valuesPanel->open();
+}
+
+QString MainFrm::askSavePath(const QString &title, const QStringList &filters, const FileType &type)
+{
+    QFileDialog dialog(this, title);
+    dialog.setObjectName(QStringLiteral("saveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QString::fromLatin1(type.suffix));
+    // Where the last file went, else the user's documents or pictures, as file dialogs do.
+    QString folder = lastSaveFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(type.suffix == ValuesFile.suffix ? QStandardPaths::DocumentsLocation
+                                                                                 : QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    dialog.setDirectory(folder);
+    dialog.selectNameFilter(QString::fromLatin1(type.filter));
+    dialog.selectFile(QString::fromLatin1(type.defaultName));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog](const QString &filter) { dialog.setDefaultSuffix(pictureSuffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return withPictureSuffix(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
+}
+
 void MainFrm::savePictureAs(PictureFormat format)
 {
     const std::optional<plot::DrawnPlot> &plot = Picture1->drawnPlot();
     if (!plot)
         return;
-
     QStringList filters;
     for (const PictureFormatInfo &info : PictureFormats)
         filters << QString::fromLatin1(info.filter);
-    QFileDialog dialog(this, QStringLiteral("Save picture as"));
-    dialog.setObjectName(QStringLiteral("savePictureDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QString::fromLatin1(formatInfo(format).suffix));
-    // Where the last picture went, else the user's pictures folder, as file dialogs do.
-    QString folder = lastSaveFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    dialog.setDirectory(folder);
-    dialog.selectNameFilter(QString::fromLatin1(formatInfo(format).filter));
-    dialog.selectFile(QString::fromLatin1(formatInfo(format).defaultName));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog](const QString &filter) { dialog.setDefaultSuffix(pictureSuffixOf(filter)); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = askSavePath(QStringLiteral("Save picture as"), filters, formatInfo(format));
+    if (path.isEmpty())
         return;
-
-    const QString path = withPictureSuffix(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
     if (const std::optional<QString> reason = savePicture(path, Picture1->image(), Picture1->canvas(), *plot)) {
         warn(QString::fromStdString(
             saveFailureMessage(QDir::toNativeSeparators(path).toStdString(), reason->toStdString())));
+        return;
+    }
+    lastSaveFolder = QFileInfo(path).absolutePath();
+}
+
+void MainFrm::saveValuesAs(const std::string &csv)
+{
+    const QString path =
+        askSavePath(QStringLiteral("Save values as"), {QString::fromLatin1(ValuesFile.filter)}, ValuesFile);
+    if (path.isEmpty())
+        return;
+    if (const std::optional<QString> reason = saveWhole(path, QByteArray::fromStdString(csv))) {
+        warn(QString::fromStdString(
+            valuesSaveFailureMessage(QDir::toNativeSeparators(path).toStdString(), reason->toStdString())));
         return;
     }
     lastSaveFolder = QFileInfo(path).absolutePath();

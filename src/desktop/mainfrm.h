@@ -14,6 +14,7 @@
 #include <vector>
 
 class PictureBox;
+class ValuesPanel;
 class QAction;
 class QFrame;
 class QLabel;
@@ -41,6 +42,8 @@ public:
 
     // Asks where to save the picture on show, offering the format first, and saves it there.
     void savePictureAs(PictureFormat format = PictureFormat::Png);
+    // Asks where to save the table of values along the beam, and saves it there.
+    void saveValuesAs(const std::string &csv);
 
 signals:
     // After every redraw, drawn or refused.
@@ -82,6 +85,9 @@ private:
     void DrawFunction(RedrawCause cause = RedrawCause::Click);
     // Does what the picture's view asks after an event, and shows what it now holds.
     void apply(const Reaction &reaction);
+    void showValuesPanel();
+    // Asks a save dialog for a file of the given type, starting where the last file went.
+    QString askSavePath(const QString &title, const QStringList &filters, const FileType &type);
     void report(const std::string &message, std::optional<BeamField> field);
     void warn(const QString &message);
     QLineEdit *textBox(BeamField field) const { return textBoxes[std::size_t(field)]; }
@@ -99,6 +105,7 @@ private:
     std::vector<std::pair<QWidget *, RectF>> designGeometry;
     bool followingScreen = false;
     QMetaObject::Connection screenDpiConnection;
+    ValuesPanel *valuesPanel = nullptr;
     QString lastSaveFolder; // for this run only: the program keeps no settings
     std::vector<std::pair<Command, QAction *>> menuActions;
 };

@@ -3,10 +3,12 @@
 #include "plot/readout.h"
 #include "refusalmessage.h"
 #include "resulttext.h"
+#include "valuetexts.h"
 #include "windowdesign.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <variant>
 
 namespace {
@@ -29,7 +31,7 @@ struct MenuEntry
     std::optional<PictureFormat> format;
 };
 
-constexpr std::array<MenuEntry, 5> MenuEntries{{
+constexpr std::array<MenuEntry, 8> MenuEntries{{
     {Command::CopyPicture, "copyPicture", "Copy picture", Key::C, ControlModifier, "Ctrl+C", false, false, false, {}},
     {Command::SavePng, "savePicture", "Save picture as PNG\u2026", Key::S, ControlModifier, "Ctrl+S", true, false,
      false, PictureFormat::Png},
@@ -37,6 +39,10 @@ constexpr std::array<MenuEntry, 5> MenuEntries{{
      PictureFormat::Svg},
     {Command::SavePdf, "savePicturePdf", "Save picture as PDF\u2026", Key::Other, 0, "", false, false, false,
      PictureFormat::Pdf},
+    {Command::ValuesAtX, "valuesAt", "Values at x\u2026", Key::G, ControlModifier, "Ctrl+G", true, false, true, {}},
+    {Command::CopyValues, "copyValues", "Copy values", Key::C, ControlModifier | ShiftModifier, "Ctrl+Shift+C", true,
+     false, false, {}},
+    {Command::SaveValues, "saveValues", "Save values as CSV\u2026", Key::Other, 0, "", false, false, false, {}},
     {Command::ShowShapeFunctions, "showShapeFunctions", "Show shape functions", Key::Other, 0, "", false, true, true,
      {}},
 }};
@@ -133,6 +139,7 @@ bool PictureView::drawAccepted()
 void PictureView::show(const plot::DrawnPlot &plot)
 {
     shown = plot;
+    cursorAbscissa.reset();
     if (cursor)
         cursor = std::clamp(*cursor, 0, plot.lastSample);
 }
@@ -180,6 +187,7 @@ Reaction PictureView::key(Key key, unsigned modifiers, KeyTarget target)
 
 Reaction PictureView::moveCursor(int sample)
 {
+    cursorAbscissa.reset();
     cursor = std::clamp(sample, 0, shown->lastSample);
     Reaction reaction = handled();
     reaction.announcement = description();
@@ -189,6 +197,7 @@ Reaction PictureView::moveCursor(int sample)
 Reaction PictureView::hideCursor(bool announced)
 {
     cursor.reset();
+    cursorAbscissa.reset();
     Reaction reaction = handled();
     if (announced)
         reaction.announcement = description();
@@ -215,9 +224,37 @@ Reaction PictureView::run(Command command)
         return handled(FaceAction::CopyPicture);
     case Command::ShowShapeFunctions:
         return toggleShapeFunctions();
+    case Command::ValuesAtX:
+        return shown ? handled(FaceAction::ShowValuesPanel) : Reaction{};
+    case Command::CopyValues:
+    case Command::SaveValues: {
+        if (!shown)
+            return {};
+        Reaction reaction = handled(command == Command::CopyValues ? FaceAction::CopyText : FaceAction::SaveValues);
+        reaction.text = command == Command::CopyValues ? valuesTable(shown->beam, numbers) : valuesCsv(*shown);
+        return reaction;
+    }
     default:
         return {};
     }
+}
+
+Reaction PictureView::valuesAt(const std::string &text)
+{
+    if (!shown)
+        return {};
+    const std::variant<double, std::string> read = readAbscissa(text, shown->beam.Span, numbers);
+    answerRefused = std::holds_alternative<std::string>(read);
+    if (answerRefused) {
+        // Nothing else changes: the cursor stays where it was.
+        answer = std::get<std::string>(read);
+        return handled();
+    }
+    const double x = std::get<double>(read);
+    answer = valuesAtText(shown->beam, x, numbers);
+    cursor = std::clamp(int(std::lround(x / shown->beam.Span * shown->intervals)), 0, shown->lastSample);
+    cursorAbscissa = x;
+    return handled();
 }
 
 bool PictureView::writes(PictureFormat format) const
@@ -266,12 +303,14 @@ std::optional<double> PictureView::cursorColumn() const
 {
     if (!cursor || !shown)
         return std::nullopt;
-    return plot::columnOfSample(*shown, *cursor);
+    return cursorAbscissa ? plot::columnOfAbscissa(*shown, *cursorAbscissa) : plot::columnOfSample(*shown, *cursor);
 }
 
 std::string PictureView::cursorReadout() const
 {
-    return cursor && shown ? plot::readoutForSample(*shown, *cursor) : std::string();
+    if (!cursor || !shown)
+        return {};
+    return cursorAbscissa ? plot::readoutForAbscissa(*shown, *cursorAbscissa) : plot::readoutForSample(*shown, *cursor);
 }
 
 PointF PictureView::cursorReadoutPlace() const
@@ -286,5 +325,5 @@ std::string PictureView::resultDescription() const
 
 std::string PictureView::description() const
 {
-    return cursor && shown ? readoutSentence(plot::readoutForSample(*shown, *cursor)) : resultDescription();
+    return cursor && shown ? readoutSentence(cursorReadout()) : resultDescription();
 }

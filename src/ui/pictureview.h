@@ -14,7 +14,7 @@
 
 // The keys the picture answers to. A face maps its own key events onto these; they are
 // named as a browser names them, so that the page maps them by name.
-enum class Key { Other, ArrowLeft, ArrowRight, Home, End, M, Escape, F10, ContextMenu, C, S };
+enum class Key { Other, ArrowLeft, ArrowRight, Home, End, M, Escape, F10, ContextMenu, C, G, S };
 
 // The keys the picture itself answers to, as a page announces them to assistive technology.
 inline constexpr char PictureKeys[] = "Shift+F10 ArrowLeft ArrowRight Home End M Escape";
@@ -27,10 +27,20 @@ enum Modifier : unsigned { NoModifier = 0, ShiftModifier = 1, ControlModifier = 
 enum class KeyTarget { Picture, Window };
 
 // What a menu entry, or its shortcut, does.
-enum class Command { CopyPicture, SavePng, SaveSvg, SavePdf, ShowShapeFunctions };
+enum class Command {
+    CopyPicture,
+    SavePng,
+    SaveSvg,
+    SavePdf,
+    ValuesAtX,
+    CopyValues,
+    SaveValues,
+    ShowShapeFunctions,
+};
 
-// What only a face can do, asked of it after an event.
-enum class FaceAction { None, OpenMenu, CopyPicture, SavePicture };
+// What only a face can do, asked of it after an event. A text to copy or save is the
+// reaction's `text`.
+enum class FaceAction { None, OpenMenu, CopyPicture, SavePicture, ShowValuesPanel, CopyText, SaveValues };
 
 // The answer to an event: whether it was the picture's, what the face is to do, what
 // screen readers are to hear, and a refusal to show. What is on show (the drawing list,
@@ -40,6 +50,7 @@ struct Reaction
     bool handled = false; // the event was the picture's: the face does nothing else with it
     FaceAction action = FaceAction::None;
     PictureFormat format = PictureFormat::Png; // with SavePicture
+    std::string text;                          // with CopyText and SaveValues
     std::string announcement;                  // to be heard now; empty for nothing
     std::string message;                       // a refusal, shown until the next drawing
     std::optional<BeamField> field;            // with a message: the field to focus and select
@@ -57,6 +68,17 @@ struct MenuItem
     bool separatorBefore;
     bool checked;
 };
+
+// The panel that gives the values at a chosen abscissa: its title, its entry's name for
+// screen readers and its object name, the answer's object name, and what the answer
+// says before the first question.
+namespace valuespanel {
+inline constexpr char Title[] = "Values at x";
+inline constexpr char EntryName[] = "x from node i";
+inline constexpr char EntryObjectName[] = "xTxt";
+inline constexpr char AnswerObjectName[] = "valuesAtX";
+inline constexpr char Prompt[] = "Type a distance from node i in metres, or with mm, m or %, and press Enter.";
+} // namespace valuespanel
 
 // What a redraw follows: the window's first showing, a click of "Draw function", or a
 // new size of the canvas, which has cleared it, so that a refusal must not leave it blank.
@@ -92,6 +114,12 @@ public:
     // over what the focus reaches next.
     Reaction focusLost();
 
+    // The values at the abscissa typed into the values panel: the answer, or why there is
+    // none. An answer moves the keyboard's cursor to that abscissa.
+    Reaction valuesAt(const std::string &text);
+    const std::string &valuesAnswer() const { return answer; }
+    bool valuesRefused() const { return answerRefused; }
+
     // What the pointer reads at a column of the canvas (logical pixels); empty in the margins.
     std::string readoutAt(double column) const;
 
@@ -101,8 +129,9 @@ public:
     const BeamValues &accepted() const { return acceptedValues; }
     bool showsShapeFunctions() const { return options.shapeFunctions; }
 
-    // The keyboard's cursor: its sample, the column it is drawn in, its readout and where
-    // that shows (logical pixels of the canvas, beside the cursor at its top).
+    // The keyboard's cursor: its sample (the nearest, where the values panel put it between
+    // two), the column it is drawn in, its readout and where that shows (logical pixels of
+    // the canvas, beside the cursor at its top).
     std::optional<int> cursorSample() const { return cursor; }
     std::optional<double> cursorColumn() const;
     std::string cursorReadout() const;
@@ -129,6 +158,9 @@ private:
     bool haveAccepted = false;
     std::optional<plot::DrawnPlot> shown;
     std::optional<int> cursor;
+    std::optional<double> cursorAbscissa; // where the values panel put the cursor
+    std::string answer = valuespanel::Prompt;
+    bool answerRefused = false;
     // Redraws are numbered as they start; a nested one that was drawn is newer.
     std::uint64_t redrawsStarted = 0;
     std::uint64_t acceptedGeneration = 0;

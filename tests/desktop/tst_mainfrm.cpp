@@ -6,6 +6,8 @@
 #include "plot/deflectionplot.h"
 #include "plot/readout.h"
 #include "testlocale.h"
+#include "ui/resulttext.h"
+#include "ui/valuetexts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -39,8 +41,10 @@ Q_DECLARE_METATYPE(BeamValues)
 namespace {
 
 // The canvas's context menu, a separator's text empty.
-const QStringList MenuEntries{"Copy picture", "Save picture as PNG\u2026", "Save picture as SVG\u2026",
-                              "Save picture as PDF\u2026", "", "Show shape functions"};
+const QStringList MenuEntries{"Copy picture",       "Save picture as PNG\u2026", "Save picture as SVG\u2026",
+                              "Save picture as PDF\u2026", "",                          "Values at x\u2026",
+                              "Copy values",         "Save values as CSV\u2026",  "",
+                              "Show shape functions"};
 
 // What the plot draws for these values on a canvas of the given size, with no window.
 QImage expectedPicture(const BeamValues &beam, QSize size, qreal ratio)
@@ -132,6 +136,9 @@ private slots:
     void shapeFunctionsOnAndOff();
     void shapeFunctionsRefusedAreSaidAndLeftOff();
     void keyboardWalksAlongTheCurve();
+    void valuesPanelAnswersAndMovesTheCursor_data();
+    void valuesPanelAnswersAndMovesTheCursor();
+    void valuesAreCopiedAndSaved();
 
 private:
     PictureBox *canvasBox() { return window->findChild<PictureBox *>("Picture1"); }
@@ -472,7 +479,7 @@ void TestMainFrm::pointerReadsValuesOffThePlot()
     QTest::mouseMove(box, inner + QPoint(164, middle));
     QTRY_VERIFY(QToolTip::isVisible());
     QVERIFY2(QToolTip::text().startsWith(QStringLiteral("x = 3"))
-                 && QToolTip::text().endsWith(QStringLiteral("\nexact 19.62 @ 3846.15")),
+                 && QToolTip::text().endsWith(QStringLiteral("\nexact 19.62 mm @ 3846.15 mm")),
              qPrintable(QToolTip::text()));
     if (window->devicePixelRatioF() == 1)
         QCOMPARE(QToolTip::text(), qstr(plot::readoutText(*box->drawnPlot(), 164)));
@@ -601,7 +608,7 @@ void TestMainFrm::screenReadersHearTheResult()
     QVERIFY(canvas);
     QCOMPARE(canvas->text(QAccessible::Name), QStringLiteral("Deflected shape"));
     QVERIFY(canvas->text(QAccessible::Description)
-                .startsWith(QStringLiteral("Largest deflection 19.62 mm at 3851.85 mm from node i. ")));
+                .startsWith(QStringLiteral("Largest deflection 19.62 mm at 3846.15 mm from node i. ")));
 
     field("Def_jTxt")->setText("20");
     click();
@@ -911,6 +918,88 @@ void TestMainFrm::keyboardWalksAlongTheCurve()
     QVERIFY(!box->cursorSample());
     QCOMPARE(box->accessibleDescription(), result);
     QCOMPARE(picture(), before);
+}
+
+void TestMainFrm::valuesPanelAnswersAndMovesTheCursor_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("answerStart");
+
+    const QStringList cantilever{"0", "0", "12", "0.006", "3"};
+    QTest::newRow("cantilever at mid-span") << cantilever << "1.5" << "At x = 1.5 m: deflection 3.75 mm, rotation 4.5 mrad";
+    QTest::newRow("in millimetres") << cantilever << "1500 mm" << "At x = 1.5 m: deflection 3.75 mm";
+    QTest::newRow("antisymmetric rotations") << QStringList{"0", "-0.004", "0", "0.004", "5"} << "50%"
+                                             << "At x = 2.5 m: deflection -5 mm, rotation 0 mrad";
+    QTest::newRow("beyond node j") << cantilever << "12"
+                                   << "x from node i: \"12\" is outside the beam, which runs from 0 to 3 m.";
+}
+
+void TestMainFrm::valuesPanelAnswersAndMovesTheCursor()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, x);
+    QFETCH(QString, answerStart);
+
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    for (int k = 0; k < fields.size(); ++k)
+        field(BeamFields[std::size_t(k)].objectName)->setText(fields[k]);
+    click();
+    QVERIFY(answerer->texts.isEmpty());
+    const QImage before = picture();
+
+    // Ctrl+G from anywhere in the window opens the panel, its entry ready for typing.
+    field("spanTxt")->setFocus();
+    QTest::keyClick(field("spanTxt"), Qt::Key_G, Qt::ControlModifier);
+    auto *panel = window->findChild<QDialog *>("valuesPanel");
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isVisible());
+    auto *entry = panel->findChild<QLineEdit *>("xTxt");
+    QCOMPARE(entry->accessibleName(), QStringLiteral("x from node i"));
+    QTRY_COMPARE(QApplication::focusWidget(), entry);
+    typeInto(entry, x);
+    QTest::keyClick(entry, Qt::Key_Return);
+
+    auto *answer = panel->findChild<QLabel *>("valuesAtX");
+    QVERIFY2(answer->text().startsWith(answerStart), qPrintable(answer->text()));
+    QCOMPARE(answer->textFormat(), Qt::PlainText);
+    const bool refused = answerStart.startsWith("x from node i");
+    QCOMPARE(canvasBox()->cursorSample().has_value(), !refused);
+    if (refused)
+        QCOMPARE(entry->selectedText(), x);
+    else
+        QCOMPARE(canvasBox()->accessibleDescription(),
+                 qstr(readoutSentence(canvasBox()->view().cursorReadout())));
+    QCOMPARE(picture(), before);
+    QVERIFY(answerer->texts.isEmpty());
+}
+
+void TestMainFrm::valuesAreCopiedAndSaved()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // Ctrl+Shift+C anywhere: the table for a spreadsheet of the user's locale.
+    field("Def_iTxt")->setFocus();
+    QTest::keyClick(field("Def_iTxt"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), qstr(valuesTable(Defaults, numberLocale())));
+
+    // The CSV through the save dialog, with its suffix added, written whole.
+    QTemporaryDir dir;
+    answerer->paths << dir.filePath("values") << dir.filePath("gone/values.csv");
+    auto *save = canvasBox()->findChild<QAction *>("saveValuesAction");
+    save->trigger();
+    QFile file(dir.filePath("values.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray::fromStdString(valuesCsv(*canvasBox()->drawnPlot())));
+    QVERIFY(answerer->texts.isEmpty());
+
+    save->trigger();
+    QTRY_COMPARE(answerer->texts.size(), 1);
+    QVERIFY2(answerer->texts.first().startsWith(
+                 QString("Could not save the values to \"%1\": ").arg(dir.filePath("gone/values.csv"))),
+             qPrintable(answerer->texts.first()));
+    QCOMPARE(answerer->dialogs, QStringList({"Save values as", "Save values as"}));
 }
 
 QTEST_MAIN(TestMainFrm)

@@ -3,6 +3,7 @@
 #include "testlocale.h"
 #include "ui/pictureview.h"
 #include "ui/resulttext.h"
+#include "ui/valuetexts.h"
 
 #include <QTest>
 
@@ -29,6 +30,9 @@ private slots:
     void refusedRedrawChangesNothing();
     void resizeKeepsAPictureThroughARefusal();
     void nestedRedrawLeavesTheNewestValues();
+    void valuesAtMovesTheCursorThere();
+    void refusedValuesChangeNothingElse();
+    void valuesToCopyAndToSave();
 
 private:
     BeamTexts textsOf(const std::vector<std::string> &five)
@@ -140,8 +144,12 @@ void TestPictureView::shortcutsAndMenuKeys_data()
     QTest::newRow("Cmd+C too") << int(Key::C) << unsigned(MetaModifier) << true << true << FaceAction::CopyPicture;
     QTest::newRow("Ctrl+C elsewhere copies text") << int(Key::C) << unsigned(ControlModifier) << false << false
                                                   << FaceAction::None;
-    QTest::newRow("Ctrl+Shift+C is not copying") << int(Key::C) << unsigned(ControlModifier | ShiftModifier) << true
-                                                 << false << FaceAction::None;
+    QTest::newRow("Ctrl+Shift+C copies the values, anywhere") << int(Key::C) << unsigned(ControlModifier | ShiftModifier)
+                                                              << false << true << FaceAction::CopyText;
+    QTest::newRow("Ctrl+G asks for the values at x") << int(Key::G) << unsigned(ControlModifier) << false << true
+                                                     << FaceAction::ShowValuesPanel;
+    QTest::newRow("Ctrl+Alt+C is nothing") << int(Key::C) << unsigned(ControlModifier | AltModifier) << true << false
+                                           << FaceAction::None;
     QTest::newRow("Ctrl+S anywhere saves") << int(Key::S) << unsigned(ControlModifier) << false << true
                                            << FaceAction::SavePicture;
     QTest::newRow("Shift+F10 opens the menu") << int(Key::F10) << unsigned(ShiftModifier) << true << true
@@ -176,9 +184,10 @@ void TestPictureView::menuOffersWhatTheFaceCanSave()
         return entries;
     };
     QCOMPARE(texts(*view), QStringList({"Copy picture", "Save picture as PNG\u2026", "Save picture as SVG\u2026",
-                                        "Show shape functions (after a separator)"}));
+                                        "Values at x\u2026 (after a separator)", "Copy values",
+                                        "Save values as CSV\u2026", "Show shape functions (after a separator)"}));
     const PictureView everything(&metrics, {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf});
-    QCOMPARE(texts(everything).size(), 5);
+    QCOMPARE(texts(everything).size(), 8);
     QCOMPARE(QString::fromUtf8(everything.menu()[3].text), QString("Save picture as PDF\u2026"));
 
     // A format the face cannot write is not saved, whatever asks.
@@ -264,6 +273,56 @@ void TestPictureView::nestedRedrawLeavesTheNewestValues()
     const BeamValues expected = std::get<BeamValues>(readBeamValues(newer));
     QVERIFY(view->accepted() == expected);
     QVERIFY(view->drawn()->beam == expected);
+}
+
+void TestPictureView::valuesAtMovesTheCursorThere()
+{
+    // Between two samples: the cursor stands at the abscissa itself, and reads it.
+    const Reaction reaction = view->valuesAt("1.5");
+    QVERIFY(reaction.handled);
+    QVERIFY(!view->valuesRefused());
+    const plot::DrawnPlot drawn = *view->drawn();
+    QCOMPARE(view->valuesAnswer(), valuesAtText(drawn.beam, 1500));
+    QCOMPARE(view->cursorSample(), std::optional<int>(61)); // 1500 mm of 10000 on 405 intervals: 60.75
+    QCOMPARE(view->cursorColumn(), std::optional<double>(plot::columnOfAbscissa(drawn, 1500)));
+    QCOMPARE(view->cursorReadout(), plot::readoutForAbscissa(drawn, 1500));
+    QVERIFY(view->cursorReadout().rfind("x = 1500 mm\n", 0) == 0);
+    QCOMPARE(view->description(), readoutSentence(view->cursorReadout()));
+
+    // The walk goes on from the nearest sample.
+    view->key(Key::ArrowRight, NoModifier);
+    QCOMPARE(view->cursorSample(), std::optional<int>(62));
+    QCOMPARE(view->cursorReadout(), plot::readoutForSample(drawn, 62));
+}
+
+void TestPictureView::refusedValuesChangeNothingElse()
+{
+    view->key(Key::End, NoModifier);
+    const std::string readout = view->cursorReadout();
+    view->valuesAt("12");
+    QVERIFY(view->valuesRefused());
+    QCOMPARE(view->valuesAnswer(), std::get<std::string>(readAbscissa("12", 10000)));
+    QCOMPARE(view->cursorSample(), std::optional<int>(405));
+    QCOMPARE(view->cursorReadout(), readout);
+    // The next answer replaces the refusal.
+    view->valuesAt("50%");
+    QVERIFY(!view->valuesRefused());
+    QCOMPARE(view->valuesAnswer(), valuesAtText(view->drawn()->beam, 5000));
+}
+
+void TestPictureView::valuesToCopyAndToSave()
+{
+    const Reaction copy = view->run(Command::CopyValues);
+    QCOMPARE(copy.action, FaceAction::CopyText);
+    QCOMPARE(copy.text, valuesTable(Defaults));
+    const Reaction save = view->run(Command::SaveValues);
+    QCOMPARE(save.action, FaceAction::SaveValues);
+    QCOMPARE(save.text, valuesCsv(*view->drawn()));
+
+    // Under a comma locale the table is written for that locale's spreadsheets.
+    view->setLocale(localeNamed("de_DE"));
+    QCOMPARE(view->run(Command::CopyValues).text, valuesTable(Defaults, localeNamed("de_DE")));
+    QVERIFY(valuesTable(Defaults, localeNamed("de_DE")) != valuesTable(Defaults));
 }
 
 QTEST_APPLESS_MAIN(TestPictureView)
