@@ -120,16 +120,24 @@ val windowDesign()
               return field;
           }));
     d.set("opLayout", opLayout());
+    val panel = val::object();
+    panel.set("title", std::string(valuespanel::Title));
+    panel.set("entryName", std::string(valuespanel::EntryName));
+    panel.set("entryId", std::string(valuespanel::EntryObjectName));
+    panel.set("answerId", std::string(valuespanel::AnswerObjectName));
+    panel.set("prompt", std::string(valuespanel::Prompt));
+    d.set("valuesPanel", panel);
     return d;
 }
 
 // A browser's key names for the keys the picture answers to.
 Key keyNamed(const std::string &name)
 {
-    static constexpr std::array<std::pair<std::string_view, Key>, 15> Names{{
+    static constexpr std::array<std::pair<std::string_view, Key>, 17> Names{{
         {"ArrowLeft", Key::ArrowLeft}, {"ArrowRight", Key::ArrowRight}, {"Home", Key::Home}, {"End", Key::End},
         {"m", Key::M}, {"M", Key::M}, {"Escape", Key::Escape}, {"F10", Key::F10}, {"ContextMenu", Key::ContextMenu},
-        {"c", Key::C}, {"C", Key::C}, {"s", Key::S}, {"S", Key::S}, {"Esc", Key::Escape}, {"Apps", Key::ContextMenu},
+        {"c", Key::C}, {"C", Key::C}, {"g", Key::G}, {"G", Key::G}, {"s", Key::S}, {"S", Key::S},
+        {"Esc", Key::Escape}, {"Apps", Key::ContextMenu},
     }};
     for (const auto &[keyName, key] : Names) {
         if (name == keyName)
@@ -140,7 +148,8 @@ Key keyNamed(const std::string &name)
 
 const char *actionName(FaceAction action)
 {
-    static constexpr std::array<const char *, 4> Names{"", "openMenu", "copyPicture", "savePicture"};
+    static constexpr std::array<const char *, 7> Names{"",           "openMenu", "copyPicture", "savePicture",
+                                                       "showValuesPanel", "copyText", "saveValues"};
     return Names[std::size_t(action)];
 }
 
@@ -190,6 +199,10 @@ public:
     }
 
     val focusLost() { return answer(view.focusLost()); }
+
+    val valuesAt(const std::string &text) { return answer(view.valuesAt(text)); }
+    std::string valuesAnswer() const { return view.valuesAnswer(); }
+    bool valuesRefused() const { return view.valuesRefused(); }
 
     val menu() const
     {
@@ -280,12 +293,14 @@ private:
         val answer = val::object();
         answer.set("handled", reaction.handled);
         answer.set("action", std::string(actionName(reaction.action)));
-        if (reaction.action == FaceAction::SavePicture) {
-            const PictureFormatInfo &format = formatInfo(reaction.format);
-            answer.set("format", std::string(format.suffix));
-            answer.set("fileName", std::string(format.defaultName));
-            answer.set("mediaType", std::string(format.mediaType));
+        if (reaction.action == FaceAction::SavePicture || reaction.action == FaceAction::SaveValues) {
+            const FileType &file =
+                reaction.action == FaceAction::SavePicture ? formatInfo(reaction.format) : ValuesFile;
+            answer.set("format", std::string(file.suffix));
+            answer.set("fileName", std::string(file.defaultName));
+            answer.set("mediaType", std::string(file.mediaType));
         }
+        answer.set("text", reaction.text);
         answer.set("announcement", reaction.announcement);
         answer.set("message", reaction.message);
         answer.set("field", reaction.field ? val(std::string(fieldInfo(*reaction.field).objectName)) : val::null());
@@ -305,6 +320,8 @@ EMSCRIPTEN_BINDINGS(function_graphs)
     emscripten::function("design", &windowDesign);
     emscripten::function("saveFailure", &saveFailureMessage);
     emscripten::function("copyFailure", &copyFailureMessage);
+    emscripten::function("valuesSaveFailure", &valuesSaveFailureMessage);
+    emscripten::function("valuesCopyFailure", &valuesCopyFailureMessage);
     emscripten::class_<PagePicture>("PagePicture")
         .constructor<>()
         .function("setLocale", &PagePicture::setLocale)
@@ -314,6 +331,9 @@ EMSCRIPTEN_BINDINGS(function_graphs)
         .function("key", &PagePicture::key)
         .function("run", &PagePicture::run)
         .function("focusLost", &PagePicture::focusLost)
+        .function("valuesAt", &PagePicture::valuesAt)
+        .function("valuesAnswer", &PagePicture::valuesAnswer)
+        .function("valuesRefused", &PagePicture::valuesRefused)
         .function("menu", &PagePicture::menu)
         .function("readoutAt", &PagePicture::readoutAt)
         .function("columnOfSample", &PagePicture::columnOfSample)

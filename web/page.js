@@ -179,6 +179,80 @@ function updateMenu(page) {
     }
 }
 
+// The panel that gives the values at a chosen abscissa, outside the window so that the
+// window stays as designed; hidden until asked for.
+function buildValuesPanel(texts) {
+    const panel = document.createElement('section');
+    panel.id = 'valuesPanel';
+    panel.setAttribute('role', 'dialog');
+    panel.setAttribute('aria-labelledby', 'valuesPanelTitle');
+    panel.hidden = true;
+    const title = document.createElement('h2');
+    title.id = 'valuesPanelTitle';
+    title.textContent = texts.title;
+    const close = document.createElement('button');
+    close.type = 'button';
+    close.className = 'close';
+    close.textContent = '\u00d7';
+    close.setAttribute('aria-label', 'Close');
+    const label = document.createElement('label');
+    label.textContent = `${texts.entryName}: `;
+    const entry = document.createElement('input');
+    entry.type = 'text';
+    entry.id = texts.entryId;
+    entry.autocomplete = 'off';
+    entry.spellcheck = false;
+    entry.setAttribute('aria-label', texts.entryName);
+    label.append(entry);
+    const answer = document.createElement('output');
+    answer.id = texts.answerId;
+    answer.setAttribute('role', 'status');
+    answer.setAttribute('aria-live', 'polite');
+    answer.textContent = texts.prompt;
+    panel.append(title, close, label, answer);
+    document.querySelector('main').append(panel);
+    return {panel, entry, answer, close};
+}
+
+function openValuesPanel(page) {
+    page.values.panel.hidden = false;
+    page.values.entry.focus();
+    page.values.entry.select();
+}
+
+function closeValuesPanel(page) {
+    page.values.panel.hidden = true;
+    page.ui.canvas.focus();
+}
+
+function askValues(page) {
+    const values = page.values;
+    const reaction = page.picture.valuesAt(wellFormed(values.entry.value));
+    values.answer.textContent = page.picture.valuesAnswer();
+    values.answer.classList.toggle('refused', page.picture.valuesRefused());
+    if (page.picture.valuesRefused()) {
+        values.entry.select();
+    }
+    follow(page, reaction);
+}
+
+function wireValuesPanel(page) {
+    const values = page.values;
+    values.entry.addEventListener('keydown', (event) => {
+        if (event.key === 'Enter') {
+            event.preventDefault();
+            askValues(page);
+        }
+    });
+    values.panel.addEventListener('keydown', (event) => {
+        if (event.key === 'Escape') {
+            event.preventDefault();
+            closeValuesPanel(page);
+        }
+    });
+    values.close.addEventListener('click', () => closeValuesPanel(page));
+}
+
 function cssColor(rgb) {
     return `#${rgb.toString(16).padStart(6, '0')}`;
 }
@@ -464,6 +538,25 @@ function reasonOf(error) {
     return reason.replace(/\.$/, '');
 }
 
+async function copyText(page, text) {
+    try {
+        if (!navigator.clipboard?.writeText) {
+            throw new Error('this browser cannot put text on the clipboard');
+        }
+        await navigator.clipboard.writeText(text);
+    } catch (error) {
+        say(page, page.core.valuesCopyFailure(wellFormed(reasonOf(error))));
+    }
+}
+
+function saveValues(page, reaction) {
+    try {
+        download(new Blob([reaction.text], {type: reaction.mediaType}), reaction.fileName);
+    } catch (error) {
+        say(page, page.core.valuesSaveFailure(reaction.fileName, wellFormed(reasonOf(error))));
+    }
+}
+
 async function savePicture(page, reaction) {
     try {
         const blob = reaction.format === 'png' ? await pictureBlob(page.ui.canvas)
@@ -494,6 +587,12 @@ function runAction(page, reaction) {
         return copyPicture(page);
     case 'savePicture':
         return savePicture(page, reaction);
+    case 'showValuesPanel':
+        return openValuesPanel(page);
+    case 'copyText':
+        return copyText(page, reaction.text);
+    case 'saveValues':
+        return saveValues(page, reaction);
     default:
         return undefined;
     }
@@ -647,6 +746,7 @@ function createPage(core, font) {
         font,
         layout: design.opLayout,
         ui: buildWindow(design, host),
+        values: buildValuesPanel(design.valuesPanel),
         dashPatterns: design.dashPatterns,
         message: document.getElementById('message'),
         description: document.getElementById('pictureDescription'),
@@ -680,6 +780,7 @@ async function start() {
     page.ui.button.addEventListener('click', () => drawFromTexts(page, 'click'));
     wirePicture(page);
     wireMenu(page);
+    wireValuesPanel(page);
     watchPixelRatio(() => repaint(page));
 
     drawFromTexts(page, 'start');

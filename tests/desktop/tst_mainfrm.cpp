@@ -692,6 +692,33 @@ void TestMainFrm::sharedCases()
         marked << v.toInt();
     QCOMPARE(QList<int>(drawn->markedSamples.begin(), drawn->markedSamples.end()), marked);
     QCOMPARE(picture(), expected(window->beamValues()));
+
+    if (testCase.contains("valuesAt")) {
+        const QJsonObject values = testCase["valuesAt"].toObject();
+        canvasBox()->findChild<QAction *>("valuesAtAction")->trigger();
+        auto *panel = window->findChild<QDialog *>("valuesPanel");
+        auto *entry = panel->findChild<QLineEdit *>("xTxt");
+        typeInto(entry, values["x"].toString());
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(panel->findChild<QLabel *>("valuesAtX")->text(), values["answer"].toString());
+        QCOMPARE(canvasBox()->cursorSample().has_value(), !values["refused"].toBool());
+        panel->close();
+    }
+    if (testCase.contains("table")) {
+        canvasBox()->findChild<QAction *>("copyValuesAction")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), testCase["table"].toString());
+    }
+    if (testCase.contains("csv")) {
+        const QJsonObject csv = testCase["csv"].toObject();
+        QTemporaryDir dir;
+        answerer->paths << dir.filePath("values.csv");
+        canvasBox()->findChild<QAction *>("saveValuesAction")->trigger();
+        QFile file(dir.filePath("values.csv"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QCOMPARE(saved.count("\r\n"), csv["lines"].toInt());
+        QVERIFY(saved.startsWith(csv["start"].toString().toUtf8()));
+    }
 }
 
 void TestMainFrm::messagesShowTextAsTyped()

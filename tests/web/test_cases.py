@@ -4,8 +4,10 @@ For every case: the page is loaded in the case's language, the texts it names ar
 into their fields (the rest keep their defaults) and "Draw function" is clicked. A drawn
 case must give the table's label and marked samples, and the canvas's pixels must show
 them: the red marker in exactly the marked samples' columns, the blue curve through the
-samples. A refused case must show the table's message in the alert region with the named
-field focused and its text selected, and leave the picture and its description alone.
+samples, and where the case asks, the values panel's answer at x, the table of values that
+"Copy values" puts on the clipboard and the CSV that "Save values as CSV" downloads. A
+refused case must show the table's message in the alert region with the named field
+focused and its text selected, and leave the picture and its description alone.
 
     test_cases.py --page=build-web/index.html --cases=tests/cases.json
 Exits 77 when Chromium, its driver or Selenium is missing; fails when the page is.
@@ -31,6 +33,8 @@ OVERDRAW_REACH = 2
 # Wider than any glyph of the 11-pixel label font, to keep clear of the label.
 LABEL_GLYPH_WIDTH = 8
 LABEL_HEIGHT = 14
+# Polling for a download or the clipboard: a bound on waiting, never a measure of speed.
+WAIT_SECONDS = 20
 
 options = None
 session = None
@@ -94,6 +98,10 @@ class CaseTableTest(unittest.TestCase):
             self.check_refusal(case["refusal"], result, alert, before, description)
         else:
             self.check_drawn(case, result, alert)
+            self.check_values(case)
+
+    def check_values(self, case):
+        check_values_case(self, case)
 
     def check_refusal(self, refusal, result, alert, before, description):
         self.assertEqual(result, {"drawn": False, "field": refusal["field"], "message": refusal["message"]})
@@ -134,6 +142,64 @@ class CaseTableTest(unittest.TestCase):
             r, g, b, a = picture.pixel(math.floor(x), math.floor(y))
             self.assertTrue(b == 255 and r <= BLUE_CURVE_MOST_RED_GREEN and g <= BLUE_CURVE_MOST_RED_GREEN,
                             f"sample at ({x:.2f}, {y:.2f}) is ({r}, {g}, {b})")
+
+
+def press(*keys):
+    """Presses keys together on whatever has the focus, the last one last."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    chain = ActionChains(session.driver)
+    for key in keys[:-1]:
+        chain = chain.key_down(key)
+    chain = chain.send_keys(keys[-1])
+    for key in reversed(keys[:-1]):
+        chain = chain.key_up(key)
+    chain.perform()
+
+
+def choose(item_text):
+    """Chooses an entry of the picture's menu with the keyboard."""
+    from selenium.webdriver.common.keys import Keys
+    session.run("document.getElementById('Picture1').focus()")
+    press(Keys.SHIFT, Keys.F10)
+    items = session.run("return [...document.querySelectorAll('#pictureMenu [role^=menuitem]')]"
+                        ".map(i => i.textContent)")
+    for _ in range(items.index(item_text)):
+        press(Keys.ARROW_DOWN)
+    press(Keys.ENTER)
+
+
+def wait_for(condition, what):
+    from selenium.webdriver.support.ui import WebDriverWait
+    return WebDriverWait(session.driver, WAIT_SECONDS).until(lambda driver: condition(), what)
+
+
+def check_values_case(test, case):
+    from selenium.webdriver.common.keys import Keys
+    if "valuesAt" in case:
+        values = case["valuesAt"]
+        session.run("document.getElementById('Picture1').focus()")
+        press(Keys.CONTROL, "g")
+        test.assertEqual(session.run("return document.activeElement.id"), "xTxt")
+        browser.type_text(session.driver, "xTxt", values["x"])
+        press(Keys.ENTER)
+        test.assertEqual(session.run("return document.getElementById('valuesAtX').textContent"), values["answer"])
+        test.assertEqual(session.run("return functionGraphs.cursorSample() === null"), values.get("refused", False))
+    if "table" in case:
+        session.driver.execute_cdp_cmd("Browser.grantPermissions",
+                                       {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        session.run("document.getElementById('Picture1').focus()")
+        press(Keys.CONTROL, Keys.SHIFT, "c")
+        wait_for(lambda: session.driver.execute_async_script(
+            "navigator.clipboard.readText().then(arguments[0], () => arguments[0](null))") == case["table"],
+            "the table on the clipboard")
+    if "csv" in case:
+        path = session.downloads / "deflection-values.csv"
+        path.unlink(missing_ok=True)
+        choose("Save values as CSV\u2026")
+        wait_for(lambda: path.is_file() and not list(session.downloads.glob("*.crdownload")), "the CSV downloaded")
+        saved = path.read_bytes()
+        test.assertEqual(saved.count(b"\r\n"), case["csv"]["lines"])
+        test.assertTrue(saved.startswith(case["csv"]["start"].encode()), saved[:120])
 
 
 def main():

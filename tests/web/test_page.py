@@ -23,7 +23,7 @@ FOCUSABLE_KINDS = ("canvas", "textbox", "button")
 CANVAS_PLACE = {"left": 27, "top": 9, "width": 410, "height": 235}
 PICTURE_SIZE = (406, 231)
 PANEL_PLACE = {"left": 27, "top": 248, "width": 409, "height": 217}
-DEFAULT_DESCRIPTION_START = "Largest deflection 19.62 mm at 3851.85 mm from node i"
+DEFAULT_DESCRIPTION_START = "Largest deflection 19.62 mm at 3846.15 mm from node i"
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 # Polling for a download or the clipboard: a bound on waiting, never a measure of speed.
 WAIT_SECONDS = 20
@@ -375,7 +375,7 @@ class DrawingTest(PageTest):
         type_text("Def_iTxt", "20")
         click("Command1")
         description = session.run("return functionGraphs.lastResult().description")
-        self.assertTrue(description.startswith("Largest deflection 27 mm at 2888.89 mm"), description)
+        self.assertTrue(description.startswith("Largest deflection 27 mm at 2896.52 mm"), description)
         self.assertEqual(canvas_node()["description"]["value"], description)
         live = session.run("""
             const live = document.getElementById('announcer');
@@ -491,7 +491,8 @@ class MenuTest(PageTest):
         items = session.run("return [...document.querySelectorAll('#pictureMenu [role^=menuitem]')]"
                             ".map(i => [i.textContent, i.getAttribute('role'), i.getAttribute('aria-checked')])")
         self.assertEqual(items, [["Copy picture", "menuitem", None], ["Save picture as PNG\u2026", "menuitem", None],
-                                 ["Save picture as SVG\u2026", "menuitem", None],
+                                 ["Save picture as SVG\u2026", "menuitem", None], ["Values at x\u2026", "menuitem", None],
+                                 ["Copy values", "menuitem", None], ["Save values as CSV\u2026", "menuitem", None],
                                  ["Show shape functions", "menuitemcheckbox", "false"]])
         self.assertTrue(is_hidden("pictureMenu"))
         open_menu()
@@ -663,6 +664,47 @@ class MenuTest(PageTest):
         self.assertEqual(session.run("return document.querySelector('[data-command=showShapeFunctions]')"
                                      ".getAttribute('aria-checked')"), "false")
         self.assertEqual(session.picture(), before)
+
+
+class ValuesTest(PageTest):
+    def test_values_panel_answers_below_the_window_and_moves_the_cursor(self):
+        window = session.run("return document.getElementById('window').getBoundingClientRect().toJSON()")
+        before = session.picture()
+        self.assertTrue(is_hidden("valuesPanel"))
+        choose("Values at x\u2026")
+        self.assertFalse(is_hidden("valuesPanel"))
+        self.assertEqual(session.run("return document.activeElement.id"), "xTxt")
+        self.assertEqual(session.run("return document.getElementById('xTxt').getAttribute('aria-label')"),
+                         "x from node i")
+        self.assertEqual(session.run("return document.getElementById('valuesAtX').getAttribute('role')"), "status")
+        panel = session.run("return document.getElementById('valuesPanel').getBoundingClientRect().toJSON()")
+        self.assertGreaterEqual(panel["top"], window["bottom"])
+        # The window keeps its size (a scroll bar may come and move it sideways).
+        after = session.run("return document.getElementById('window').getBoundingClientRect().toJSON()")
+        self.assertEqual((after["width"], after["height"]), (window["width"], window["height"]))
+
+        type_text("xTxt", "25%")
+        press("ENTER")
+        self.assertTrue(text_of("valuesAtX").startswith("At x = 2.5 m: deflection "), text_of("valuesAtX"))
+        readout = session.run("return functionGraphs.picture().cursor().readout")
+        self.assertTrue(readout.startswith("x = 2500 mm\n"), readout)
+        self.assertFalse(is_hidden("cursorLine"))
+        self.assertEqual(text_of("readout"), readout)
+        self.assertEqual(session.picture(), before)
+
+        # A refusal is said in the panel, its text selected for typing over; nothing else moves.
+        type_text("xTxt", "abc")
+        press("ENTER")
+        self.assertEqual(text_of("valuesAtX"), session.core("valuesAnswer"))
+        self.assertTrue(session.core("valuesRefused"))
+        self.assertEqual(session.run("const e = document.activeElement; return [e.id, e.selectionStart, e.selectionEnd]"),
+                         ["xTxt", 0, 3])
+        self.assertEqual(session.run("return functionGraphs.picture().cursor().readout"), readout)
+        self.assertEqual(text_of("message"), "")
+
+        press("ESCAPE")
+        self.assertTrue(is_hidden("valuesPanel"))
+        self.assertEqual(session.run("return document.activeElement.id"), "Picture1")
 
 
 class ServedTest(unittest.TestCase):
