@@ -362,7 +362,29 @@ void MainFrm::showValuesPanel()
             valuesPanel->setAnswer(QString::fromStdString(view.valuesAnswer()), view.valuesRefused());
         });
     }
+    if (!valuesPanel->isVisible())
+        placeBeside(valuesPanel);
     valuesPanel->open();
+}
+
+void MainFrm::placeBeside(QWidget *panel)
+{
+    // Beside the window, where the picture stays in sight: on its right, else its left,
+    // else below it, within the screen.
+    panel->adjustSize();
+    const QRect frame = frameGeometry();
+    const QSize size = panel->frameGeometry().size();
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(frame.topLeft(), frame.size() * 3);
+    constexpr int Gap = 8;
+    const QList<QPoint> places{frame.topRight() + QPoint(Gap, 0), frame.topLeft() - QPoint(size.width() + Gap, 0),
+                               frame.bottomLeft() + QPoint(0, Gap)};
+    for (const QPoint &place : places) {
+        if (screenArea.contains(QRect(place, size))) {
+            panel->move(place);
+            return;
+        }
+    }
+    panel->move(places.front());
 }
 
 QString MainFrm::askSavePath(const QString &title, const QStringList &filters, const FileType &type)

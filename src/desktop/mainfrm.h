@@ -86,6 +86,7 @@ private:
     // Does what the picture's view asks after an event, and shows what it now holds.
     void apply(const Reaction &reaction);
     void showValuesPanel();
+    void placeBeside(QWidget *panel);
     // Asks a save dialog for a file of the given type, starting where the last file went.
     QString askSavePath(const QString &title, const QStringList &filters, const FileType &type);
     void report(const std::string &message, std::optional<BeamField> field);

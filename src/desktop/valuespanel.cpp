@@ -6,6 +6,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace {
+
+// Wide enough for an answer's first clause on one line.
+constexpr int AnswerWidth = 340;
+
+} // namespace
+
 ValuesPanel::ValuesPanel(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("valuesPanel"));
@@ -22,9 +29,11 @@ ValuesPanel::ValuesPanel(QWidget *parent) : QDialog(parent)
     answerLabel->setTextFormat(Qt::PlainText); // it quotes what was typed
     answerLabel->setWordWrap(true);
     answerLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    answerLabel->setMinimumWidth(320);
+    // A fixed width, so that a longer answer makes the panel taller, never wider.
+    answerLabel->setFixedWidth(AnswerWidth);
 
     auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(caption);
     layout->addWidget(entry);
     layout->addWidget(answerLabel);
