@@ -33,9 +33,13 @@ var functionGraphsWasm = ((packed) => {
         let bit = 0;
         let out = new Uint8Array(4 * input.length);
         let length = 0;
+        const damaged = () => new Error('the core\'s module is damaged');
         const bits = (count) => {
             let value = 0;
             for (let k = 0; k < count; ++k) {
+                if (at >= input.length) {
+                    throw damaged();
+                }
                 value |= ((input[at] >> bit) & 1) << k;
                 if (++bit === 8) {
                     bit = 0;
@@ -83,7 +87,7 @@ var functionGraphsWasm = ((packed) => {
                 first = (first + counts[size]) << 1;
                 value <<= 1;
             }
-            throw new Error('the core\'s module is damaged');
+            throw damaged();
         };
         const lengthBase = [];
         const lengthExtra = [];
@@ -113,6 +117,9 @@ var functionGraphsWasm = ((packed) => {
                 }
                 const stored = input[at] | (input[at + 1] << 8);
                 at += 4;
+                if (at + stored > input.length) {
+                    throw damaged();
+                }
                 for (let k = 0; k < stored; ++k) {
                     put(input[at++]);
                 }
