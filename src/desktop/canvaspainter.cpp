@@ -3,6 +3,7 @@
 #include "ui/windowdesign.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
@@ -50,6 +51,8 @@ void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size,
 {
     const double ascent = QFontMetricsF(font, painter.device()).ascent();
     for (const DrawOp &op : ops) {
+        if (snap == Snap::ToPixels ? !paintedOnScreen(op) : !paintedInVectors(op))
+            continue;
         switch (op.kind) {
         case DrawOp::Fill:
             painter.fillRect(QRect(QPoint(0, 0), size), QColor(op.color));
@@ -91,6 +94,16 @@ void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size,
                     polygon << unsnapped(p);
                 painter.drawPolyline(polygon);
             }
+            break;
+        }
+        case DrawOp::Bezier: {
+            // Vector drawings only: the screen has the samples it stands for.
+            if (snap == Snap::ToPixels || op.points.empty())
+                break;
+            QPainterPath path(unsnapped(op.points.front()));
+            for (std::size_t n = 1; n + 2 < op.points.size(); n += 3)
+                path.cubicTo(unsnapped(op.points[n]), unsnapped(op.points[n + 1]), unsnapped(op.points[n + 2]));
+            painter.strokePath(path, pen(op));
             break;
         }
         case DrawOp::Text: {

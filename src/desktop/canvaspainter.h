@@ -26,7 +26,8 @@ private:
 };
 
 // How the drawing list lands on a device: on the screen's image every point snaps to the
-// pixel it falls in, as the canvas always drew; in a vector file nothing is rounded.
+// pixel it falls in, as the canvas always drew; in a vector file nothing is rounded, and
+// each curve is its exact form rather than the screen's samples.
 enum class Snap { ToPixels, None };
 
 // Paints the canvas's drawing list with the painter, in logical pixels.

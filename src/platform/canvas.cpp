@@ -80,6 +80,11 @@ void Canvas::Scale(double x1, double y1, double x2, double y2)
 
 PointF CanvasMapping::toPixel(float x, float y) const
 {
+    return exactPixel(x, y);
+}
+
+PointF CanvasMapping::exactPixel(double x, double y) const
+{
     if (pixels)
         return PointF{x, y};
     return PointF{(x - left) / width * size.width, (y - top) / height * size.height};
@@ -95,7 +100,7 @@ PointF CanvasMapping::fromPixel(PointF pixel) const
 void Canvas::PSet(float x, float y)
 {
     record(DrawOp{.kind = DrawOp::Dot, .color = ForeColor, .width = std::max(DrawWidth, 1), .from = toPixel(x, y),
-                  .to = toPixel(x, y)});
+                  .to = toPixel(x, y), .rendering = rendering()});
     CurrentX = x;
     CurrentY = y;
 }
@@ -108,7 +113,7 @@ void Canvas::Line(float x, float y, Rgb color)
 void Canvas::Line(float x1, float y1, float x2, float y2, Rgb color)
 {
     record(DrawOp{.kind = DrawOp::Line, .color = color, .width = std::max(DrawWidth, 1), .from = toPixel(x1, y1),
-                  .to = toPixel(x2, y2)});
+                  .to = toPixel(x2, y2), .rendering = rendering()});
     CurrentX = x2;
     CurrentY = y2;
 }
@@ -117,15 +122,27 @@ void Canvas::Print(std::string_view text)
 {
     const PointF at = toPixel(CurrentX, CurrentY);
     record(DrawOp{.kind = DrawOp::Text, .color = ForeColor, .width = std::max(DrawWidth, 1), .from = at, .to = at,
-                  .text = std::string(text)});
+                  .text = std::string(text), .rendering = rendering()});
 }
 
 void Canvas::polyline(const std::vector<PointF> &points, Rgb color, Dash dash)
 {
-    DrawOp op{.kind = DrawOp::Polyline, .color = color, .width = std::max(DrawWidth, 1), .dash = dash};
+    DrawOp op{.kind = DrawOp::Polyline, .color = color, .width = std::max(DrawWidth, 1), .dash = dash,
+              .rendering = rendering()};
     op.points.reserve(points.size());
     for (const PointF &p : points)
         op.points.push_back(toPixel(float(p.x), float(p.y)));
+    record(std::move(op));
+}
+
+void Canvas::bezier(const std::vector<PointF> &points, Rgb color, Dash dash)
+{
+    DrawOp op{.kind = DrawOp::Bezier, .color = color, .width = std::max(DrawWidth, 1), .dash = dash,
+              .rendering = Rendering::VectorOnly};
+    const CanvasMapping map = mapping();
+    op.points.reserve(points.size());
+    for (const PointF &p : points)
+        op.points.push_back(map.exactPixel(p.x, p.y));
     record(std::move(op));
 }
 

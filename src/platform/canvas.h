@@ -35,10 +35,6 @@ struct SizeF
     double height = 0;
 };
 
-// One thing the canvas was told to draw, in logical pixels of its inner area (0, 0 at
-// the top-left corner, y downwards) at the position the drawing call meant: nothing is
-// rounded to the pixel grid here, so a face may snap for the screen or keep the true
-// positions for a vector file.
 // How a line is stroked: solid, or one of the dash patterns below.
 enum class Dash { Solid, Dashed, Dotted, DashDot, LongDash };
 
@@ -46,6 +42,15 @@ enum class Dash { Solid, Dashed, Dotted, DashDot, LongDash };
 // of one pixel. Every face strokes with these.
 const std::vector<double> &dashPattern(Dash dash);
 
+// Where an operation is painted: everywhere, on the screen only (and its pixel copies),
+// or in vector drawings only. A curve is sampled for the screen's pixels, while a vector
+// drawing holds its exact form instead.
+enum class Rendering { Both, ScreenOnly, VectorOnly };
+
+// One thing the canvas was told to draw, in logical pixels of its inner area (0, 0 at
+// the top-left corner, y downwards) at the position the drawing call meant: nothing is
+// rounded to the pixel grid here, so a face may snap for the screen or keep the true
+// positions for a vector file.
 struct DrawOp
 {
     enum Kind {
@@ -54,6 +59,8 @@ struct DrawOp
         Line,     // from `from` to `to`, `width` pixels wide
         Text,     // `text` with the top-left corner of its line at `from`
         Polyline, // through `points`, one stroke, so that its dashes run on
+        Bezier,   // cubic segments through `points`, one stroke: a start, then two control
+                  // points and an end for each segment
     };
 
     Kind kind = Fill;
@@ -64,9 +71,21 @@ struct DrawOp
     std::string text{};
     Dash dash = Dash::Solid;
     std::vector<PointF> points{};
+    Rendering rendering = Rendering::Both;
 
     bool operator==(const DrawOp &) const = default;
 };
+
+// Which operations a face paints: the screen and its pixel copies, or a vector drawing.
+inline bool paintedOnScreen(const DrawOp &op)
+{
+    return op.rendering != Rendering::VectorOnly;
+}
+
+inline bool paintedInVectors(const DrawOp &op)
+{
+    return op.rendering != Rendering::ScreenOnly;
+}
 
 // Far outside any canvas, yet safe to convert to int: where coordinates are clamped
 // before they are painted.
@@ -117,6 +136,8 @@ struct CanvasMapping
 
     // From single precision, as the drawing calls take coordinates.
     PointF toPixel(float x, float y) const;
+    // From double precision, for points that must not lose digits on the way.
+    PointF exactPixel(double x, double y) const;
     PointF fromPixel(PointF pixel) const;
 };
 
@@ -150,6 +171,11 @@ public:
     void Print(std::string_view text);
     // A line through points in the current coordinates, in one stroke.
     void polyline(const std::vector<PointF> &points, Rgb color, Dash dash);
+    // Cubic Bezier segments through points in the current coordinates (a start, then two
+    // control points and an end for each), converted in double precision, in one stroke:
+    // the exact form of a curve for vector drawings only. The screen keeps the samples
+    // drawn for it with ScreenOnly set.
+    void bezier(const std::vector<PointF> &points, Rgb color, Dash dash);
 
     // Size of a text in logical pixels when printed on the canvas.
     SizeF textSize(std::string_view text) const;
@@ -172,9 +198,13 @@ public:
     int DrawWidth = 1;
     float CurrentX = 0;
     float CurrentY = 0;
+    // While set, what is drawn shows on the screen only: the samples of a curve that
+    // bezier() draws exactly for vector drawings.
+    bool ScreenOnly = false;
 
 private:
     void record(DrawOp op);
+    Rendering rendering() const { return ScreenOnly ? Rendering::ScreenOnly : Rendering::Both; }
 
     Size logicalSize;
     const TextMetrics *textMetrics = nullptr;

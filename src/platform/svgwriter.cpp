@@ -50,6 +50,23 @@ std::string point(PointF p)
     return number(p.x) + ',' + number(p.y);
 }
 
+// Every digit of a point of an exact curve, so that a file holds the curve itself.
+std::string exactPoint(PointF p)
+{
+    return formatShortest(p.x) + ',' + formatShortest(p.y);
+}
+
+std::string dashArray(const DrawOp &op)
+{
+    std::string dashes;
+    for (const double length : dashPattern(op.dash)) {
+        if (!dashes.empty())
+            dashes += ' ';
+        dashes += number(length * op.width);
+    }
+    return dashes.empty() ? dashes : "\" stroke-dasharray=\"" + dashes;
+}
+
 } // namespace
 
 std::string toSvg(const Canvas &canvas, const SvgFont &font, std::string_view title, std::string_view description)
@@ -65,6 +82,8 @@ std::string toSvg(const Canvas &canvas, const SvgFont &font, std::string_view ti
     const auto &ops = canvas.operations();
     for (std::size_t k = 0; k < ops.size(); ++k) {
         const DrawOp &op = ops[k];
+        if (!paintedInVectors(op))
+            continue;
         switch (op.kind) {
         case DrawOp::Fill:
             svg += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" + colour(op.color) + "\"/>\n";
@@ -77,8 +96,8 @@ std::string toSvg(const Canvas &canvas, const SvgFont &font, std::string_view ti
         case DrawOp::Line: {
             std::string path = "M" + point(op.from) + " L" + point(op.to);
             // Segments that continue one another in the same pen make one smooth path.
-            while (k + 1 < ops.size() && ops[k + 1].kind == DrawOp::Line && ops[k + 1].color == op.color
-                   && ops[k + 1].width == op.width && ops[k + 1].from == ops[k].to) {
+            while (k + 1 < ops.size() && ops[k + 1].kind == DrawOp::Line && paintedInVectors(ops[k + 1])
+                   && ops[k + 1].color == op.color && ops[k + 1].width == op.width && ops[k + 1].from == ops[k].to) {
                 ++k;
                 path += ' ' + point(ops[k].to);
             }
@@ -92,14 +111,22 @@ std::string toSvg(const Canvas &canvas, const SvgFont &font, std::string_view ti
                 path += n == 0 ? "M" : n == 1 ? " L" : " ";
                 path += point(op.points[n]);
             }
-            std::string dashes;
-            for (const double length : dashPattern(op.dash)) {
-                if (!dashes.empty())
-                    dashes += ' ';
-                dashes += number(length * op.width);
-            }
             svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\""
-                   + std::to_string(op.width) + (dashes.empty() ? "" : "\" stroke-dasharray=\"" + dashes) + "\"/>\n";
+                   + std::to_string(op.width) + dashArray(op) + "\"/>\n";
+            break;
+        }
+        case DrawOp::Bezier: {
+            if (op.points.empty())
+                break;
+            std::string path = "M";
+            path += exactPoint(op.points.front());
+            for (std::size_t n = 1; n + 2 < op.points.size(); n += 3)
+                path += " C" + exactPoint(op.points[n]) + ' ' + exactPoint(op.points[n + 1]) + ' '
+                        + exactPoint(op.points[n + 2]);
+            // Solid, it ends square as a line does; dashed, flat as every face dashes.
+            svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\""
+                   + std::to_string(op.width) + (op.dash == Dash::Solid ? "\" stroke-linecap=\"square" : "")
+                   + dashArray(op) + "\"/>\n";
             break;
         }
         case DrawOp::Text:

@@ -15,5 +15,7 @@ struct SvgFont
 
 // The canvas's drawing as an SVG document of its size in pixels, at the true positions
 // of every point (nothing rounded to the pixel grid), so that it stays smooth at any
-// zoom. Connected segments of one colour and width become one path; text stays text.
+// zoom. What is drawn for the screen only is left out, and each exact curve is written
+// with every digit. Connected segments of one colour and width become one path; text
+// stays text.
 std::string toSvg(const Canvas &canvas, const SvgFont &font, std::string_view title, std::string_view description);

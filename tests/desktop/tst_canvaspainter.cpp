@@ -3,6 +3,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 
 // The canvas as the screen shows it: each point lands in the pixel it falls in, at the
@@ -30,6 +31,44 @@ QList<int> rowsWith(const Canvas &canvas, int x, QRgb color)
     return rows;
 }
 
+// What a vector device is told to draw: lines and paths at the positions painted.
+class Recorder : public QPaintEngine
+{
+public:
+    Recorder() : QPaintEngine(PainterPaths) {}
+    QList<QLineF> lines;
+    QList<QPainterPath> paths;
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawLines(const QLineF *l, int count) override
+    {
+        for (int k = 0; k < count; ++k)
+            lines << l[k];
+    }
+    void drawLines(const QLine *l, int count) override
+    {
+        for (int k = 0; k < count; ++k)
+            lines << QLineF(l[k]);
+    }
+    void drawPath(const QPainterPath &path) override { paths << path; }
+    Type type() const override { return User; }
+};
+
+class VectorDevice : public QPaintDevice
+{
+public:
+    mutable Recorder engine;
+    QPaintEngine *paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric m) const override
+    {
+        return m == PdmDpiX || m == PdmDpiY || m == PdmPhysicalDpiX || m == PdmPhysicalDpiY ? 96
+               : m == PdmDevicePixelRatioScaled ? int(devicePixelRatioFScale())
+               : m == PdmDepth ? 32 : m == PdmDevicePixelRatio ? 1 : 30;
+    }
+};
+
 } // namespace
 
 class TestCanvasPainter : public QObject
@@ -46,6 +85,7 @@ private slots:
     void printPutsTheTextBelowAndRightOfThePen();
     void highDensityImageKeepsLogicalCoordinates();
     void vectorPaintingKeepsTruePositions();
+    void exactCurveIsForVectorsAndSamplesForTheScreen();
 };
 
 void TestCanvasPainter::pixelUnits()
@@ -199,43 +239,42 @@ void TestCanvasPainter::vectorPaintingKeepsTruePositions()
     canvas.Scale(0, 0, 90, 90);
     canvas.DrawWidth = 2;
     canvas.Line(1, 1, 61, 1, Red);
-    class Recorder : public QPaintEngine
-    {
-    public:
-        QList<QLineF> lines;
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawLines(const QLineF *l, int count) override
-        {
-            for (int k = 0; k < count; ++k)
-                lines << l[k];
-        }
-        void drawLines(const QLine *l, int count) override
-        {
-            for (int k = 0; k < count; ++k)
-                lines << QLineF(l[k]);
-        }
-        Type type() const override { return User; }
-    };
-    class Device : public QPaintDevice
-    {
-    public:
-        mutable Recorder engine;
-        QPaintEngine *paintEngine() const override { return &engine; }
-        int metric(PaintDeviceMetric m) const override
-        {
-            return m == PdmDpiX || m == PdmDpiY || m == PdmPhysicalDpiX || m == PdmPhysicalDpiY ? 96
-                   : m == PdmDevicePixelRatioScaled ? int(devicePixelRatioFScale())
-                   : m == PdmDepth ? 32 : m == PdmDevicePixelRatio ? 1 : 30;
-        }
-    } device;
+    VectorDevice device;
     QPainter painter(&device);
     paintCanvas(painter, canvas, Snap::None);
     painter.end();
     QCOMPARE(device.engine.lines.size(), 1);
     QCOMPARE(device.engine.lines.first(), QLineF(1.0 / 3, 1.0 / 3, 61.0 / 3, 1.0 / 3));
+}
+
+void TestCanvasPainter::exactCurveIsForVectorsAndSamplesForTheScreen()
+{
+    Canvas canvas(Size{30, 30});
+    canvas.Scale(0, 0, 90, 90);
+    canvas.ScreenOnly = true;
+    canvas.Line(0, 30, 89, 30, Red);
+    canvas.ScreenOnly = false;
+    canvas.bezier({{0, 60}, {30, 60.1}, {60, 60.1}, {89, 60}}, Blue, Dash::Solid);
+
+    QCOMPARE(rowsWith(canvas, 15, Red), QList<int>{10});
+    QCOMPARE(rowsWith(canvas, 15, Blue), QList<int>());
+
+    VectorDevice device;
+    QPainter painter(&device);
+    paintCanvas(painter, canvas, Snap::None);
+    painter.end();
+    QCOMPARE(device.engine.lines.size(), 0);
+    QCOMPARE(device.engine.paths.size(), 1);
+    const QPainterPath &path = device.engine.paths.first();
+    QCOMPARE(path.elementCount(), 4);
+    QCOMPARE(path.elementAt(0).type, QPainterPath::MoveToElement);
+    QCOMPARE(path.elementAt(1).type, QPainterPath::CurveToElement);
+    // Every point where the user scale puts it, with no trip through single precision.
+    const QList<QPointF> user{{0, 60}, {30, 60.1}, {60, 60.1}, {89, 60}};
+    for (int k = 0; k < 4; ++k) {
+        QVERIFY(path.elementAt(k).x == user[k].x() / 90 * 30);
+        QVERIFY(path.elementAt(k).y == user[k].y() / 90 * 30);
+    }
 }
 
 QTEST_MAIN(TestCanvasPainter)

@@ -13,6 +13,7 @@ class TestSvgWriter : public QObject
 
 private slots:
     void writesTheDrawingAtTruePositions();
+    void exactCurveTakesThePlaceOfTheScreensSamples();
     void anyTextMakesWellFormedXml_data();
     void anyTextMakesWellFormedXml();
 };
@@ -48,6 +49,48 @@ void TestSvgWriter::writesTheDrawingAtTruePositions()
     // Text stays text, escaped, at its baseline, with a generic family to fall back on.
     QVERIFY(svg.contains("<text x=\"1\" y=\"12.17\" font-family=\"Liberation Sans, sans-serif\" font-size=\"11\" fill=\"#000000\">a &lt; b &amp; &quot;c&quot;</text>"));
     QCOMPARE(svg.count("<path"), 3);
+}
+
+void TestSvgWriter::exactCurveTakesThePlaceOfTheScreensSamples()
+{
+    Canvas canvas(Size{300, 90});
+    canvas.Cls();
+    canvas.Scale(0, 0, 900, 270);
+    canvas.Line(0, 0, 3, 3, rgb(0, 0, 255));
+    canvas.ScreenOnly = true;
+    canvas.PSet(3, 3);
+    canvas.Line(6, 6, rgb(0, 0, 255));
+    canvas.polyline({{0, 0}, {9, 9}}, rgb(0, 158, 115), Dash::DashDot);
+    canvas.ScreenOnly = false;
+    // Coordinates a float cannot hold: the file has them to the last bit.
+    canvas.bezier({{0.1, 0.2}, {300.1, 0.7}, {600.3, 1e-9}, {900, 269.9}}, rgb(0, 0, 255), Dash::Solid);
+    canvas.bezier({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}, rgb(0, 158, 115), Dash::DashDot);
+
+    const QString svg = QString::fromStdString(toSvg(canvas, SvgFont{}, "", ""));
+    // The screen's samples are left out, even where one continues a line drawn for both.
+    QVERIFY2(svg.contains("<path d=\"M0,0 L1,1\" fill"), qPrintable(svg));
+    QCOMPARE(svg.count("<rect"), 1);
+    QCOMPARE(svg.count("<path"), 3);
+
+    const QRegularExpression solid(R"re(<path d="M(\S+) C(\S+) (\S+) (\S+)" fill="none" stroke="#0000ff" )re"
+                                   R"re(stroke-width="1" stroke-linecap="square"/>)re");
+    const QRegularExpressionMatch curve = solid.match(svg);
+    QVERIFY2(curve.hasMatch(), qPrintable(svg));
+    QList<double> read;
+    for (int n = 1; n <= 4; ++n) {
+        for (const QString &part : curve.captured(n).split(',')) {
+            bool ok = false;
+            read << part.toDouble(&ok);
+            QVERIFY2(ok, qPrintable(part));
+        }
+    }
+    const QList<double> expected{0.1 / 900 * 300, 0.2 / 270 * 90,   300.1 / 900 * 300, 0.7 / 270 * 90,
+                                 600.3 / 900 * 300, 1e-9 / 270 * 90, 900.0 / 900 * 300, 269.9 / 270 * 90};
+    QCOMPARE(read, expected);
+    // Segments chain on; dashes as the samples had them.
+    QVERIFY2(svg.contains(QRegularExpression(R"re(<path d="M0,0 C\S+ \S+ 1,1 C\S+ \S+ 2,2" fill="none" )re"
+                                             R"re(stroke="#009e73" stroke-width="1" stroke-dasharray="6 2 1 2"/>)re")),
+             qPrintable(svg));
 }
 
 void TestSvgWriter::anyTextMakesWellFormedXml_data()
