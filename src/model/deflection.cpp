@@ -80,15 +80,28 @@ double curvatureAt(const BeamValues &beam, double x)
     return 6 * c.a3 * x + 2 * c.a2;
 }
 
-std::array<double, 4> deflectionTerms(const BeamValues &beam, double x)
+std::array<double, 4> bezierHeights(const BeamValues &beam)
+{
+    const double third = beam.Span / 3;
+    return {beam.Def_i, beam.Def_i + beam.Rot_i * third, beam.Def_j - beam.Rot_j * third, beam.Def_j};
+}
+
+std::array<BeamValues, 4> termElements(const BeamValues &beam)
 {
     const double span = beam.Span;
-    return {
-        FunctionEval1(BeamValues{beam.Def_i, 0, 0, 0, span}, x),
-        FunctionEval1(BeamValues{0, beam.Rot_i, 0, 0, span}, x),
-        FunctionEval1(BeamValues{0, 0, beam.Def_j, 0, span}, x),
-        FunctionEval1(BeamValues{0, 0, 0, beam.Rot_j, span}, x),
-    };
+    return {{
+        {beam.Def_i, 0, 0, 0, span},
+        {0, beam.Rot_i, 0, 0, span},
+        {0, 0, beam.Def_j, 0, span},
+        {0, 0, 0, beam.Rot_j, span},
+    }};
+}
+
+std::array<double, 4> deflectionTerms(const BeamValues &beam, double x)
+{
+    const std::array<BeamValues, 4> elements = termElements(beam);
+    return {FunctionEval1(elements[0], x), FunctionEval1(elements[1], x), FunctionEval1(elements[2], x),
+            FunctionEval1(elements[3], x)};
 }
 
 PointValues valuesAt(const BeamValues &beam, double x)

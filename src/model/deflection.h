@@ -20,10 +20,19 @@ double rotationAt(const BeamValues &beam, double x);
 // the element.
 double curvatureAt(const BeamValues &beam, double x);
 
-// The four terms whose sum is the deflection at x: node i's translation, node i's
-// rotation, node j's translation and node j's rotation, each times its shape function.
-// Each is the deflection function itself on the element with that one end value and
-// the others zero, so they add up to FunctionEval1 but for rounding.
+// The deflection as one cubic Bezier segment over [0, Span]: the heights of its control
+// points at 0, Span / 3, 2 Span / 3 and Span. Exact, not fitted: the inner two lie along
+// the end slopes, a third of the length out.
+std::array<double, 4> bezierHeights(const BeamValues &beam);
+
+// The element with one end value of the beam and the others zero, for each of the four
+// terms below in turn: node i's translation, node i's rotation, node j's translation and
+// node j's rotation.
+std::array<BeamValues, 4> termElements(const BeamValues &beam);
+
+// The four terms whose sum is the deflection at x, each the deflection of its term
+// element (the end value times its shape function), so they add up to FunctionEval1 but
+// for rounding.
 std::array<double, 4> deflectionTerms(const BeamValues &beam, double x);
 
 // Everything the cubic tells about one abscissa: deflection (mm), rotation (rad),

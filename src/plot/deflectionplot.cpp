@@ -90,9 +90,22 @@ void keepLabelInside(Canvas &canvas, const std::string &label, float lineX)
         penToPixel(canvas, left, top);
 }
 
+// The curve of a cubic element for vector drawings: one Bezier segment, exactly the
+// cubic, drawn in place of its samples there.
+void drawExactCurve(Canvas &canvas, const BeamValues &element, Rgb color, Dash dash)
+{
+    const std::array<double, 4> heights = bezierHeights(element);
+    const double span = element.Span;
+    canvas.bezier({{0, heights[0]}, {span / 3, heights[1]}, {2 * span / 3, heights[2]}, {span, heights[3]}},
+                  color, dash);
+}
+
 std::string markExtreme(Canvas &canvas, const NumberLocale &locale, double span, double maxDef, double x,
                         double d)
 {
+    // The marker and its label are drawn amid the curve's samples but belong to every
+    // picture.
+    canvas.ScreenOnly = false;
     canvas.Line(x, 0, x, d, MarkerColor);
     canvas.CurrentX = x + span * LabelOffset;
     canvas.CurrentY = d / 2;
@@ -102,6 +115,7 @@ std::string markExtreme(Canvas &canvas, const NumberLocale &locale, double span,
     canvas.Print(label);
     canvas.CurrentX = x;
     canvas.CurrentY = d;
+    canvas.ScreenOnly = true;
     return label;
 }
 
@@ -158,16 +172,20 @@ void drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels)
 void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> &terms)
 {
     std::vector<PointF> pixels;
+    const std::array<BeamValues, 4> elements = termElements(drawn.beam);
     for (std::size_t k = 0; k < ShapeTerms.size(); ++k) {
         std::vector<PointF> points;
         points.reserve(terms.size());
         for (int i = 0; i <= drawn.lastSample; ++i)
             points.push_back(PointF{drawn.abscissa(i), terms[i][k]});
         canvas.DrawWidth = 1;
+        canvas.ScreenOnly = true;
         canvas.polyline(points, ShapeTerms[k].color, ShapeTerms[k].dash);
+        canvas.ScreenOnly = false;
         // Where the canvas put them, for placing the legend.
         const std::vector<PointF> &drawnPoints = canvas.operations().back().points;
         pixels.insert(pixels.end(), drawnPoints.begin(), drawnPoints.end());
+        drawExactCurve(canvas, elements[k], ShapeTerms[k].color, ShapeTerms[k].dash);
     }
     // The curve itself, for placing the legend: its terms' sum is near enough.
     for (int i = 0; i <= drawn.lastSample; ++i) {
@@ -273,6 +291,7 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         drawTerms(canvas, drawn, terms);
     canvas.ForeColor = CurveColor;
     canvas.DrawWidth = 1;
+    canvas.ScreenOnly = true;
     canvas.PSet(0, FunctionEval1(beam, 0));
 
     // A run of samples at the extreme (a plateau) is marked once, at its first sample.
@@ -290,6 +309,8 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         }
         onExtreme = atExtreme;
     }
+    canvas.ScreenOnly = false;
+    drawExactCurve(canvas, beam, CurveColor, Dash::Solid);
 
     canvas.DrawWidth = AxisWidth;
     canvas.Line(0, 0, Span, 0, AxisColor);

@@ -55,8 +55,10 @@ struct DrawnPlot
 // from 0 to Span, user coordinates with a margin around the element (positive deflection
 // downward), the curve in blue, a red line and a label at the extreme deflection, and
 // the beam axis in black on top. Asked for, the four shape-function terms go beneath
-// them, and the view grows to hold them. Everything is computed and checked before the
-// canvas is cleared, so a refused redraw returns the reason and leaves the old picture.
+// them, and the view grows to hold them. The samples are for the screen: vector drawings
+// have each curve exactly instead, as one Bezier segment. Everything is computed and
+// checked before the canvas is cleared, so a refused redraw returns the reason and
+// leaves the old picture.
 [[nodiscard]] std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValues &beam,
                                                                 const NumberLocale &locale = {},
                                                                 const PlotOptions &options = {});

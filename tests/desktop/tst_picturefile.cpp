@@ -1,8 +1,11 @@
 #include "defaultbeam.h"
 #include "desktop/canvaspainter.h"
 #include "desktop/picturefile.h"
+#include "model/deflection.h"
+#include "plot/shapeterms.h"
 #include "testlocale.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QProcess>
@@ -12,9 +15,13 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
+#include <array>
 #include <csignal>
 #include <sys/resource.h>
+
+Q_DECLARE_METATYPE(BeamValues)
 
 namespace {
 
@@ -103,6 +110,105 @@ QList<double> curveRows(const QImage &image)
     return rows;
 }
 
+// A cubic Bezier segment as a vector file strokes it.
+struct VectorCurve
+{
+    QRgb colour;
+    double width;
+    QList<double> dashes;
+    std::array<QPointF, 4> points;
+};
+
+QList<double> numbers(const QString &text)
+{
+    QList<double> list;
+    for (const QString &part : text.split(QRegularExpression("[ ,]+"), Qt::SkipEmptyParts))
+        list << part.toDouble();
+    return list;
+}
+
+// The SVG's paths that hold a curve command, and how many paths there are of each colour.
+QList<VectorCurve> svgCurves(const QByteArray &svg, QHash<QRgb, int> &pathsOfColour)
+{
+    QList<VectorCurve> curves;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"path")
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QRgb colour = QColor::fromString(a.value("stroke")).rgb();
+        ++pathsOfColour[colour];
+        if (!a.value("d").contains('C'))
+            continue;
+        // One segment: anything else leaves the points unread.
+        static const QRegularExpression bezier(R"(^M(\S+) C(\S+) (\S+) (\S+)$)");
+        const QRegularExpressionMatch m = bezier.match(a.value("d"));
+        VectorCurve curve{colour, a.value("stroke-width").toDouble(), numbers(a.value("stroke-dasharray").toString()),
+                          {}};
+        for (int n = 0; n < 4; ++n) {
+            const QList<double> xy = numbers(m.captured(n + 1));
+            curve.points[n] = xy.size() == 2 ? QPointF(xy[0], xy[1]) : QPointF(qQNaN(), qQNaN());
+        }
+        curves << curve;
+    }
+    return curves;
+}
+
+// The PDF's curves: each stroke of one "c" operator after its pen, in the page's
+// content streams.
+QList<VectorCurve> pdfCurves(const QByteArray &pdf)
+{
+    QList<VectorCurve> curves;
+    static const QRegularExpression curve(
+        R"re((\S+) (\S+) (\S+) SCN\s+(\S+) w \d+ J \S+ M \d+ j \[([^\]]*)\]\s*0\s+d\s+)re"
+        R"re((\S+ \S+) m\s+(\S+ \S+) (\S+ \S+) (\S+ \S+) c\s+S\s)re");
+    for (qsizetype at = pdf.indexOf("stream"); at >= 0;) {
+        qsizetype begin = at + 6;
+        begin += pdf.mid(begin, 2) == "\r\n" ? 2 : pdf.mid(begin, 1) == "\n" ? 1 : 0;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (begin == at + 6 || end < 0)
+            break;
+        at = pdf.indexOf("stream", end + 9);
+        QByteArray data = pdf.mid(begin, end - begin);
+        // qUncompress takes zlib's stream after the size it unpacks to, which it grows if short.
+        const qsizetype object = pdf.lastIndexOf("obj", begin);
+        if (pdf.mid(object, begin - object).contains("/FlateDecode"))
+            data = qUncompress(QByteArray("\x01\0\0\0", 4) + data);
+        const QString content = QString::fromLatin1(data);
+        for (const QRegularExpressionMatch &m : curve.globalMatch(content)) {
+            VectorCurve c{qRgb(qRound(m.captured(1).toDouble() * 255), qRound(m.captured(2).toDouble() * 255),
+                               qRound(m.captured(3).toDouble() * 255)),
+                          m.captured(4).toDouble(), numbers(m.captured(5)), {}};
+            for (int n = 0; n < 4; ++n) {
+                const QList<double> xy = numbers(m.captured(6 + n));
+                c.points[n] = QPointF(xy[0], xy[1]);
+            }
+            curves << c;
+        }
+    }
+    return curves;
+}
+
+// How far a Bezier segment in pixels lies from the element's cubic as the mapping draws
+// it, at most: its ends from node i and node j, and a thousand points along it from the
+// cubic at the same abscissa.
+double offTheCubic(const std::array<QPointF, 4> &p, const BeamValues &element, const CanvasMapping &mapping)
+{
+    auto truePixel = [&](double x) { return mapping.exactPixel(x, FunctionEval1(element, x)); };
+    const PointF nodeI = truePixel(0);
+    const PointF nodeJ = truePixel(element.Span);
+    double worst = std::max({std::abs(p[0].x() - nodeI.x), std::abs(p[0].y() - nodeI.y),
+                             std::abs(p[3].x() - nodeJ.x), std::abs(p[3].y() - nodeJ.y)});
+    for (int k = 0; k < 1000; ++k) {
+        const double t = k / 999.0;
+        const double s = 1 - t;
+        const QPointF b = s * s * s * p[0] + 3 * s * s * t * p[1] + 3 * s * t * t * p[2] + t * t * t * p[3];
+        const double x = mapping.fromPixel(PointF{b.x(), b.y()}).x;
+        worst = std::max(worst, std::abs(truePixel(x).y - b.y()));
+    }
+    return std::isnan(worst) ? qInf() : worst;
+}
+
 QStringList listing(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
@@ -127,6 +233,8 @@ private slots:
     void writeFailingMidwayLeavesNothing();
     void vectorCurveIsSmoothWhenZoomed_data();
     void vectorCurveIsSmoothWhenZoomed();
+    void vectorCurvesAreTheExactCubics_data();
+    void vectorCurvesAreTheExactCubics();
     void pdfPageIsTheCanvasAt96Dpi();
 
 private:
@@ -326,21 +434,86 @@ void TestPictureFile::vectorCurveIsSmoothWhenZoomed()
         QPainter(&zoomed).drawImage(0, 0, QImage(prefix + ".png"));
     }
 
-    // The true curve: the samples' own positions, joined by straight lines.
-    std::vector<PointF> samples;
-    for (const DrawOp &op : drawn.canvas.operations()) {
-        if (op.kind == DrawOp::Line && op.color == plot::CurveColor)
-            samples.push_back(op.to);
-    }
     const QList<double> rows = curveRows(zoomed);
     double worst = 0;
-    for (std::size_t k = 1; k < samples.size() && samples[k].x < 160; ++k) {
-        const int column = int(std::floor(samples[k].x * Zoom));
-        if (column <= 40 * Zoom || rows[column] < 0)
+    for (int column = 40 * Zoom + 1; column < 160 * Zoom; ++column) {
+        if (rows[column] < 0)
             continue;
-        worst = std::max(worst, std::abs((rows[column] + 0.5) / Zoom - samples[k].y));
+        const double x = drawn.plot.mapping.fromPixel(PointF{(column + 0.5) / Zoom, 0}).x;
+        const double y = drawn.plot.mapping.exactPixel(x, FunctionEval1(Defaults, x)).y;
+        worst = std::max(worst, std::abs((rows[column] + 0.5) / Zoom - y));
     }
     QVERIFY2(worst < 0.25, qPrintable(QString("off by %1 screen pixels").arg(worst)));
+}
+
+void TestPictureFile::vectorCurvesAreTheExactCubics_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<bool>("shapeFunctions");
+
+    const BeamValues mirrored{Defaults.Def_i, Defaults.Rot_i, Defaults.Def_j, Defaults.Rot_j, -Defaults.Span};
+    for (const QString format : {"svg", "pdf"}) {
+        QTest::addRow("%s", qPrintable(format)) << format << Defaults << false;
+        QTest::addRow("%s, shape functions", qPrintable(format)) << format << Defaults << true;
+        QTest::addRow("%s, negative length, shape functions", qPrintable(format)) << format << mirrored << true;
+    }
+}
+
+void TestPictureFile::vectorCurvesAreTheExactCubics()
+{
+    // The curve and each term are one cubic Bezier segment from node i to node j, which
+    // is the element's cubic itself, in the colour, width and dashes of the screen's
+    // samples, which the file does not hold.
+    QFETCH(QString, format);
+    QFETCH(BeamValues, beam);
+    QFETCH(bool, shapeFunctions);
+    Canvas canvas(Size{DesignInner.width(), DesignInner.height()}, &metrics());
+    const auto drawn = std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, {}, plot::PlotOptions{shapeFunctions}));
+
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    QList<VectorCurve> curves;
+    QHash<QRgb, int> pathsOfColour;
+    if (format == "svg") {
+        QVERIFY(writeSvg(buffer, canvas, drawn));
+        curves = svgCurves(file, pathsOfColour);
+    } else {
+        QVERIFY(writePdf(buffer, canvas));
+        curves = pdfCurves(file);
+    }
+
+    struct Expected
+    {
+        QRgb colour;
+        Dash dash;
+        BeamValues element;
+    };
+    QList<Expected> expected;
+    if (shapeFunctions) {
+        const std::array<BeamValues, 4> elements = termElements(beam);
+        for (std::size_t k = 0; k < plot::ShapeTerms.size(); ++k)
+            expected << Expected{plot::ShapeTerms[k].color, plot::ShapeTerms[k].dash, elements[k]};
+    }
+    expected << Expected{plot::CurveColor, Dash::Solid, beam};
+    QCOMPARE(curves.size(), expected.size());
+    const double tolerance = 1e-6 * DesignInner.height();
+    for (qsizetype k = 0; k < expected.size(); ++k) {
+        const VectorCurve &curve = curves[k];
+        QCOMPARE(curve.colour, QRgb(expected[k].colour));
+        QCOMPARE(curve.width, 1.0);
+        const std::vector<double> &pattern = dashPattern(expected[k].dash);
+        QCOMPARE(curve.dashes, QList<double>(pattern.begin(), pattern.end()));
+        const double off = offTheCubic(curve.points, expected[k].element, drawn.mapping);
+        QVERIFY2(off <= tolerance, qPrintable(QString("curve %1 off by %2 pixels").arg(k).arg(off)));
+    }
+    // Besides the curve, a term has only its legend's stroke.
+    if (format == "svg") {
+        QCOMPARE(pathsOfColour.value(QRgb(plot::CurveColor)), 1);
+        for (const plot::ShapeTerm &term : plot::ShapeTerms)
+            QCOMPARE(pathsOfColour.value(QRgb(term.color)), shapeFunctions ? 2 : 0);
+    }
 }
 
 void TestPictureFile::pdfPageIsTheCanvasAt96Dpi()

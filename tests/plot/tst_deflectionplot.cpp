@@ -147,6 +147,8 @@ private slots:
     void labelFollowsTheLocale();
     void shapeFunctionsGoBeneathAndStayInView_data();
     void shapeFunctionsGoBeneathAndStayInView();
+    void curvesAreSampledForTheScreenAndExactForVectors_data();
+    void curvesAreSampledForTheScreenAndExactForVectors();
 
 private:
     QImage draw(const BeamValues &beam, QSize size = DesignInner);
@@ -517,12 +519,13 @@ void TestDeflectionPlot::shapeFunctionsGoBeneathAndStayInView()
     QVERIFY(on.markedSamples == off.markedSamples);
     QCOMPARE(on.label, off.label);
 
-    // Four curves, one per term, in its colour and dashes, then the legend, then the
-    // design's drawing on top of them, in its usual order, ending with the axis.
+    // Four curves, one per term, in its colour and dashes (each sampled, then exact), then
+    // the legend, then the design's drawing on top of them, in its usual order, ending
+    // with the axis.
     const std::vector<DrawOp> &ops = canvas.operations();
     QCOMPARE(ops.front().kind, DrawOp::Fill);
     for (std::size_t k = 0; k < plot::ShapeTerms.size(); ++k) {
-        const DrawOp &term = ops[1 + k];
+        const DrawOp &term = ops[1 + 2 * k];
         QCOMPARE(term.kind, DrawOp::Polyline);
         QCOMPARE(term.color, plot::ShapeTerms[k].color);
         QCOMPARE(term.dash, plot::ShapeTerms[k].dash);
@@ -536,7 +539,7 @@ void TestDeflectionPlot::shapeFunctionsGoBeneathAndStayInView()
     });
     QVERIFY(firstBlue != ops.end());
     QStringList legend;
-    for (auto it = ops.begin() + 1 + plot::ShapeTerms.size(); it != firstBlue; ++it) {
+    for (auto it = ops.begin() + 1 + 2 * plot::ShapeTerms.size(); it != firstBlue; ++it) {
         if (it->kind == DrawOp::Text)
             legend << qstr(it->text);
     }
@@ -544,6 +547,70 @@ void TestDeflectionPlot::shapeFunctionsGoBeneathAndStayInView()
     QCOMPARE(std::size_t(ops.end() - firstBlue), plain.operations().size() - 1);
     QCOMPARE(ops.back().color, plot::AxisColor);
     QCOMPARE(ops.back().width, plot::AxisWidth);
+}
+
+void TestDeflectionPlot::curvesAreSampledForTheScreenAndExactForVectors_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<bool>("shapeFunctions");
+    QTest::addColumn<QStringList>("drawing"); // runs of like operations, in order
+
+    const QStringList curve{"fill white", "dot screen curve", "line screen curve", "line marker", "text black",
+                            "line screen curve", "bezier vector curve", "line black"};
+    QTest::newRow("defaults") << Defaults << false << curve;
+    QStringList terms;
+    QStringList legend;
+    for (const plot::ShapeTerm &term : plot::ShapeTerms) {
+        terms << QStringLiteral("polyline screen %1").arg(term.colorName)
+              << QStringLiteral("bezier vector %1").arg(term.colorName);
+        legend << QStringLiteral("polyline %1").arg(term.colorName) << "text black";
+    }
+    QTest::newRow("shape functions") << Defaults << true << QStringList{"fill white"} + terms + legend + curve.mid(1);
+    // Marked at node i and node j: the marks among the samples are for every picture.
+    QTest::newRow("peaks at both ends")
+        << BeamValues{10, -0.002, 10, 0.002, 1.0e4} << false
+        << QStringList{"fill white", "dot screen curve", "line screen curve", "line marker", "text black",
+                       "line screen curve", "line marker", "text black", "bezier vector curve", "line black"};
+}
+
+void TestDeflectionPlot::curvesAreSampledForTheScreenAndExactForVectors()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(bool, shapeFunctions);
+    QFETCH(QStringList, drawing);
+
+    Canvas canvas(Size{DesignInner.width(), DesignInner.height()}, &metrics());
+    QVERIFY(std::holds_alternative<plot::DrawnPlot>(
+        plot::drawDeflection(canvas, beam, {}, plot::PlotOptions{shapeFunctions})));
+
+    auto colour = [](Rgb c) -> QString {
+        for (const plot::ShapeTerm &term : plot::ShapeTerms) {
+            if (c == term.color)
+                return term.colorName;
+        }
+        return c == plot::CurveColor ? "curve" : c == plot::MarkerColor ? "marker" : c == Canvas::BackColor ? "white"
+               : c == plot::AxisColor ? "black" : QString::number(c, 16);
+    };
+    const QStringList kinds{"fill", "dot", "line", "text", "polyline", "bezier"};
+    const QStringList renderings{"", " screen", " vector"};
+    QStringList runs;
+    const DrawOp *sampled = nullptr;
+    for (const DrawOp &op : canvas.operations()) {
+        const QString run = kinds[op.kind] + renderings[int(op.rendering)] + ' ' + colour(op.color);
+        if (runs.isEmpty() || runs.last() != run)
+            runs << run;
+        // The exact curve is stroked as the samples it stands for.
+        if (op.rendering == Rendering::ScreenOnly) {
+            sampled = &op;
+        } else if (op.kind == DrawOp::Bezier) {
+            QVERIFY(sampled);
+            QCOMPARE(op.color, sampled->color);
+            QCOMPARE(op.width, sampled->width);
+            QCOMPARE(op.dash, sampled->dash);
+            QCOMPARE(op.points.size(), std::size_t(4));
+        }
+    }
+    QCOMPARE(runs, drawing);
 }
 
 QTEST_MAIN(TestDeflectionPlot)
