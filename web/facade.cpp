@@ -257,12 +257,14 @@ public:
     std::string resultDescription() const { return view.resultDescription(); }
     double revision() const { return double(view.canvas().revision()); }
 
-    // The drawing list snapped to the screen's pixels, as numbers in this module's memory
+    // The drawing list for the screen, snapped to its pixels, as numbers in this module's memory
     // laid out as opLayout() says, valid until the next call; the texts in opTexts().
     val screenOps()
     {
         numbers.clear();
         for (const DrawOp &op : view.canvas().operations()) {
+            if (!paintedOnScreen(op))
+                continue;
             numbers.insert(numbers.end(), {double(op.kind), double(op.color & 0xffffff), double(op.width),
                                            double(op.dash), snappedPixel(op.from.x), snappedPixel(op.from.y),
                                            snappedPixel(op.to.x), snappedPixel(op.to.y), double(op.points.size())});
@@ -276,7 +278,7 @@ public:
     {
         val texts = val::array();
         for (const DrawOp &op : view.canvas().operations()) {
-            if (op.kind == DrawOp::Text)
+            if (op.kind == DrawOp::Text && paintedOnScreen(op))
                 texts.call<void>("push", op.text);
         }
         return texts;
