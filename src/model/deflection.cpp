@@ -45,6 +45,10 @@ UnitSlope unitSlope(const BeamValues &beam)
 // coefficient of the slope is summed from; this many times their size is well beyond it.
 constexpr double NoiseMargin = 0x1p-40;
 
+// b^2 - 4ac of coefficients scaled to at most one moves by at most this many times
+// their own error.
+constexpr double DiscriminantNoise = 10;
+
 double slopePartsSize(const BeamValues &beam)
 {
     return 6 * (std::abs(beam.Def_i) + std::abs(beam.Def_j))
@@ -70,14 +74,17 @@ double FunctionEval1(const BeamValues &beam, double x)
 
 double rotationAt(const BeamValues &beam, double x)
 {
-    const Cubic c = coefficients(beam);
-    return (3 * c.a3 * x + 2 * c.a2) * x + c.a1;
+    // From the slope along the element's own coordinate, whose coefficients do not cancel
+    // as the power form's do: a curvature of exactly 4 /km reads 4, not 4.000000000000002.
+    const UnitSlope slope = unitSlope(beam);
+    const double u = x / beam.Span;
+    return ((slope.a * u + slope.b) * u + slope.c) / beam.Span;
 }
 
 double curvatureAt(const BeamValues &beam, double x)
 {
-    const Cubic c = coefficients(beam);
-    return 6 * c.a3 * x + 2 * c.a2;
+    const UnitSlope slope = unitSlope(beam);
+    return (2 * slope.a * (x / beam.Span) + slope.b) / (beam.Span * beam.Span);
 }
 
 std::array<double, 4> bezierHeights(const BeamValues &beam)
@@ -120,11 +127,15 @@ std::vector<double> stationaryPoints(const BeamValues &beam)
         return {};
     const double a = slope.a / size, b = slope.b / size, c = slope.c / size;
 
+    // A discriminant within the coefficients' rounding is a double root: the slope touches
+    // zero without changing its sign, a level inflection rather than an extreme, which
+    // rounding would otherwise give as none, one or two points a hair apart.
+    const double noise = DiscriminantNoise * NoiseMargin * slopePartsSize(beam) / size;
     std::vector<double> roots;
     if (a == 0) {
         if (b != 0)
             roots.push_back(-c / b);
-    } else if (const double disc = discriminant(a, b, c); disc >= 0) {
+    } else if (const double disc = discriminant(a, b, c); disc > noise) {
         // The root that adds numbers of one sign first, the other from the product of the
         // roots: neither loses digits, and where a is tiny against b the second is the
         // near-linear root and the first lies far outside.

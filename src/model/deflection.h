@@ -48,10 +48,10 @@ struct PointValues
 
 PointValues valuesAt(const BeamValues &beam, double x);
 
-// The abscissas strictly between the ends where the slope is zero, in order from node i
-// (descending x for a negative length). None where the slope is constant: a level
-// element has no point of its own to name. A double root of the slope, a level
-// inflection, is given once.
+// The abscissas strictly between the ends where the slope is zero and changes its sign:
+// the extremes inside the element, in order from node i (descending x for a negative
+// length). None where the slope is constant: a level element has no point of its own to
+// name. A double root of the slope, a level inflection, is no extreme and is not given.
 std::vector<double> stationaryPoints(const BeamValues &beam);
 
 // Where the curvature changes sign, if that is strictly between the ends; nothing where

@@ -313,6 +313,13 @@ void TestDeflection::stationaryAndInflectionPoints_data()
     QTest::newRow("rigid translation, level everywhere") << BeamValues{7.5, 0, 7.5, 0, 3000} << QList<double>{}
                                                          << none;
     QTest::newRow("all zero") << BeamValues{0, 0, 0, 0, 1.0e4} << QList<double>{} << none;
+    // The slope touches zero at mid-span without changing sign: a level inflection, no
+    // extreme, whatever the rounding of the decimal texts makes of the double root.
+    QTest::newRow("level inflection") << BeamValues{-1, 0.0012, 1, 0.0012, 5000} << QList<double>{} << 2500.0;
+    QTest::newRow("level inflection, other decimals") << BeamValues{-1, 0.002, 1, 0.002, 3000} << QList<double>{}
+                                                      << 1500.0;
+    QTest::newRow("level inflection, thirds") << BeamValues{-1, 1.0 / 3000, 1, 1.0 / 3000, 9000} << QList<double>{}
+                                              << 4500.0;
 }
 
 void TestDeflection::stationaryAndInflectionPoints()
