@@ -210,7 +210,7 @@ public:
             val entry = val::object();
             entry.set("name", std::string(item.name));
             entry.set("text", std::string(item.text));
-            entry.set("shortcut", std::string(item.shortcut));
+            entry.set("shortcut", item.shortcut);
             entry.set("checkable", item.checkable);
             entry.set("checked", item.checked);
             entry.set("separatorBefore", item.separatorBefore);

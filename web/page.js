@@ -215,6 +215,10 @@ function buildValuesPanel(texts) {
 }
 
 function openValuesPanel(page) {
+    // Closing it gives the focus back to where it came from, as a dialog does.
+    if (page.values.panel.hidden) {
+        page.values.returnFocus = document.activeElement;
+    }
     page.values.panel.hidden = false;
     page.values.entry.focus();
     page.values.entry.select();
@@ -222,18 +226,22 @@ function openValuesPanel(page) {
 
 function closeValuesPanel(page) {
     page.values.panel.hidden = true;
-    page.ui.canvas.focus();
+    (page.values.returnFocus ?? page.ui.canvas).focus();
+}
+
+function showValuesAnswer(page) {
+    const answer = page.picture.valuesAnswer();
+    if (page.values.answer.textContent !== answer) {
+        page.values.answer.textContent = answer;
+    }
+    page.values.answer.classList.toggle('refused', page.picture.valuesRefused());
 }
 
 function askValues(page) {
-    const values = page.values;
-    const reaction = page.picture.valuesAt(wellFormed(values.entry.value));
-    values.answer.textContent = page.picture.valuesAnswer();
-    values.answer.classList.toggle('refused', page.picture.valuesRefused());
+    follow(page, page.picture.valuesAt(wellFormed(page.values.entry.value)));
     if (page.picture.valuesRefused()) {
-        values.entry.select();
+        page.values.entry.select();
     }
-    follow(page, reaction);
 }
 
 function wireValuesPanel(page) {
@@ -488,6 +496,8 @@ function follow(page, reaction) {
         hideReadout(page.readout);
     }
     updateMenu(page);
+    // Every plot answers the panel's question again, for its own values.
+    showValuesAnswer(page);
     if (reaction.announcement) {
         page.announcer.textContent = reaction.announcement;
     }
@@ -732,8 +742,7 @@ function fitToScreen(root, body) {
     root.style.setProperty('--fit', String(Math.min(1, available / designed)));
 }
 
-function createPage(core, font) {
-    const design = core.design();
+function createPage(core, design, font) {
     const host = document.getElementById('window');
     document.documentElement.style.setProperty('--window-width', `${design.width}px`);
     document.documentElement.style.setProperty('--window-height', `${design.height}px`);
@@ -764,12 +773,14 @@ function createPage(core, font) {
 async function start() {
     const measuring = document.createElement('canvas').getContext('2d');
     const core = await createFunctionGraphsCore({measureText: (text) => measuring.measureText(text).width});
-    const font = canvasFont(measuring, core.design());
-    const page = createPage(core, font);
+    const design = core.design();
+    const page = createPage(core, design, canvasFont(measuring, design));
     const separators = numberSeparators(new Intl.NumberFormat());
     page.picture.setLocale(separators.decimal, separators.group);
-    page.picture.setFont(font.families, font.size, font.ascent, font.lineHeight);
+    page.picture.setFont(page.font.families, page.font.size, page.font.ascent, page.font.lineHeight);
     page.picture.resize(page.ui.pictureSize.width, page.ui.pictureSize.height);
+    // The first plot before anything else is wired: it is what the page is opened for.
+    drawFromTexts(page, 'start');
 
     fitToScreen(document.documentElement, document.body);
     window.addEventListener('resize', () => {
@@ -782,8 +793,6 @@ async function start() {
     wireMenu(page);
     wireValuesPanel(page);
     watchPixelRatio(() => repaint(page));
-
-    drawFromTexts(page, 'start');
     return page;
 }
 

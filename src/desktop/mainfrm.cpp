@@ -175,7 +175,7 @@ void MainFrm::createActions()
             Picture1->addAction(separator);
         }
         QAction *action = addShortcutAction(Picture1, (std::string(item.name) + "Action").c_str(),
-                                            QString::fromUtf8(item.text), QKeySequence(QString::fromLatin1(item.shortcut)),
+                                            QString::fromUtf8(item.text), QKeySequence(QString::fromStdString(item.shortcut)),
                                             item.windowWide ? Qt::WindowShortcut : Qt::WidgetShortcut);
         if (item.windowWide)
             addAction(action);
@@ -302,6 +302,9 @@ void MainFrm::DrawFunction(RedrawCause cause)
 void MainFrm::apply(const Reaction &reaction)
 {
     Picture1->showView();
+    // Every plot answers the panel's question again, for its own values.
+    if (valuesPanel)
+        valuesPanel->setAnswer(QString::fromStdString(Picture1->view().valuesAnswer()));
     for (const auto &[command, action] : menuActions) {
         const QSignalBlocker quiet(action);
         if (command == Command::ShowShapeFunctions)
@@ -359,8 +362,14 @@ void MainFrm::showValuesPanel()
             PictureView &view = Picture1->view();
             view.setLocale(numberLocale());
             apply(view.valuesAt(text.toStdString()));
-            valuesPanel->setAnswer(QString::fromStdString(view.valuesAnswer()), view.valuesRefused());
+            if (view.valuesRefused())
+                valuesPanel->selectEntry();
         });
+        // The window's shortcuts work in the panel too.
+        for (const auto &[command, action] : menuActions) {
+            if (action->shortcutContext() == Qt::WindowShortcut)
+                valuesPanel->addAction(action);
+        }
     }
     if (!valuesPanel->isVisible())
         placeBeside(valuesPanel);

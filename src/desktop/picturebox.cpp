@@ -16,9 +16,12 @@
 #include <array>
 #include <utility>
 
+namespace {
+
+// The view's name for a key of Qt's.
 Key viewKey(int qtKey)
 {
-    static constexpr std::array<std::pair<int, Key>, 10> Keys{{
+    static constexpr std::array<std::pair<int, Key>, 11> Keys{{
         {Qt::Key_Left, Key::ArrowLeft},
         {Qt::Key_Right, Key::ArrowRight},
         {Qt::Key_Home, Key::Home},
@@ -28,6 +31,7 @@ Key viewKey(int qtKey)
         {Qt::Key_F10, Key::F10},
         {Qt::Key_Menu, Key::ContextMenu},
         {Qt::Key_C, Key::C},
+        {Qt::Key_G, Key::G},
         {Qt::Key_S, Key::S},
     }};
     for (const auto &[qt, key] : Keys) {
@@ -51,6 +55,8 @@ unsigned viewModifiers(Qt::KeyboardModifiers modifiers)
         bits |= MetaModifier;
     return bits;
 }
+
+} // namespace
 
 PictureBox::PictureBox(QWidget *parent)
     : QFrame(parent), pictureView(&metrics, {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf})

@@ -64,7 +64,3 @@ private:
     QImage painted;
     std::uint64_t paintedRevision = 0;
 };
-
-// The view's name for a key event of Qt's, and its modifiers.
-Key viewKey(int qtKey);
-unsigned viewModifiers(Qt::KeyboardModifiers modifiers);

@@ -49,11 +49,15 @@ void ValuesPanel::open()
     entry->selectAll();
 }
 
-void ValuesPanel::setAnswer(const QString &answer, bool refused)
+void ValuesPanel::setAnswer(const QString &answer)
 {
+    if (answer == answerLabel->text())
+        return;
     answerLabel->setText(answer);
     answerLabel->setAccessibleName(answer);
-    // A refusal is for correcting: the text stays selected to be typed over.
-    if (refused)
-        entry->selectAll();
+}
+
+void ValuesPanel::selectEntry()
+{
+    entry->selectAll();
 }

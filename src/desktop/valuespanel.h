@@ -16,7 +16,9 @@ public:
 
     // Shows the panel with the entry focused and its text selected.
     void open();
-    void setAnswer(const QString &answer, bool refused);
+    void setAnswer(const QString &answer);
+    // After a refusal: the text selected, to be typed over.
+    void selectEntry();
 
 signals:
     void asked(const QString &text);

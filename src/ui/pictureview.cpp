@@ -16,7 +16,7 @@ namespace {
 // Shift and an arrow move the cursor this many samples.
 constexpr int LongStep = 10;
 
-// The picture's menu, in order, with each entry's shortcut as a key and as text.
+// The picture's menu, in order, with each entry's shortcut.
 struct MenuEntry
 {
     Command command;
@@ -24,7 +24,6 @@ struct MenuEntry
     const char *text;
     Key key;
     unsigned modifiers;
-    const char *shortcut;
     bool windowWide;
     bool checkable;
     bool separatorBefore;
@@ -32,18 +31,18 @@ struct MenuEntry
 };
 
 constexpr std::array<MenuEntry, 8> MenuEntries{{
-    {Command::CopyPicture, "copyPicture", "Copy picture", Key::C, ControlModifier, "Ctrl+C", false, false, false, {}},
-    {Command::SavePng, "savePicture", "Save picture as PNG\u2026", Key::S, ControlModifier, "Ctrl+S", true, false,
+    {Command::CopyPicture, "copyPicture", "Copy picture", Key::C, ControlModifier, false, false, false, {}},
+    {Command::SavePng, "savePicture", "Save picture as PNG\u2026", Key::S, ControlModifier, true, false,
      false, PictureFormat::Png},
-    {Command::SaveSvg, "savePictureSvg", "Save picture as SVG\u2026", Key::Other, 0, "", false, false, false,
+    {Command::SaveSvg, "savePictureSvg", "Save picture as SVG\u2026", Key::Other, 0, false, false, false,
      PictureFormat::Svg},
-    {Command::SavePdf, "savePicturePdf", "Save picture as PDF\u2026", Key::Other, 0, "", false, false, false,
+    {Command::SavePdf, "savePicturePdf", "Save picture as PDF\u2026", Key::Other, 0, false, false, false,
      PictureFormat::Pdf},
-    {Command::ValuesAtX, "valuesAt", "Values at x\u2026", Key::G, ControlModifier, "Ctrl+G", true, false, true, {}},
-    {Command::CopyValues, "copyValues", "Copy values", Key::C, ControlModifier | ShiftModifier, "Ctrl+Shift+C", true,
+    {Command::ValuesAtX, "valuesAt", "Values at x\u2026", Key::G, ControlModifier, true, false, true, {}},
+    {Command::CopyValues, "copyValues", "Copy values", Key::C, ControlModifier | ShiftModifier, true,
      false, false, {}},
-    {Command::SaveValues, "saveValues", "Save values as CSV\u2026", Key::Other, 0, "", false, false, false, {}},
-    {Command::ShowShapeFunctions, "showShapeFunctions", "Show shape functions", Key::Other, 0, "", false, true, true,
+    {Command::SaveValues, "saveValues", "Save values as CSV\u2026", Key::Other, 0, false, false, false, {}},
+    {Command::ShowShapeFunctions, "showShapeFunctions", "Show shape functions", Key::Other, 0, false, true, true,
      {}},
 }};
 
@@ -57,6 +56,27 @@ const MenuEntry &entryFor(Command command)
 unsigned shortcutModifiers(unsigned modifiers)
 {
     return modifiers & MetaModifier ? (modifiers & ~unsigned(MetaModifier)) | ControlModifier : modifiers;
+}
+
+int nearestSample(const plot::DrawnPlot &plot, double x)
+{
+    return std::clamp(int(std::lround(x / plot.beam.Span * plot.intervals)), 0, plot.lastSample);
+}
+
+// A shortcut as menus write it, in the portable form both faces read ("Ctrl+Shift+C").
+std::string shortcutText(Key key, unsigned modifiers)
+{
+    static constexpr std::array<std::pair<Key, const char *>, 3> Letters{{{Key::C, "C"}, {Key::G, "G"}, {Key::S, "S"}}};
+    const auto letter =
+        std::find_if(Letters.begin(), Letters.end(), [&](const auto &entry) { return entry.first == key; });
+    if (letter == Letters.end())
+        return {};
+    std::string text;
+    if (modifiers & ControlModifier)
+        text += "Ctrl+";
+    if (modifiers & ShiftModifier)
+        text += "Shift+";
+    return text + letter->second;
 }
 
 Reaction handled(FaceAction action = FaceAction::None)
@@ -86,9 +106,11 @@ void PictureView::resize(Size size)
 {
     if (picture.size() == size)
         return;
+    // The cursor stays where it stood along the beam, on the new canvas's samples.
+    if (cursor && shown && !cursorAbscissa)
+        cursorNear = shown->abscissa(*cursor);
     picture.resize(size);
     shown.reset();
-    cursor.reset();
 }
 
 Reaction PictureView::redraw(const BeamTexts &texts, RedrawCause cause, const std::function<void()> &yield)
@@ -116,6 +138,11 @@ Reaction PictureView::redraw(const BeamTexts &texts, RedrawCause cause, const st
     acceptedValues = values;
     haveAccepted = true;
     acceptedGeneration = std::max(acceptedGeneration, generation);
+    // New values: what is heard is the new result, not a readout of the old curve.
+    if (cause == RedrawCause::Click) {
+        cursor.reset();
+        cursorAbscissa.reset();
+    }
     show(std::get<plot::DrawnPlot>(drawn));
 
     Reaction reaction = handled();
@@ -124,24 +151,30 @@ Reaction PictureView::redraw(const BeamTexts &texts, RedrawCause cause, const st
     return reaction;
 }
 
-bool PictureView::drawAccepted()
+void PictureView::drawAccepted()
 {
     if (!haveAccepted)
-        return false;
+        return;
     const auto drawn = plot::drawDeflection(picture, acceptedValues, numbers, options);
-    if (const auto *plot = std::get_if<plot::DrawnPlot>(&drawn)) {
+    if (const auto *plot = std::get_if<plot::DrawnPlot>(&drawn))
         show(*plot);
-        return true;
-    }
-    return false;
 }
 
 void PictureView::show(const plot::DrawnPlot &plot)
 {
     shown = plot;
-    cursorAbscissa.reset();
+    // A cursor the values panel placed stays at its abscissa while the question has an
+    // answer on this plot; the walk's cursor stays on its sample, or near where it stood.
+    const bool placedByPanel = cursorAbscissa.has_value();
+    if (askedText && !answerValues(placedByPanel) && placedByPanel) {
+        cursor.reset();
+        cursorAbscissa.reset();
+    }
+    if (cursor && cursorNear)
+        cursor = nearestSample(plot, *cursorNear);
     if (cursor)
         cursor = std::clamp(*cursor, 0, plot.lastSample);
+    cursorNear.reset();
 }
 
 Reaction PictureView::key(Key key, unsigned modifiers, KeyTarget target)
@@ -243,23 +276,32 @@ Reaction PictureView::valuesAt(const std::string &text)
 {
     if (!shown)
         return {};
-    const std::variant<double, std::string> read = readAbscissa(text, shown->beam.Span, numbers);
-    answerRefused = std::holds_alternative<std::string>(read);
-    if (answerRefused) {
-        // Nothing else changes: the cursor stays where it was.
-        answer = std::get<std::string>(read);
-        return handled();
-    }
-    const double x = std::get<double>(read);
-    answer = valuesAtText(shown->beam, x, numbers);
-    cursor = std::clamp(int(std::lround(x / shown->beam.Span * shown->intervals)), 0, shown->lastSample);
-    cursorAbscissa = x;
+    askedText = text;
+    // A refusal changes nothing else: the cursor stays where it was.
+    answerValues(true);
     return handled();
 }
 
 bool PictureView::writes(PictureFormat format) const
 {
     return std::find(writable.begin(), writable.end(), format) != writable.end();
+}
+
+bool PictureView::answerValues(bool placeCursor)
+{
+    const std::variant<double, std::string> read = readAbscissa(*askedText, shown->beam.Span, numbers);
+    answerRefused = std::holds_alternative<std::string>(read);
+    if (answerRefused) {
+        answer = std::get<std::string>(read);
+        return false;
+    }
+    const double x = std::get<double>(read);
+    answer = valuesAtText(shown->beam, x, numbers);
+    if (placeCursor) {
+        cursor = nearestSample(*shown, x);
+        cursorAbscissa = x;
+    }
+    return true;
 }
 
 Reaction PictureView::toggleShapeFunctions()
@@ -293,7 +335,8 @@ std::vector<MenuItem> PictureView::menu() const
         if (entry.format && !writes(*entry.format))
             continue;
         const bool checked = entry.command == Command::ShowShapeFunctions && options.shapeFunctions;
-        items.push_back(MenuItem{entry.command, entry.name, entry.text, entry.shortcut, entry.windowWide,
+        items.push_back(MenuItem{entry.command, entry.name, entry.text, shortcutText(entry.key, entry.modifiers),
+                                 entry.windowWide,
                                  entry.checkable, entry.separatorBefore, checked});
     }
     return items;

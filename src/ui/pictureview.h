@@ -62,7 +62,7 @@ struct MenuItem
     Command command;
     const char *name;     // an identifier for the entry
     const char *text;
-    const char *shortcut; // portable text ("Ctrl+S"); empty for none
+    std::string shortcut; // portable text ("Ctrl+S"); empty for none
     bool windowWide;      // the shortcut works anywhere in the window, not just on the picture
     bool checkable;
     bool separatorBefore;
@@ -94,7 +94,6 @@ public:
     PictureView(const TextMetrics *metrics, std::vector<PictureFormat> writable);
 
     void setLocale(const NumberLocale &locale) { numbers = locale; }
-    const NumberLocale &locale() const { return numbers; }
 
     Canvas &canvas() { return picture; }
     const Canvas &canvas() const { return picture; }
@@ -115,7 +114,8 @@ public:
     Reaction focusLost();
 
     // The values at the abscissa typed into the values panel: the answer, or why there is
-    // none. An answer moves the keyboard's cursor to that abscissa.
+    // none. An answer moves the keyboard's cursor to that abscissa. Every later plot
+    // answers the same question again, for its own values.
     Reaction valuesAt(const std::string &text);
     const std::string &valuesAnswer() const { return answer; }
     bool valuesRefused() const { return answerRefused; }
@@ -147,7 +147,10 @@ private:
     Reaction hideCursor(bool announced);
     Reaction toggleShapeFunctions();
     bool writes(PictureFormat format) const;
-    bool drawAccepted();
+    void drawAccepted();
+    // Answers the values panel's last question on the plot on show; with `placeCursor`,
+    // an answer puts the cursor at its abscissa. Whether there was an answer.
+    bool answerValues(bool placeCursor);
     void show(const plot::DrawnPlot &plot);
 
     Canvas picture;
@@ -159,6 +162,8 @@ private:
     std::optional<plot::DrawnPlot> shown;
     std::optional<int> cursor;
     std::optional<double> cursorAbscissa; // where the values panel put the cursor
+    std::optional<double> cursorNear;     // across a resize: where the walk's cursor stood
+    std::optional<std::string> askedText; // the values panel's last question
     std::string answer = valuespanel::Prompt;
     bool answerRefused = false;
     // Redraws are numbered as they start; a nested one that was drawn is newer.

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int LengthDigits = 6;
 
 // "a", "a and b", "a, b and c".
 std::string listed(const std::vector<std::string> &items)
@@ -56,7 +55,7 @@ std::string canvasDescription(const plot::DrawnPlot &plot)
 
     std::string text = "Largest deflection " + millimetres(largest) + " " + listed(places)
                        + " from node i. The deflected shape of the beam over "
-                       + formatSignificant(plot.beam.Span / plot::MillimetresPerMetre, LengthDigits, plot.locale)
+                       + plot::metresText(plot.beam.Span, plot.locale)
                        + " m, positive deflection drawn below the axis; the red line marks the largest.";
     if (plot.options.shapeFunctions) {
         std::vector<std::string> terms;

@@ -1000,6 +1000,14 @@ void TestMainFrm::valuesPanelAnswersAndMovesTheCursor()
                  qstr(readoutSentence(canvasBox()->view().cursorReadout())));
     QCOMPARE(picture(), before);
     QVERIFY(answerer->texts.isEmpty());
+
+    // New values drawn: the panel answers its question again for them.
+    const QString first = answer->text();
+    field("Def_jTxt")->setText("30");
+    click();
+    QCOMPARE(answer->text(), qstr(canvasBox()->view().valuesAnswer()));
+    QCOMPARE(answer->text() != first, !refused);
+    QVERIFY(canvasBox()->accessibleDescription().startsWith("Largest deflection "));
 }
 
 void TestMainFrm::valuesAreCopiedAndSaved()

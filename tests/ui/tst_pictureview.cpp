@@ -33,6 +33,8 @@ private slots:
     void valuesAtMovesTheCursorThere();
     void refusedValuesChangeNothingElse();
     void valuesToCopyAndToSave();
+    void theValuesQuestionIsAnsweredAgainForEveryPlot();
+    void aResizeKeepsTheCursorWhereItStood();
 
 private:
     BeamTexts textsOf(const std::vector<std::string> &five)
@@ -323,6 +325,48 @@ void TestPictureView::valuesToCopyAndToSave()
     view->setLocale(localeNamed("de_DE"));
     QCOMPARE(view->run(Command::CopyValues).text, valuesTable(Defaults, localeNamed("de_DE")));
     QVERIFY(valuesTable(Defaults, localeNamed("de_DE")) != valuesTable(Defaults));
+}
+
+void TestPictureView::theValuesQuestionIsAnsweredAgainForEveryPlot()
+{
+    view->valuesAt("1.5");
+    // The shape functions drawn: the cursor stays at 1.5 m, not at its sample's abscissa.
+    view->run(Command::ShowShapeFunctions);
+    QCOMPARE(view->cursorColumn(), std::optional<double>(plot::columnOfAbscissa(*view->drawn(), 1500)));
+    QVERIFY(view->cursorReadout().rfind("x = 1500 mm\n", 0) == 0);
+
+    // New values: the result is heard, not a readout of the old curve, and the panel
+    // answers for the new values.
+    const Reaction click = view->redraw(textsOf({"10", "0.005", "50", "-0.008", "5"}));
+    QVERIFY(!view->cursorSample());
+    QCOMPARE(click.announcement, view->resultDescription());
+    QCOMPARE(view->valuesAnswer(), valuesAtText(view->drawn()->beam, 1500));
+
+    // A plot the question no longer fits: the answer says why.
+    view->valuesAt("4.5");
+    QVERIFY(view->cursorSample());
+    view->redraw(textsOf({"10", "0.005", "50", "-0.008", "3"}));
+    QVERIFY(view->valuesRefused());
+    QCOMPARE(view->valuesAnswer(), std::get<std::string>(readAbscissa("4.5", 3000)));
+
+    // A new locale reads and writes the question its way.
+    view->valuesAt("1.5");
+    view->setLocale(localeNamed("de_DE"));
+    view->redraw(textsOf({"10", "0.005", "50", "-0.008", "3"}));
+    QCOMPARE(view->valuesAnswer(), valuesAtText(view->drawn()->beam, 1500, localeNamed("de_DE")));
+}
+
+void TestPictureView::aResizeKeepsTheCursorWhereItStood()
+{
+    view->key(Key::End, NoModifier);
+    view->key(Key::M, NoModifier);
+    const double x = view->drawn()->abscissa(*view->cursorSample());
+    view->resize(Size{812, 231});
+    QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Resize).message.empty());
+    QVERIFY(view->cursorSample());
+    const plot::DrawnPlot &drawn = *view->drawn();
+    QVERIFY(std::abs(drawn.abscissa(*view->cursorSample()) - x) <= drawn.beam.Span / drawn.intervals / 2);
+    QCOMPARE(view->description(), readoutSentence(view->cursorReadout()));
 }
 
 QTEST_APPLESS_MAIN(TestPictureView)
