@@ -180,11 +180,10 @@ void PictureView::show(const plot::DrawnPlot &plot)
 Reaction PictureView::key(Key key, unsigned modifiers, KeyTarget target)
 {
     const unsigned asShortcut = shortcutModifiers(modifiers);
-    for (const MenuItem &item : menu()) {
-        const MenuEntry &entry = entryFor(item.command);
+    for (const MenuEntry &entry : MenuEntries) {
         if (entry.key != Key::Other && entry.key == key && entry.modifiers == asShortcut
-            && (entry.windowWide || target == KeyTarget::Picture))
-            return run(item.command);
+            && (entry.windowWide || target == KeyTarget::Picture) && (!entry.format || writes(*entry.format)))
+            return run(entry.command);
     }
     if (target != KeyTarget::Picture)
         return {};
