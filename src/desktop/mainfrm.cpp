@@ -182,11 +182,8 @@ void MainFrm::createActions()
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
         const Command command = item.command;
-        connect(action, &QAction::triggered, this, [this, command] {
-            Picture1->view().setLocale(numberLocale());
-            apply(Picture1->view().run(command));
-        });
-        menuActions.emplace_back(command, action);
+        connect(action, &QAction::triggered, this, [this, command] { apply(view().run(command)); });
+        menuActions.push_back(action);
     }
     connect(Picture1, &PictureBox::reacted, this, &MainFrm::apply);
 }
@@ -278,6 +275,14 @@ void MainFrm::Command1_Click()
     DrawFunction();
 }
 
+PictureView &MainFrm::view()
+{
+    // The user's locale may have changed since the last event; the view reads with it.
+    PictureView &view = Picture1->view();
+    view.setLocale(numberLocale());
+    return view;
+}
+
 const BeamValues &MainFrm::beamValues() const
 {
     return Picture1->view().accepted();
@@ -295,8 +300,7 @@ void MainFrm::DrawFunction(RedrawCause cause)
 {
     const auto done = qScopeGuard([this] { emit redrawn(); });
     // The one yield of a redraw is the window's waiting events, run once.
-    Picture1->view().setLocale(numberLocale());
-    apply(Picture1->view().redraw(ReadInputs(), cause, DoEvents));
+    apply(view().redraw(ReadInputs(), cause, DoEvents));
 }
 
 void MainFrm::apply(const Reaction &reaction)
@@ -305,10 +309,11 @@ void MainFrm::apply(const Reaction &reaction)
     // Every plot answers the panel's question again, for its own values.
     if (valuesPanel)
         valuesPanel->setAnswer(QString::fromStdString(Picture1->view().valuesAnswer()));
-    for (const auto &[command, action] : menuActions) {
-        const QSignalBlocker quiet(action);
-        if (command == Command::ShowShapeFunctions)
-            action->setChecked(Picture1->view().showsShapeFunctions());
+    // The menu's checks as the view has them: the actions were made from its menu, in order.
+    const std::vector<MenuItem> items = Picture1->view().menu();
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const QSignalBlocker quiet(menuActions[k]);
+        menuActions[k]->setChecked(items[k].checked);
     }
     switch (reaction.action) {
     case FaceAction::OpenMenu:
@@ -359,14 +364,12 @@ void MainFrm::showValuesPanel()
     if (!valuesPanel) {
         valuesPanel = new ValuesPanel(this);
         connect(valuesPanel, &ValuesPanel::asked, this, [this](const QString &text) {
-            PictureView &view = Picture1->view();
-            view.setLocale(numberLocale());
-            apply(view.valuesAt(text.toStdString()));
-            if (view.valuesRefused())
+            apply(view().valuesAt(text.toStdString()));
+            if (Picture1->view().valuesRefused())
                 valuesPanel->selectEntry();
         });
         // The window's shortcuts work in the panel too.
-        for (const auto &[command, action] : menuActions) {
+        for (QAction *action : menuActions) {
             if (action->shortcutContext() == Qt::WindowShortcut)
                 valuesPanel->addAction(action);
         }

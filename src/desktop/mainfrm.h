@@ -83,6 +83,8 @@ private:
     void Command1_Click();
     BeamTexts ReadInputs() const;
     void DrawFunction(RedrawCause cause = RedrawCause::Click);
+    // The picture's view, reading with the user's locale as it is now.
+    PictureView &view();
     // Does what the picture's view asks after an event, and shows what it now holds.
     void apply(const Reaction &reaction);
     void showValuesPanel();
@@ -108,5 +110,5 @@ private:
     QMetaObject::Connection screenDpiConnection;
     ValuesPanel *valuesPanel = nullptr;
     QString lastSaveFolder; // for this run only: the program keeps no settings
-    std::vector<std::pair<Command, QAction *>> menuActions;
+    std::vector<QAction *> menuActions; // in the order of the view's menu
 };
