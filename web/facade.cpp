@@ -135,7 +135,7 @@ Key keyNamed(const std::string &name)
 {
     static constexpr std::array<std::pair<std::string_view, Key>, 17> Names{{
         {"ArrowLeft", Key::ArrowLeft}, {"ArrowRight", Key::ArrowRight}, {"Home", Key::Home}, {"End", Key::End},
-        {"m", Key::M}, {"M", Key::M}, {"Escape", Key::Escape}, {"F10", Key::F10}, {"ContextMenu", Key::ContextMenu},
+        {"m", Key::M}, {"M", Key::M}, {"Escape", Key::Escape}, {"F10", Key::F10}, {"F11", Key::F11}, {"ContextMenu", Key::ContextMenu},
         {"c", Key::C}, {"C", Key::C}, {"g", Key::G}, {"G", Key::G}, {"s", Key::S}, {"S", Key::S},
         {"Esc", Key::Escape}, {"Apps", Key::ContextMenu},
     }};
@@ -213,6 +213,7 @@ public:
             entry.set("shortcut", item.shortcut);
             entry.set("checkable", item.checkable);
             entry.set("checked", item.checked);
+            entry.set("enabled", item.enabled);
             entry.set("separatorBefore", item.separatorBefore);
             return entry;
         });

@@ -173,9 +173,11 @@ function buildMenu(menu, items) {
 // The entries' checks as the core has them now.
 function updateMenu(page) {
     for (const item of page.picture.menu()) {
+        const entry = page.menu.querySelector(`[data-command="${item.name}"]`);
         if (item.checkable) {
-            page.menu.querySelector(`[data-command="${item.name}"]`).setAttribute('aria-checked', String(item.checked));
+            entry.setAttribute('aria-checked', String(item.checked));
         }
+        entry.setAttribute('aria-disabled', String(!item.enabled));
     }
 }
 

@@ -181,6 +181,7 @@ void MainFrm::createActions()
             addAction(action);
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
+        action->setEnabled(item.enabled);
         const Command command = item.command;
         connect(action, &QAction::triggered, this, [this, command] { apply(view().run(command)); });
         menuActions.push_back(action);
@@ -314,6 +315,7 @@ void MainFrm::apply(const Reaction &reaction)
     for (std::size_t k = 0; k < items.size(); ++k) {
         const QSignalBlocker quiet(menuActions[k]);
         menuActions[k]->setChecked(items[k].checked);
+        menuActions[k]->setEnabled(items[k].enabled);
     }
     switch (reaction.action) {
     case FaceAction::OpenMenu:
@@ -334,6 +336,8 @@ void MainFrm::apply(const Reaction &reaction)
     case FaceAction::SaveValues:
         saveValuesAs(reaction.text);
         break;
+    case FaceAction::EnterFullScreen:
+    case FaceAction::LeaveFullScreen:
     case FaceAction::None:
         break;
     }

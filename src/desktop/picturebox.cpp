@@ -21,7 +21,7 @@ namespace {
 // The view's name for a key of Qt's.
 Key viewKey(int qtKey)
 {
-    static constexpr std::array<std::pair<int, Key>, 11> Keys{{
+    static constexpr std::array<std::pair<int, Key>, 12> Keys{{
         {Qt::Key_Left, Key::ArrowLeft},
         {Qt::Key_Right, Key::ArrowRight},
         {Qt::Key_Home, Key::Home},
@@ -29,6 +29,7 @@ Key viewKey(int qtKey)
         {Qt::Key_M, Key::M},
         {Qt::Key_Escape, Key::Escape},
         {Qt::Key_F10, Key::F10},
+        {Qt::Key_F11, Key::F11},
         {Qt::Key_Menu, Key::ContextMenu},
         {Qt::Key_C, Key::C},
         {Qt::Key_G, Key::G},

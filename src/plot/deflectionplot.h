@@ -5,6 +5,7 @@
 #include "platform/numberlocale.h"
 #include "ploterror.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,6 +30,19 @@ struct PlotOptions
 {
     // The four terms whose sum is the curve, as thin dashed curves with a legend.
     bool shapeFunctions = false;
+    // In place of the terms and the curve: N1, N2/L, N3 and N4/L on [0, 1].
+    bool unitShapeFunctions = false;
+    // Ticks along the beam in metres, the nodes named, a deflection scale in mm with its
+    // sign convention, and a label with units placed clear of the curves.
+    bool scale = false;
+    // Text and strokes this many times their size, for projection or a larger file.
+    double zoom = 1;
+    // Handles at the nodes to drag the end values by.
+    bool handles = false;
+    // A curve kept to compare with, drawn beneath in grey on a view that holds both.
+    std::optional<BeamValues> pinned{};
+
+    bool operator==(const PlotOptions &) const = default;
 };
 
 // What a finished redraw shows, enough to read values off the picture afterwards.

@@ -16,6 +16,9 @@ namespace {
 // Shift and an arrow move the cursor this many samples.
 constexpr int LongStep = 10;
 
+// "Larger text and lines" draws them this many times their size.
+constexpr double LargerZoom = 2;
+
 // The picture's menu, in order, with each entry's shortcut.
 struct MenuEntry
 {
@@ -30,7 +33,7 @@ struct MenuEntry
     std::optional<PictureFormat> format;
 };
 
-constexpr std::array<MenuEntry, 8> MenuEntries{{
+constexpr std::array<MenuEntry, 15> MenuEntries{{
     {Command::CopyPicture, "copyPicture", "Copy picture", Key::C, ControlModifier, false, false, false, {}},
     {Command::SavePng, "savePicture", "Save picture as PNG\u2026", Key::S, ControlModifier, true, false,
      false, PictureFormat::Png},
@@ -44,6 +47,14 @@ constexpr std::array<MenuEntry, 8> MenuEntries{{
     {Command::SaveValues, "saveValues", "Save values as CSV\u2026", Key::Other, 0, false, false, false, {}},
     {Command::ShowShapeFunctions, "showShapeFunctions", "Show shape functions", Key::Other, 0, false, true, true,
      {}},
+    {Command::UnitShapeFunctions, "unitShapeFunctions", "Unit shape functions", Key::Other, 0, false, true, false,
+     {}},
+    {Command::ShowScale, "showScale", "Show scale", Key::Other, 0, false, true, false, {}},
+    {Command::LargerText, "largerText", "Larger text and lines", Key::Other, 0, false, true, false, {}},
+    {Command::DragEnds, "dragEnds", "Drag the ends", Key::Other, 0, false, true, true, {}},
+    {Command::PinCurve, "pinCurve", "Pin this curve", Key::Other, 0, false, false, false, {}},
+    {Command::ClearPinnedCurve, "clearPinnedCurve", "Clear pinned curve", Key::Other, 0, false, false, false, {}},
+    {Command::FullScreen, "fullScreen", "Full screen", Key::F11, NoModifier, true, true, true, {}},
 }};
 
 const MenuEntry &entryFor(Command command)
@@ -66,7 +77,8 @@ int nearestSample(const plot::DrawnPlot &plot, double x)
 // A shortcut as menus write it, in the portable form both faces read ("Ctrl+Shift+C").
 std::string shortcutText(Key key, unsigned modifiers)
 {
-    static constexpr std::array<std::pair<Key, const char *>, 3> Letters{{{Key::C, "C"}, {Key::G, "G"}, {Key::S, "S"}}};
+    static constexpr std::array<std::pair<Key, const char *>, 4> Letters{
+        {{Key::C, "C"}, {Key::G, "G"}, {Key::S, "S"}, {Key::F11, "F11"}}};
     const auto letter =
         std::find_if(Letters.begin(), Letters.end(), [&](const auto &entry) { return entry.first == key; });
     if (letter == Letters.end())
@@ -254,8 +266,47 @@ Reaction PictureView::run(Command command)
     switch (command) {
     case Command::CopyPicture:
         return handled(FaceAction::CopyPicture);
-    case Command::ShowShapeFunctions:
-        return toggleShapeFunctions();
+    case Command::ShowShapeFunctions: {
+        plot::PlotOptions next = options;
+        next.shapeFunctions = !next.shapeFunctions;
+        return redrawWith(next);
+    }
+    case Command::UnitShapeFunctions: {
+        plot::PlotOptions next = options;
+        next.unitShapeFunctions = !next.unitShapeFunctions;
+        return redrawWith(next);
+    }
+    case Command::ShowScale: {
+        plot::PlotOptions next = options;
+        next.scale = !next.scale;
+        return redrawWith(next);
+    }
+    case Command::LargerText: {
+        plot::PlotOptions next = options;
+        next.zoom = next.zoom == 1 ? LargerZoom : 1;
+        return redrawWith(next);
+    }
+    case Command::DragEnds: {
+        plot::PlotOptions next = options;
+        next.handles = !next.handles;
+        return redrawWith(next);
+    }
+    case Command::PinCurve: {
+        if (!shown)
+            return {};
+        plot::PlotOptions next = options;
+        next.pinned = shown->beam;
+        return redrawWith(next);
+    }
+    case Command::ClearPinnedCurve: {
+        if (!options.pinned)
+            return {};
+        plot::PlotOptions next = options;
+        next.pinned.reset();
+        return redrawWith(next);
+    }
+    case Command::FullScreen:
+        return toggleFullScreen();
     case Command::ValuesAtX:
         return shown ? handled(FaceAction::ShowValuesPanel) : Reaction{};
     case Command::CopyValues:
@@ -303,23 +354,60 @@ bool PictureView::answerValues(bool placeCursor)
     return true;
 }
 
-Reaction PictureView::toggleShapeFunctions()
+Reaction PictureView::redrawWith(const plot::PlotOptions &next)
 {
-    // Showing or hiding the terms draws the values on show again; the texts are read
-    // only by "Draw function".
-    options.shapeFunctions = !options.shapeFunctions;
-    if (!haveAccepted)
+    // A change of view draws the values on show again; the texts are read only by
+    // "Draw function".
+    if (!haveAccepted) {
+        options = next;
         return handled();
-    const auto drawn = plot::drawDeflection(picture, acceptedValues, numbers, options);
-    if (const PlotError *error = std::get_if<PlotError>(&drawn)) {
-        // Only the terms can fail where their sum was drawn: the picture stays as it is.
-        options.shapeFunctions = !options.shapeFunctions;
-        return refused(shapeFunctionsRefusal(*error), std::nullopt);
     }
+    const auto drawn = plot::drawDeflection(picture, acceptedValues, numbers, next);
+    if (const PlotError *error = std::get_if<PlotError>(&drawn))
+        return refused(shapeFunctionsRefusal(*error), std::nullopt);
+    options = next;
     show(std::get<plot::DrawnPlot>(drawn));
     Reaction reaction = handled();
     reaction.announcement = description();
     return reaction;
+}
+
+Reaction PictureView::toggleFullScreen()
+{
+    inFullScreen = !inFullScreen;
+    return handled(inFullScreen ? FaceAction::EnterFullScreen : FaceAction::LeaveFullScreen);
+}
+
+bool PictureView::isChecked(Command command) const
+{
+    switch (command) {
+    case Command::ShowShapeFunctions:
+        return options.shapeFunctions;
+    case Command::UnitShapeFunctions:
+        return options.unitShapeFunctions;
+    case Command::ShowScale:
+        return options.scale;
+    case Command::LargerText:
+        return options.zoom != 1;
+    case Command::DragEnds:
+        return options.handles;
+    case Command::FullScreen:
+        return inFullScreen;
+    default:
+        return false;
+    }
+}
+
+bool PictureView::isEnabled(Command command) const
+{
+    switch (command) {
+    case Command::PinCurve:
+        return shown.has_value();
+    case Command::ClearPinnedCurve:
+        return options.pinned.has_value();
+    default:
+        return true;
+    }
 }
 
 std::string PictureView::readoutAt(double column) const
@@ -333,10 +421,9 @@ std::vector<MenuItem> PictureView::menu() const
     for (const MenuEntry &entry : MenuEntries) {
         if (entry.format && !writes(*entry.format))
             continue;
-        const bool checked = entry.command == Command::ShowShapeFunctions && options.shapeFunctions;
         items.push_back(MenuItem{entry.command, entry.name, entry.text, shortcutText(entry.key, entry.modifiers),
-                                 entry.windowWide,
-                                 entry.checkable, entry.separatorBefore, checked});
+                                 entry.windowWide, entry.checkable, entry.separatorBefore,
+                                 isChecked(entry.command), isEnabled(entry.command)});
     }
     return items;
 }

@@ -14,7 +14,7 @@
 
 // The keys the picture answers to. A face maps its own key events onto these; they are
 // named as a browser names them, so that the page maps them by name.
-enum class Key { Other, ArrowLeft, ArrowRight, Home, End, M, Escape, F10, ContextMenu, C, G, S };
+enum class Key { Other, ArrowLeft, ArrowRight, Home, End, M, Escape, F10, F11, ContextMenu, C, G, S };
 
 // The keys the picture itself answers to, as a page announces them to assistive technology.
 inline constexpr char PictureKeys[] = "Shift+F10 ArrowLeft ArrowRight Home End M Escape";
@@ -36,11 +36,28 @@ enum class Command {
     CopyValues,
     SaveValues,
     ShowShapeFunctions,
+    UnitShapeFunctions,
+    ShowScale,
+    LargerText,
+    DragEnds,
+    PinCurve,
+    ClearPinnedCurve,
+    FullScreen,
 };
 
 // What only a face can do, asked of it after an event. A text to copy or save is the
 // reaction's `text`.
-enum class FaceAction { None, OpenMenu, CopyPicture, SavePicture, ShowValuesPanel, CopyText, SaveValues };
+enum class FaceAction {
+    None,
+    OpenMenu,
+    CopyPicture,
+    SavePicture,
+    ShowValuesPanel,
+    CopyText,
+    SaveValues,
+    EnterFullScreen, // the picture alone fills the screen
+    LeaveFullScreen,
+};
 
 // The answer to an event: whether it was the picture's, what the face is to do, what
 // screen readers are to hear, and a refusal to show. What is on show (the drawing list,
@@ -67,6 +84,7 @@ struct MenuItem
     bool checkable;
     bool separatorBefore;
     bool checked;
+    bool enabled;
 };
 
 // The panel that gives the values at a chosen abscissa: its title, its entry's name for
@@ -128,6 +146,11 @@ public:
     const std::optional<plot::DrawnPlot> &drawn() const { return shown; }
     const BeamValues &accepted() const { return acceptedValues; }
     bool showsShapeFunctions() const { return options.shapeFunctions; }
+    const plot::PlotOptions &plotOptions() const { return options; }
+    bool fullScreen() const { return inFullScreen; }
+    // The face left full screen by its own means (the browser's Escape, the window
+    // manager): the menu's check follows.
+    void leftFullScreen() { inFullScreen = false; }
 
     // The keyboard's cursor: its sample (the nearest, where the values panel put it between
     // two), the column it is drawn in, its readout and where that shows (logical pixels of
@@ -145,7 +168,12 @@ public:
 private:
     Reaction moveCursor(int sample);
     Reaction hideCursor(bool announced);
-    Reaction toggleShapeFunctions();
+    // Draws the values on show with other options; refused, the options and the picture
+    // stay as they were and the reason is the reaction's message.
+    Reaction redrawWith(const plot::PlotOptions &next);
+    Reaction toggleFullScreen();
+    bool isChecked(Command command) const;
+    bool isEnabled(Command command) const;
     bool writes(PictureFormat format) const;
     void drawAccepted();
     // Answers the values panel's last question on the plot on show; with `placeCursor`,
@@ -159,6 +187,7 @@ private:
     plot::PlotOptions options;
     BeamValues acceptedValues;
     bool haveAccepted = false;
+    bool inFullScreen = false;
     std::optional<plot::DrawnPlot> shown;
     std::optional<int> cursor;
     std::optional<double> cursorAbscissa; // where the values panel put the cursor

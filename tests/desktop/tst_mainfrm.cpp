@@ -44,7 +44,9 @@ namespace {
 const QStringList MenuEntries{"Copy picture",       "Save picture as PNG\u2026", "Save picture as SVG\u2026",
                               "Save picture as PDF\u2026", "",                          "Values at x\u2026",
                               "Copy values",         "Save values as CSV\u2026",  "",
-                              "Show shape functions"};
+                              "Show shape functions", "Unit shape functions", "Show scale",
+                              "Larger text and lines", "", "Drag the ends", "Pin this curve",
+                              "Clear pinned curve", "", "Full screen"};
 
 // What the plot draws for these values on a canvas of the given size, with no window.
 QImage expectedPicture(const BeamValues &beam, QSize size, qreal ratio)

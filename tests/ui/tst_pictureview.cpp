@@ -187,9 +187,12 @@ void TestPictureView::menuOffersWhatTheFaceCanSave()
     };
     QCOMPARE(texts(*view), QStringList({"Copy picture", "Save picture as PNG\u2026", "Save picture as SVG\u2026",
                                         "Values at x\u2026 (after a separator)", "Copy values",
-                                        "Save values as CSV\u2026", "Show shape functions (after a separator)"}));
+                                        "Save values as CSV\u2026", "Show shape functions (after a separator)",
+                                        "Unit shape functions", "Show scale", "Larger text and lines",
+                                        "Drag the ends (after a separator)", "Pin this curve", "Clear pinned curve",
+                                        "Full screen (after a separator)"}));
     const PictureView everything(&metrics, {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf});
-    QCOMPARE(texts(everything).size(), 8);
+    QCOMPARE(texts(everything).size(), 15);
     QCOMPARE(QString::fromUtf8(everything.menu()[3].text), QString("Save picture as PDF\u2026"));
 
     // A format the face cannot write is not saved, whatever asks.
@@ -202,7 +205,12 @@ void TestPictureView::menuOffersWhatTheFaceCanSave()
 void TestPictureView::shapeFunctionsToggle()
 {
     const std::vector<DrawOp> plain = view->canvas().operations();
-    auto checked = [&] { return view->menu().back().checked; };
+    auto checked = [&] {
+        for (const MenuItem &item : view->menu())
+            if (item.command == Command::ShowShapeFunctions)
+                return item.checked;
+        return false;
+    };
     QVERIFY(!checked());
     const Reaction on = view->run(Command::ShowShapeFunctions);
     QVERIFY(on.message.empty());

@@ -493,16 +493,22 @@ class MenuTest(PageTest):
         self.assertEqual(items, [["Copy picture", "menuitem", None], ["Save picture as PNG\u2026", "menuitem", None],
                                  ["Save picture as SVG\u2026", "menuitem", None], ["Values at x\u2026", "menuitem", None],
                                  ["Copy values", "menuitem", None], ["Save values as CSV\u2026", "menuitem", None],
-                                 ["Show shape functions", "menuitemcheckbox", "false"]])
+                                 ["Show shape functions", "menuitemcheckbox", "false"],
+                                 ["Unit shape functions", "menuitemcheckbox", "false"],
+                                 ["Show scale", "menuitemcheckbox", "false"],
+                                 ["Larger text and lines", "menuitemcheckbox", "false"],
+                                 ["Drag the ends", "menuitemcheckbox", "false"],
+                                 ["Pin this curve", "menuitem", None], ["Clear pinned curve", "menuitem", None],
+                                 ["Full screen", "menuitemcheckbox", "false"]])
         self.assertTrue(is_hidden("pictureMenu"))
         open_menu()
         steps = [
             (None, "Copy picture"),
             ("ARROW_DOWN", "Save picture as PNG\u2026"),
             ("ARROW_UP", "Copy picture"),
-            ("ARROW_UP", "Show shape functions"),
+            ("ARROW_UP", "Full screen"),
             ("ARROW_DOWN", "Copy picture"),
-            ("END", "Show shape functions"),
+            ("END", "Full screen"),
             ("HOME", "Copy picture"),
         ]
         for key, focused in steps:
