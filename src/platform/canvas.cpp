@@ -49,6 +49,7 @@ void Canvas::resize(Size size)
 
 void Canvas::record(DrawOp op)
 {
+    op.zoom = Zoom;
     ops.push_back(std::move(op));
     ++changes;
 }
@@ -150,5 +151,5 @@ SizeF Canvas::textSize(std::string_view text) const
 {
     static const FixedTextMetrics fallback;
     const TextMetrics &metrics = textMetrics ? *textMetrics : fallback;
-    return SizeF{metrics.width(text), metrics.height()};
+    return SizeF{metrics.width(text) * Zoom, metrics.height() * Zoom};
 }

@@ -72,6 +72,9 @@ struct DrawOp
     Dash dash = Dash::Solid;
     std::vector<PointF> points{};
     Rendering rendering = Rendering::Both;
+    // Text, strokes, dashes and dots are drawn this many times their size: for
+    // projection, or a picture saved larger than the screen's.
+    double zoom = 1;
 
     bool operator==(const DrawOp &) const = default;
 };
@@ -177,7 +180,7 @@ public:
     // drawn for it with ScreenOnly set.
     void bezier(const std::vector<PointF> &points, Rgb color, Dash dash);
 
-    // Size of a text in logical pixels when printed on the canvas.
+    // Size of a text in logical pixels when printed on the canvas, at the canvas's zoom.
     SizeF textSize(std::string_view text) const;
 
     // Conversions between the current coordinates and logical pixels of the inner area.
@@ -201,6 +204,9 @@ public:
     // While set, what is drawn shows on the screen only: the samples of a curve that
     // bezier() draws exactly for vector drawings.
     bool ScreenOnly = false;
+    // What is drawn from now on has its text, strokes, dashes and dots this many times
+    // their size; positions are not scaled.
+    double Zoom = 1;
 
 private:
     void record(DrawOp op);
