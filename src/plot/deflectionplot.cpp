@@ -2,6 +2,7 @@
 
 #include "model/deflection.h"
 #include "platform/numberformat.h"
+#include "scaleview.h"
 #include "shapeterms.h"
 
 #include <algorithm>
@@ -101,12 +102,16 @@ void drawExactCurve(Canvas &canvas, const BeamValues &element, Rgb color, Dash d
 }
 
 std::string markExtreme(Canvas &canvas, const NumberLocale &locale, double span, double maxDef, double x,
-                        double d)
+                        double d, bool labelled)
 {
     // The marker and its label are drawn amid the curve's samples but belong to every
     // picture.
     canvas.ScreenOnly = false;
     canvas.Line(x, 0, x, d, MarkerColor);
+    if (!labelled) {
+        canvas.ScreenOnly = true;
+        return {};
+    }
     canvas.CurrentX = x + span * LabelOffset;
     canvas.CurrentY = d / 2;
     canvas.ForeColor = TextColor;
@@ -127,21 +132,25 @@ constexpr double LegendGap = 4;
 
 using Terms = std::array<double, 4>;
 
-void drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels)
+PixelBox drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels, double leftInset)
 {
+    const double zoom = canvas.Zoom;
+    const double margin = LegendMargin * zoom;
+    const double swatch = LegendSwatch * zoom;
+    const double gap = LegendGap * zoom;
     const double rowHeight = std::ceil(canvas.textSize("M").height);
     double textWidth = 0;
     for (const ShapeTerm &term : ShapeTerms)
         textWidth = std::max(textWidth, std::ceil(canvas.textSize(term.name).width));
-    const double width = LegendSwatch + LegendGap + textWidth + 2 * LegendMargin;
-    const double height = ShapeTerms.size() * rowHeight + 2 * LegendMargin;
+    const double width = swatch + gap + textWidth + 2 * margin;
+    const double height = ShapeTerms.size() * rowHeight + 2 * margin;
     const double canvasWidth = canvas.size().width;
     const double canvasHeight = canvas.size().height;
 
     // On a canvas too small for it the legend starts at the top left and runs over.
-    const double right = std::max(0.0, canvasWidth - width);
+    const double right = std::max(leftInset, canvasWidth - width);
     const double bottom = std::max(0.0, canvasHeight - height);
-    const std::array<PointF, 4> corners{{{right, 0}, {0, 0}, {right, bottom}, {0, bottom}}};
+    const std::array<PointF, 4> corners{{{right, 0}, {leftInset, 0}, {right, bottom}, {leftInset, bottom}}};
     PointF best = corners.front();
     long fewest = -1;
     for (const PointF &corner : corners) {
@@ -157,19 +166,22 @@ void drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels)
     auto user = [&](double x, double y) { return canvas.fromPixel(PointF{x, y}); };
     canvas.DrawWidth = 1;
     canvas.ForeColor = TextColor;
-    double rowTop = best.y + LegendMargin;
+    double rowTop = best.y + margin;
     for (const ShapeTerm &term : ShapeTerms) {
         const double middle = std::floor(rowTop + rowHeight / 2) + 0.5;
-        const double left = best.x + LegendMargin;
-        canvas.polyline({user(left, middle), user(left + LegendSwatch, middle)}, term.color, term.dash);
-        penToPixel(canvas, left + LegendSwatch + LegendGap, rowTop);
+        const double left = best.x + margin;
+        canvas.polyline({user(left, middle), user(left + swatch, middle)}, term.color, term.dash);
+        penToPixel(canvas, left + swatch + gap, rowTop);
         canvas.Print(term.name);
         rowTop += rowHeight;
     }
+    return PixelBox{best.x, best.y, width, height};
 }
 
-// The four terms as thin curves beneath the design's drawing, and their legend.
-void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> &terms)
+// The four terms as thin curves beneath the design's drawing, and their legend. The
+// terms' pixels go to `curves` and the legend's place to `taken`, where asked for.
+void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> &terms, CurveMap *curves,
+               std::vector<PixelBox> &taken)
 {
     std::vector<PointF> pixels;
     const std::array<BeamValues, 4> elements = termElements(drawn.beam);
@@ -184,6 +196,8 @@ void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> 
         canvas.ScreenOnly = false;
         // Where the canvas put them, for placing the legend.
         const std::vector<PointF> &drawnPoints = canvas.operations().back().points;
+        if (curves)
+            curves->addPath(drawnPoints);
         pixels.insert(pixels.end(), drawnPoints.begin(), drawnPoints.end());
         drawExactCurve(canvas, elements[k], ShapeTerms[k].color, ShapeTerms[k].dash);
     }
@@ -192,7 +206,7 @@ void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> 
         const Terms &t = terms[i];
         pixels.push_back(canvas.toPixel(float(drawn.abscissa(i)), float(((t[0] + t[1]) + t[2]) + t[3])));
     }
-    drawLegend(canvas, pixels);
+    taken.push_back(drawLegend(canvas, pixels, curves ? deflectionScaleWidth(canvas, drawn.locale) : 0));
 }
 
 } // namespace
@@ -284,11 +298,17 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     if (bottom - top < SmallestExtent)
         return PlotError{PlotError::TooSmall, dominantField(beam)};
 
+    canvas.Zoom = options.zoom;
     canvas.Cls();
     canvas.Scale(XLeft, top, XRight, bottom);
     drawn.mapping = canvas.mapping();
+    // Where the curves run, for the scale view's texts to keep clear of them.
+    std::optional<CurveMap> curves;
+    if (options.scale)
+        curves.emplace(canvas.size().width);
+    std::vector<PixelBox> taken;
     if (options.shapeFunctions)
-        drawTerms(canvas, drawn, terms);
+        drawTerms(canvas, drawn, terms, curves ? &*curves : nullptr, taken);
     canvas.ForeColor = CurveColor;
     canvas.DrawWidth = 1;
     canvas.ScreenOnly = true;
@@ -296,13 +316,16 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
 
     // A run of samples at the extreme (a plateau) is marked once, at its first sample.
     bool onExtreme = false;
+    std::vector<PointF> curvePixels;
     for (int i = 0; i <= N; ++i) {
         const double x = drawn.abscissa(i);
         const double d = FunctionEval1(beam, x);
         canvas.Line(x, d, CurveColor);
+        if (curves)
+            curvePixels.push_back(canvas.toPixel(float(x), float(d)));
         const bool atExtreme = d == MaxDef;
         if (atExtreme && !onExtreme) {
-            std::string label = markExtreme(canvas, locale, Span, MaxDef, x, d);
+            std::string label = markExtreme(canvas, locale, Span, MaxDef, x, d, !options.scale);
             if (drawn.markedSamples.empty())
                 drawn.label = std::move(label);
             drawn.markedSamples.push_back(i);
@@ -314,6 +337,11 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
 
     canvas.DrawWidth = AxisWidth;
     canvas.Line(0, 0, Span, 0, AxisColor);
+    if (curves) {
+        curves->addPath(curvePixels);
+        drawn.label = drawScaleView(canvas, drawn, *curves, taken);
+    }
+    canvas.Zoom = 1;
     return drawn;
 }
 
