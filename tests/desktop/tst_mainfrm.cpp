@@ -49,11 +49,11 @@ const QStringList MenuEntries{"Copy picture",       "Save picture as PNG\u2026",
                               "Clear pinned curve", "", "Full screen"};
 
 // What the plot draws for these values on a canvas of the given size, with no window.
-QImage expectedPicture(const BeamValues &beam, QSize size, qreal ratio)
+QImage expectedPicture(const BeamValues &beam, QSize size, qreal ratio, const plot::PlotOptions &options = {})
 {
     const QtTextMetrics metrics;
     Canvas canvas(Size{size.width(), size.height()}, &metrics);
-    if (!std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, numberLocale())))
+    if (!std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, numberLocale(), options)))
         return QImage();
     return canvasImage(canvas, ratio);
 }
@@ -668,6 +668,8 @@ void TestMainFrm::sharedCases()
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
+    for (const QJsonValue &entry : testCase["menu"].toArray())
+        canvasBox()->findChild<QAction *>(entry.toString() + "Action")->trigger();
     const QImage before = picture();
     const QJsonObject texts = testCase["texts"].toObject();
     for (auto it = texts.begin(); it != texts.end(); ++it)
@@ -693,7 +695,7 @@ void TestMainFrm::sharedCases()
     for (const QJsonValue &v : testCase["marked"].toArray())
         marked << v.toInt();
     QCOMPARE(QList<int>(drawn->markedSamples.begin(), drawn->markedSamples.end()), marked);
-    QCOMPARE(picture(), expected(window->beamValues()));
+    QCOMPARE(picture(), expectedPicture(window->beamValues(), innerSize(), window->devicePixelRatioF(), drawn->options));
 
     if (testCase.contains("valuesAt")) {
         const QJsonObject values = testCase["valuesAt"].toObject();

@@ -84,6 +84,8 @@ class CaseTableTest(unittest.TestCase):
     def run_case(self, case):
         session.open(self.url, case["locale"])
         driver = session.driver
+        for entry in case.get("menu", []):
+            session.run(f"document.querySelector('#pictureMenu [data-command={entry}]').click()")
         for name, text in case["texts"].items():
             self.assertEqual(browser.type_text(driver, name, text), text, f"typing into {name}")
         # The plot on show before the click, to tell the click's answer from it.
