@@ -1,6 +1,6 @@
 // Speed of the deflection function, of one complete redraw on canvases of the window's
 // inner size at 96 dpi, of a full-HD and of a 4K width (the core's drawing list alone,
-// and painted on the screen's image), of the pointer's readout, of drawing the
+// and painted on the screen's image), of the scale view's redraw, of the pointer's readout, of drawing the
 // picture as SVG and PDF for saving, and of the values as text: one answer for an x typed
 // in, and the CSV file of a plot drawn 4000 pixels wide.
 #include "desktop/canvaspainter.h"
@@ -93,6 +93,31 @@ void DrawFunctionWithShapeFunctionsListOnly(benchmark::State &state)
         benchmark::DoNotOptimize(plot::drawDeflection(canvas, Defaults, {}, plot::PlotOptions{true}));
 }
 BENCHMARK(DrawFunctionWithShapeFunctionsListOnly)->Unit(benchmark::kMicrosecond);
+
+// The scale view's redraw at the design size, alone and with the terms: the drawing
+// list, and painted. Its goal is half a millisecond.
+void DrawFunctionWithScale(benchmark::State &state)
+{
+    Canvas canvas(DesignInner, &metrics());
+    plot::PlotOptions options;
+    options.scale = true;
+    options.shapeFunctions = state.range(0) != 0;
+    const bool painted = state.range(1) != 0;
+    for (auto _ : state) {
+        if (!std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(canvas, Defaults, {}, options)))
+            state.SkipWithError("the redraw was refused");
+        if (painted)
+            benchmark::DoNotOptimize(canvasImage(canvas).constBits());
+        benchmark::DoNotOptimize(canvas.operations().data());
+    }
+}
+BENCHMARK(DrawFunctionWithScale)
+    ->ArgNames({"terms", "painted"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // One step of the keyboard's walk: the readout of the next sample, with the terms.
 void KeyboardStep(benchmark::State &state)

@@ -236,6 +236,8 @@ private slots:
     void vectorCurvesAreTheExactCubics_data();
     void vectorCurvesAreTheExactCubics();
     void pdfPageIsTheCanvasAt96Dpi();
+    void svgScaleViewNamesItsUnitsClearOfTheCurve_data();
+    void svgScaleViewNamesItsUnitsClearOfTheCurve();
 
 private:
     QTemporaryDir scratch;
@@ -527,6 +529,66 @@ void TestPictureFile::pdfPageIsTheCanvasAt96Dpi()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString pdf = QString::fromLatin1(file.readAll());
     QVERIFY2(pdf.contains(QRegularExpression(R"(/MediaBox \[0 0 305(\.0+)? 174(\.0+)?\])")), qPrintable(pdf.left(600)));
+}
+
+void TestPictureFile::svgScaleViewNamesItsUnitsClearOfTheCurve_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<bool>("shapeFunctions");
+    QTest::newRow("defaults") << Defaults << false;
+    QTest::newRow("defaults, shape functions") << Defaults << true;
+    QTest::newRow("cantilever") << BeamValues{0, 0, 12, 0.006, 3000} << false;
+    QTest::newRow("negative length") << BeamValues{5, -0.002, -3, 0.001, -4000} << true;
+    QTest::newRow("half a metre, S-shaped") << BeamValues{-1, 0.01, 1, 0.01, 500} << false;
+}
+
+void TestPictureFile::svgScaleViewNamesItsUnitsClearOfTheCurve()
+{
+    // Read back from the file: the nodes' names, the units, numbered ticks, and the label
+    // with the exact extreme in a box that the curve's exact path does not enter.
+    QFETCH(BeamValues, beam);
+    QFETCH(bool, shapeFunctions);
+    Canvas canvas(Size{DesignInner.width(), DesignInner.height()}, &metrics());
+    plot::PlotOptions options;
+    options.scale = true;
+    options.shapeFunctions = shapeFunctions;
+    const auto drawn = std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, {}, options));
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(writeSvg(buffer, canvas, drawn));
+
+    QMap<QString, QPointF> texts;
+    QXmlStreamReader xml(file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"text") {
+            const QPointF at(xml.attributes().value("x").toDouble(), xml.attributes().value("y").toDouble());
+            texts.insert(xml.readElementText(), at);
+        }
+    }
+    for (const QString name : {"i", "j", "mm", "+"})
+        QVERIFY2(texts.contains(name), qPrintable(name));
+    const QStringList withMetres = texts.keys().filter(QRegularExpression("^-?[0-9.]+ m$"));
+    QCOMPARE(withMetres.size(), 1);
+    const QString label = QString::fromStdString(drawn.label);
+    QVERIFY2(QRegularExpression(R"(^Max Def -?[0-9.]+ mm @ -?[0-9.]+ m$)").match(label).hasMatch(), qPrintable(label));
+    QVERIFY(texts.contains(label));
+
+    const QPointF baseline = texts.value(label);
+    const QRectF box(baseline.x(), baseline.y() - metrics().ascent(), metrics().width(drawn.label), metrics().height());
+    QVERIFY(QRectF(0, 0, DesignInner.width(), DesignInner.height()).contains(box));
+    QHash<QRgb, int> pathsOfColour;
+    const QList<VectorCurve> curves = svgCurves(file, pathsOfColour);
+    QVERIFY(!curves.isEmpty());
+    for (const VectorCurve &curve : curves) {
+        const auto &p = curve.points;
+        for (int n = 0; n <= 1000; ++n) {
+            const double t = n / 1000.0;
+            const double u = 1 - t;
+            const QPointF at = u * u * u * p[0] + 3 * u * u * t * p[1] + 3 * u * t * t * p[2] + t * t * t * p[3];
+            QVERIFY2(!box.contains(at), qPrintable(QString("(%1, %2) inside the label").arg(at.x()).arg(at.y())));
+        }
+    }
 }
 
 QTEST_MAIN(TestPictureFile)
