@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -151,16 +152,21 @@ void MainFrm::createControls()
     addLabel(ctrlFrame, "Label6")->setFont(lengthFont);
 
     describeControls();
+    setDesignTabOrder();
+    Picture1->setFocus();
+}
 
+void MainFrm::setDesignTabOrder()
+{
     // The design's order, not the reading order: the canvas, node j's fields, node i's
     // from the bottom up, the button, then the length. Users of the design know it.
+    QLineEdit *spanTxt = textBox(BeamField::Span);
     setTabOrder(Picture1, textBox(BeamField::Def_j));
     setTabOrder(textBox(BeamField::Def_j), textBox(BeamField::Rot_j));
     setTabOrder(textBox(BeamField::Rot_j), textBox(BeamField::Rot_i));
     setTabOrder(textBox(BeamField::Rot_i), textBox(BeamField::Def_i));
     setTabOrder(textBox(BeamField::Def_i), Command1);
     setTabOrder(Command1, spanTxt);
-    Picture1->setFocus();
 }
 
 void MainFrm::createActions()
@@ -337,12 +343,81 @@ void MainFrm::apply(const Reaction &reaction)
         saveValuesAs(reaction.text);
         break;
     case FaceAction::EnterFullScreen:
+        enterFullScreen();
+        break;
     case FaceAction::LeaveFullScreen:
+        leaveFullScreen();
+        break;
     case FaceAction::None:
         break;
     }
     if (!reaction.message.empty())
         report(reaction.message, reaction.field);
+}
+
+MainFrm::~MainFrm()
+{
+    // The picture is the window's, wherever it is shown.
+    if (fullScreenHost) {
+        fullScreenHost->removeEventFilter(this);
+        Picture1->setParent(this);
+        delete fullScreenHost;
+    }
+}
+
+void MainFrm::enterFullScreen()
+{
+    if (fullScreenHost)
+        return;
+    fullScreenHost = new QWidget(nullptr, Qt::Window);
+    fullScreenHost->setAttribute(Qt::WA_DeleteOnClose);
+    fullScreenHost->setWindowTitle(windowTitle());
+    fullScreenHost->setWindowIcon(windowIcon());
+    auto *layout = new QVBoxLayout(fullScreenHost);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Picture1);
+    fullScreenHost->installEventFilter(this);
+    fullScreenHost->showFullScreen();
+    Picture1->setFocus(Qt::OtherFocusReason);
+}
+
+void MainFrm::leaveFullScreen()
+{
+    if (!fullScreenHost)
+        return;
+    QWidget *host = std::exchange(fullScreenHost, nullptr);
+    host->removeEventFilter(this);
+    Picture1->setParent(this);
+    // Back in its place in the window and in the design's tab order.
+    setDesignTabOrder();
+    placeCanvasAndPanel();
+    Picture1->show();
+    host->close();
+    activateWindow();
+    Picture1->setFocus(Qt::OtherFocusReason);
+    redrawAtNewSize();
+}
+
+void MainFrm::redrawAtNewSize()
+{
+    Picture1->canvas().Cls();
+    Picture1->fitCanvas();
+    DrawFunction(RedrawCause::Resize);
+}
+
+bool MainFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fullScreenHost) {
+        if (event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(this, [this] { if (fullScreenHost) redrawAtNewSize(); }, Qt::QueuedConnection);
+        // Closed by the window manager: the picture comes home.
+        if (event->type() == QEvent::Close && fullScreenHost) {
+            view().leftFullScreen();
+            apply(Reaction{});
+            leaveFullScreen();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainFrm::report(const std::string &message, std::optional<BeamField> field)

@@ -31,6 +31,7 @@ class MainFrm : public QWidget
 
 public:
     explicit MainFrm(QWidget *parent = nullptr);
+    ~MainFrm() override;
 
     // The values of the picture on show: the last texts that were drawn.
     const BeamValues &beamValues() const;
@@ -50,6 +51,7 @@ signals:
     void redrawn();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -71,6 +73,7 @@ private:
     QLabel *addLabel(QWidget *parent, const char *name);
     void createActions();
     void describeControls();
+    void setDesignTabOrder();
     // Records where a control sits in the design, in twips; placeControls() puts it there.
     void setDesignGeometry(QWidget *control, const RectF &twips);
     void placeControls();
@@ -88,6 +91,11 @@ private:
     // Does what the picture's view asks after an event, and shows what it now holds.
     void apply(const Reaction &reaction);
     void showValuesPanel();
+    // The picture alone on the whole screen, drawn anew at that size, and back.
+    void enterFullScreen();
+    void leaveFullScreen();
+    // The canvas takes the size it now has and the values on show are drawn on it.
+    void redrawAtNewSize();
     void placeBeside(QWidget *panel);
     // Asks a save dialog for a file of the given type, starting where the last file went.
     QString askSavePath(const QString &title, const QStringList &filters, const FileType &type);
@@ -111,4 +119,5 @@ private:
     ValuesPanel *valuesPanel = nullptr;
     QString lastSaveFolder; // for this run only: the program keeps no settings
     std::vector<QAction *> menuActions; // in the order of the view's menu
+    QWidget *fullScreenHost = nullptr;  // the window the picture fills the screen in
 };

@@ -201,6 +201,9 @@ Reaction PictureView::key(Key key, unsigned modifiers, KeyTarget target)
         return {};
     if ((key == Key::F10 && modifiers == ShiftModifier) || (key == Key::ContextMenu && modifiers == NoModifier))
         return handled(FaceAction::OpenMenu);
+    // Escape stops the walk first; with no cursor, it leaves full screen.
+    if (key == Key::Escape && modifiers == NoModifier && inFullScreen && !cursor)
+        return toggleFullScreen();
     if (!shown || (modifiers & ~unsigned(ShiftModifier)))
         return {};
 

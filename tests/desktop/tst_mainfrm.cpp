@@ -141,6 +141,8 @@ private slots:
     void valuesPanelAnswersAndMovesTheCursor_data();
     void valuesPanelAnswersAndMovesTheCursor();
     void valuesAreCopiedAndSaved();
+    void fullScreenShowsThePictureAloneAndComesBack_data();
+    void fullScreenShowsThePictureAloneAndComesBack();
 
 private:
     PictureBox *canvasBox() { return window->findChild<PictureBox *>("Picture1"); }
@@ -723,6 +725,44 @@ void TestMainFrm::sharedCases()
         QCOMPARE(saved.count("\r\n"), csv["lines"].toInt());
         QVERIFY(saved.startsWith(csv["start"].toString().toUtf8()));
     }
+}
+
+void TestMainFrm::fullScreenShowsThePictureAloneAndComesBack_data()
+{
+    QTest::addColumn<int>("leaveKey");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("F11") << int(Qt::Key_F11);
+}
+
+void TestMainFrm::fullScreenShowsThePictureAloneAndComesBack()
+{
+    // F11 puts the picture alone on the screen, drawn anew at that size; Escape or F11
+    // brings it back to its place, size, picture and tab order.
+    QFETCH(int, leaveKey);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    PictureBox *box = canvasBox();
+    QAction *action = box->findChild<QAction *>("fullScreenAction");
+    const QSize designSize = innerSize();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F11);
+    QWidget *host = box->window();
+    QVERIFY(host != window.get());
+    QVERIFY(host->isFullScreen());
+    QVERIFY(action->isChecked());
+    QTRY_COMPARE(box->drawnPlot()->canvasSize, Size(box->contentsRect().width(), box->contentsRect().height()));
+    QVERIFY(box->contentsRect().size() != designSize);
+    QCOMPARE(box->image().copy(),
+             expectedPicture(Defaults, box->contentsRect().size(), box->devicePixelRatioF()));
+
+    QTest::keyClick(box, Qt::Key(leaveKey));
+    QCOMPARE(box->window(), window.get());
+    QVERIFY(!action->isChecked());
+    QCOMPARE(innerSize(), designSize);
+    QCOMPARE(picture(), expected(Defaults));
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), field("Def_jTxt"));
 }
 
 void TestMainFrm::messagesShowTextAsTyped()
