@@ -148,8 +148,9 @@ Key keyNamed(const std::string &name)
 
 const char *actionName(FaceAction action)
 {
-    static constexpr std::array<const char *, 7> Names{"",           "openMenu", "copyPicture", "savePicture",
-                                                       "showValuesPanel", "copyText", "saveValues"};
+    static constexpr std::array<const char *, 9> Names{
+        "", "openMenu", "copyPicture", "savePicture", "showValuesPanel", "copyText", "saveValues",
+        "enterFullScreen", "leaveFullScreen"};
     return Names[std::size_t(action)];
 }
 
@@ -179,7 +180,10 @@ public:
         BeamTexts read;
         for (std::size_t k = 0; k < BeamFields.size(); ++k)
             read.texts[k] = texts[k].as<std::string>();
-        return answer(view.redraw(read, cause == "start" ? RedrawCause::Start : RedrawCause::Click));
+        const RedrawCause why = cause == "start"    ? RedrawCause::Start
+                                : cause == "resize" ? RedrawCause::Resize
+                                                    : RedrawCause::Click;
+        return answer(view.redraw(read, why));
     }
 
     val key(const std::string &name, bool shift, bool control, bool alt, bool meta, bool onPicture)
@@ -199,6 +203,20 @@ public:
     }
 
     val focusLost() { return answer(view.focusLost()); }
+
+    // The size of the canvas the plot on show was drawn on, or null before the first plot.
+    val drawnSize() const
+    {
+        if (!view.drawn())
+            return val::null();
+        val size = val::object();
+        size.set("width", view.drawn()->canvasSize.width);
+        size.set("height", view.drawn()->canvasSize.height);
+        return size;
+    }
+
+    // The browser left full screen by its own means.
+    void leftFullScreen() { view.leftFullScreen(); }
 
     val valuesAt(const std::string &text) { return answer(view.valuesAt(text)); }
     std::string valuesAnswer() const { return view.valuesAnswer(); }
@@ -345,6 +363,8 @@ EMSCRIPTEN_BINDINGS(function_graphs)
         .function("resultDescription", &PagePicture::resultDescription)
         .function("revision", &PagePicture::revision)
         .function("screenOps", &PagePicture::screenOps)
+        .function("leftFullScreen", &PagePicture::leftFullScreen)
+        .function("drawnSize", &PagePicture::drawnSize)
         .function("opTexts", &PagePicture::opTexts)
         .function("svg", &PagePicture::svg);
 }

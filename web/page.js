@@ -144,6 +144,8 @@ function buildWindow(design, host) {
         border,
         pictureSize: {width: inner.width, height: inner.height},
         pictureLeft: inner.left,
+        designSize: {width: inner.width, height: inner.height},
+        designLeft: inner.left,
     };
 }
 
@@ -605,9 +607,63 @@ function runAction(page, reaction) {
         return copyText(page, reaction.text);
     case 'saveValues':
         return saveValues(page, reaction);
+    case 'enterFullScreen':
+        return enterFullScreen(page);
+    case 'leaveFullScreen':
+        return leaveFullScreen(page);
     default:
         return undefined;
     }
+}
+
+// The picture alone fills the page, drawn anew at that size; the browser's full screen
+// is asked for too, where it is allowed. Without it, Escape still leaves.
+function showPictureAlone(page, alone) {
+    document.documentElement.classList.toggle('picture-alone', alone);
+    page.ui.pictureSize = alone ? {width: window.innerWidth, height: window.innerHeight} : page.ui.designSize;
+    page.ui.pictureLeft = alone ? 0 : page.ui.designLeft;
+    page.picture.resize(page.ui.pictureSize.width, page.ui.pictureSize.height);
+    drawFromTexts(page, 'resize');
+}
+
+function enterFullScreen(page) {
+    showPictureAlone(page, true);
+    page.ui.canvas.focus();
+    document.documentElement.requestFullscreen?.().catch(() => {});
+}
+
+function leaveFullScreen(page) {
+    showPictureAlone(page, false);
+    page.ui.canvas.focus();
+    if (document.fullscreenElement) {
+        document.exitFullscreen().catch(() => {});
+    }
+}
+
+function watchFullScreen(page) {
+    document.addEventListener('fullscreenchange', () => {
+        if (!document.fullscreenElement && document.documentElement.classList.contains('picture-alone')) {
+            page.picture.leftFullScreen();
+            showPictureAlone(page, false);
+            updateMenu(page);
+        }
+    });
+    window.addEventListener('resize', () => {
+        if (document.documentElement.classList.contains('picture-alone')) {
+            showPictureAlone(page, true);
+        }
+    });
+}
+
+// Printing gives the picture alone, as the vector drawing a saved SVG holds, across the
+// paper's width.
+function watchPrinting(page) {
+    window.addEventListener('beforeprint', () => {
+        const drawing = new DOMParser().parseFromString(page.picture.svg(), 'image/svg+xml').documentElement;
+        const sheet = document.getElementById('printPicture');
+        sheet.replaceChildren(document.importNode(drawing, true));
+    });
+    window.addEventListener('afterprint', () => document.getElementById('printPicture').replaceChildren());
 }
 
 function menuItems(menu) {
@@ -795,6 +851,8 @@ async function start() {
     wireMenu(page);
     wireValuesPanel(page);
     watchPixelRatio(() => repaint(page));
+    watchFullScreen(page);
+    watchPrinting(page);
     return page;
 }
 

@@ -9,6 +9,7 @@ Exits 77 when Chromium, its driver or Selenium is missing; fails when the page i
 """
 import base64
 import math
+import re
 import pathlib
 import sys
 import unittest
@@ -670,6 +671,62 @@ class MenuTest(PageTest):
         self.assertEqual(session.run("return document.querySelector('[data-command=showShapeFunctions]')"
                                      ".getAttribute('aria-checked')"), "false")
         self.assertEqual(session.picture(), before)
+
+
+class FigureTest(PageTest):
+    def test_full_screen_draws_the_picture_alone_at_its_size_and_escape_comes_back(self):
+        before = session.picture()
+        choose("Full screen")
+        state = session.run("""
+            const canvas = document.getElementById('Picture1');
+            const box = canvas.getBoundingClientRect();
+            return [document.documentElement.classList.contains('picture-alone'), box.left, box.top, box.width,
+                    box.height, innerWidth, innerHeight, functionGraphs.picture().drawnSize(),
+                    document.querySelector('[data-command=fullScreen]').getAttribute('aria-checked'),
+                    document.activeElement.id];""")
+        alone, left, top, width, height, inner_width, inner_height, drawn, checked, focused = state
+        self.assertTrue(alone)
+        self.assertEqual([left, top, width, height], [0, 0, inner_width, inner_height])
+        self.assertEqual(drawn, {"width": inner_width, "height": inner_height})
+        self.assertEqual(checked, "true")
+        self.assertEqual(focused, "Picture1")
+        picture = session.picture()
+        self.assertEqual((picture.width, picture.height), (inner_width, inner_height))
+        # Drawn anew, not stretched: the curve spans more columns than the design's whole picture.
+        self.assertGreater(len(picture.columns_holding((0, 0, 255, 255))), before.width)
+
+        press("ESCAPE")
+        self.assertFalse(session.run("return document.documentElement.classList.contains('picture-alone')"))
+        self.assertEqual(session.run("return document.querySelector('[data-command=fullScreen]')"
+                                     ".getAttribute('aria-checked')"), "false")
+        self.assertEqual(session.picture(), before)
+        self.assertEqual(session.run("return document.activeElement.id"), "Picture1")
+
+    def test_printing_gives_the_picture_alone_as_vectors_across_the_page(self):
+        choose("Show scale")
+        session.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            session.run("dispatchEvent(new Event('beforeprint'))")
+            shown = session.run("""
+                return [...document.querySelectorAll('body *')]
+                    .filter((e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden')
+                    .map((e) => e.closest('#printPicture') ? 'printPicture' : e.id || e.tagName);""")
+            self.assertEqual(set(shown), {"printPicture"})
+            drawing = session.run("""
+                const svg = document.querySelector('#printPicture svg');
+                return [svg.getBoundingClientRect().width, document.body.clientWidth,
+                        [...svg.querySelectorAll('text')].map((t) => t.textContent)];""")
+            self.assertEqual(drawing[0], drawing[1])
+            self.assertIn(session.run("return functionGraphs.lastResult().label"), drawing[2])
+            self.assertIn("mm", drawing[2])
+            pdf = base64.b64decode(session.driver.execute_cdp_cmd("Page.printToPDF", {})["data"])
+            self.assertNotIn(b"/Subtype /Image", pdf)
+            self.assertNotIn(b"/Subtype/Image", pdf)
+            self.assertEqual(len(re.findall(rb"/Type\s*/Page(?!s)", pdf)), 1)
+        finally:
+            session.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+            session.run("dispatchEvent(new Event('afterprint'))")
+        self.assertEqual(session.run("return document.getElementById('printPicture').childElementCount"), 0)
 
 
 class ValuesTest(PageTest):
