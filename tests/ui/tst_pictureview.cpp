@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,9 @@ private slots:
     void valuesToCopyAndToSave();
     void theValuesQuestionIsAnsweredAgainForEveryPlot();
     void aResizeKeepsTheCursorWhereItStood();
+    void viewOptionsToggleAndRestoreThePicture_data();
+    void viewOptionsToggleAndRestoreThePicture();
+    void fullScreenIsAskedOfTheFaceAndLeftByEscape();
 
 private:
     BeamTexts textsOf(const std::vector<std::string> &five)
@@ -375,6 +379,61 @@ void TestPictureView::aResizeKeepsTheCursorWhereItStood()
     const plot::DrawnPlot &drawn = *view->drawn();
     QVERIFY(std::abs(drawn.abscissa(*view->cursorSample()) - x) <= drawn.beam.Span / drawn.intervals / 2);
     QCOMPARE(view->description(), readoutSentence(view->cursorReadout()));
+}
+
+
+bool isChecked(const PictureView &view, Command command)
+{
+    for (const MenuItem &item : view.menu())
+        if (item.command == command)
+            return item.checked;
+    return false;
+}
+
+void TestPictureView::viewOptionsToggleAndRestoreThePicture_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("scale") << int(Command::ShowScale);
+    QTest::newRow("larger text and lines") << int(Command::LargerText);
+}
+
+void TestPictureView::viewOptionsToggleAndRestoreThePicture()
+{
+    // A view's option draws the values on show again, whatever the fields hold, and
+    // turned off gives back the design's picture exactly.
+    QFETCH(int, command);
+    const Command entry = Command(command);
+    const std::vector<DrawOp> design = view->canvas().operations();
+    const Reaction on = view->redraw(textsOf({"abc", "0", "0", "0", "1"}), RedrawCause::Click);
+    QVERIFY(!on.message.empty());
+    QVERIFY(view->run(entry).message.empty());
+    QVERIFY(isChecked(*view, entry));
+    const std::vector<DrawOp> &shown = view->canvas().operations();
+    QVERIFY(shown != design);
+    QVERIFY(view->accepted() == Defaults);
+    const bool larger = entry == Command::LargerText;
+    QVERIFY(std::all_of(shown.begin(), shown.end(), [&](const DrawOp &op) { return op.zoom == (larger ? 2 : 1); }));
+    QCOMPARE(view->canvas().Zoom, 1.0);
+    view->run(entry);
+    QVERIFY(!isChecked(*view, entry));
+    QVERIFY(view->canvas().operations() == design);
+}
+
+void TestPictureView::fullScreenIsAskedOfTheFaceAndLeftByEscape()
+{
+    QCOMPARE(view->run(Command::FullScreen).action, FaceAction::EnterFullScreen);
+    QVERIFY(view->fullScreen() && isChecked(*view, Command::FullScreen));
+    // Escape hides a cursor first, then leaves; F11 works from anywhere in the window.
+    QVERIFY(view->key(Key::ArrowRight, NoModifier).handled);
+    QCOMPARE(view->key(Key::Escape, NoModifier).action, FaceAction::None);
+    QVERIFY(view->fullScreen());
+    QCOMPARE(view->key(Key::Escape, NoModifier).action, FaceAction::LeaveFullScreen);
+    QVERIFY(!view->fullScreen() && !isChecked(*view, Command::FullScreen));
+    QCOMPARE(view->key(Key::Escape, NoModifier).action, FaceAction::None);
+    QCOMPARE(view->key(Key::F11, NoModifier, KeyTarget::Window).action, FaceAction::EnterFullScreen);
+    // Left by the face's own means: the check follows.
+    view->leftFullScreen();
+    QVERIFY(!isChecked(*view, Command::FullScreen));
 }
 
 QTEST_APPLESS_MAIN(TestPictureView)
