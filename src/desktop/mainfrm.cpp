@@ -377,6 +377,8 @@ void MainFrm::enterFullScreen()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Picture1);
     fullScreenHost->installEventFilter(this);
+    // The screen the window is on, whole, even where no window manager sizes it.
+    fullScreenHost->setGeometry(screen()->geometry());
     fullScreenHost->showFullScreen();
     Picture1->setFocus(Qt::OtherFocusReason);
 }
