@@ -1,8 +1,10 @@
 #include "deflectionplot.h"
 
 #include "model/deflection.h"
+#include "pinnedcurve.h"
 #include "platform/numberformat.h"
 #include "shapeterms.h"
+#include "unitshapes.h"
 
 #include <algorithm>
 #include <array>
@@ -119,20 +121,23 @@ std::string markExtreme(Canvas &canvas, const NumberLocale &locale, double span,
     return label;
 }
 
-// The legend of the four terms: a stroke of each beside its name, in the corner of the
-// canvas where it hides the fewest points of the curves.
+// The legend of the four terms, or of the unit shape functions: a stroke of each beside
+// its name, in the corner of the canvas where it hides the fewest points of the curves,
+// or with `middleToo` at the middle of the bottom edge, where the unit shape functions
+// leave room.
 constexpr double LegendMargin = 4;
 constexpr double LegendSwatch = 20;
 constexpr double LegendGap = 4;
 
 using Terms = std::array<double, 4>;
 
-void drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels)
+void drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels, const std::array<std::string, 4> &names,
+                bool middleToo = false)
 {
     const double rowHeight = std::ceil(canvas.textSize("M").height);
     double textWidth = 0;
-    for (const ShapeTerm &term : ShapeTerms)
-        textWidth = std::max(textWidth, std::ceil(canvas.textSize(term.name).width));
+    for (const std::string &name : names)
+        textWidth = std::max(textWidth, std::ceil(canvas.textSize(name).width));
     const double width = LegendSwatch + LegendGap + textWidth + 2 * LegendMargin;
     const double height = ShapeTerms.size() * rowHeight + 2 * LegendMargin;
     const double canvasWidth = canvas.size().width;
@@ -141,7 +146,9 @@ void drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels)
     // On a canvas too small for it the legend starts at the top left and runs over.
     const double right = std::max(0.0, canvasWidth - width);
     const double bottom = std::max(0.0, canvasHeight - height);
-    const std::array<PointF, 4> corners{{{right, 0}, {0, 0}, {right, bottom}, {0, bottom}}};
+    std::vector<PointF> corners{{right, 0}, {0, 0}, {right, bottom}, {0, bottom}};
+    if (middleToo)
+        corners.push_back({std::floor(right / 2), bottom});
     PointF best = corners.front();
     long fewest = -1;
     for (const PointF &corner : corners) {
@@ -158,12 +165,13 @@ void drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels)
     canvas.DrawWidth = 1;
     canvas.ForeColor = TextColor;
     double rowTop = best.y + LegendMargin;
-    for (const ShapeTerm &term : ShapeTerms) {
+    for (std::size_t k = 0; k < ShapeTerms.size(); ++k) {
         const double middle = std::floor(rowTop + rowHeight / 2) + 0.5;
         const double left = best.x + LegendMargin;
-        canvas.polyline({user(left, middle), user(left + LegendSwatch, middle)}, term.color, term.dash);
+        canvas.polyline({user(left, middle), user(left + LegendSwatch, middle)}, ShapeTerms[k].color,
+                        ShapeTerms[k].dash);
         penToPixel(canvas, left + LegendSwatch + LegendGap, rowTop);
-        canvas.Print(term.name);
+        canvas.Print(names[k]);
         rowTop += rowHeight;
     }
 }
@@ -192,7 +200,10 @@ void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> 
         const Terms &t = terms[i];
         pixels.push_back(canvas.toPixel(float(drawn.abscissa(i)), float(((t[0] + t[1]) + t[2]) + t[3])));
     }
-    drawLegend(canvas, pixels);
+    std::array<std::string, 4> names;
+    for (std::size_t k = 0; k < ShapeTerms.size(); ++k)
+        names[k] = termName(ShapeTerms[k], drawn.beam);
+    drawLegend(canvas, pixels, names);
 }
 
 } // namespace
@@ -263,6 +274,10 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         }
     }
 
+    std::optional<PinnedCurve> pinned;
+    if (options.pinned && !options.unitShapeFunctions)
+        pinned.emplace(*options.pinned, drawn);
+
     if (YMin >= 0)
         YMin = -OppositeSideShare * YMax;
     if (YMax <= 0)
@@ -276,6 +291,10 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         YMin = std::min(YMin, termMin);
         YMax = std::max(YMax, termMax);
     }
+    if (pinned) {
+        YMin = std::min(YMin, pinned->lowest());
+        YMax = std::max(YMax, pinned->highest());
+    }
 
     const double top = VerticalStretch * YMin;
     const double bottom = VerticalStretch * YMax;
@@ -284,9 +303,22 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     if (bottom - top < SmallestExtent)
         return PlotError{PlotError::TooSmall, dominantField(beam)};
 
+    // The functions themselves need no more than the length; the checks above keep them
+    // to values the other pictures can draw too.
+    if (options.unitShapeFunctions) {
+        const UnitShapes unit(drawn);
+        canvas.Cls();
+        canvas.Scale(XLeft, VerticalStretch * unit.lowest(), XRight, VerticalStretch * unit.highest());
+        drawn.mapping = canvas.mapping();
+        drawLegend(canvas, unit.draw(canvas), UnitShapes::names(), true);
+        return drawn;
+    }
+
     canvas.Cls();
     canvas.Scale(XLeft, top, XRight, bottom);
     drawn.mapping = canvas.mapping();
+    if (pinned)
+        pinned->draw(canvas);
     if (options.shapeFunctions)
         drawTerms(canvas, drawn, terms);
     canvas.ForeColor = CurveColor;
