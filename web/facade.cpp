@@ -133,7 +133,7 @@ val windowDesign()
 // A browser's key names for the keys the picture answers to.
 Key keyNamed(const std::string &name)
 {
-    static constexpr std::array<std::pair<std::string_view, Key>, 17> Names{{
+    static constexpr std::array<std::pair<std::string_view, Key>, 18> Names{{
         {"ArrowLeft", Key::ArrowLeft}, {"ArrowRight", Key::ArrowRight}, {"Home", Key::Home}, {"End", Key::End},
         {"m", Key::M}, {"M", Key::M}, {"Escape", Key::Escape}, {"F10", Key::F10}, {"F11", Key::F11}, {"ContextMenu", Key::ContextMenu},
         {"c", Key::C}, {"C", Key::C}, {"g", Key::G}, {"G", Key::G}, {"s", Key::S}, {"S", Key::S},
