@@ -760,7 +760,8 @@ function wireLongPress(page) {
     });
     canvas.addEventListener('pointermove', (event) => {
         const press = page.press;
-        if (press?.id === event.pointerId && Math.hypot(event.clientX - press.x, event.clientY - press.y) > pressReach) {
+        const moved = press && Math.hypot(event.clientX - press.x, event.clientY - press.y);
+        if (press?.id === event.pointerId && moved > pressReach) {
             release(event);
         }
     });

@@ -43,9 +43,9 @@ void PinnedCurve::draw(Canvas &canvas) const
     canvas.ScreenOnly = false;
     // Exact over the part drawn: an element from node i to the end with the curve's own
     // values and slopes there is the same cubic.
-    const BeamValues shown = end == beam.Span
-                                 ? beam
-                                 : BeamValues{beam.Def_i, beam.Rot_i, FunctionEval1(beam, end), rotationAt(beam, end), end};
+    const BeamValues shown =
+        end == beam.Span ? beam
+                         : BeamValues{beam.Def_i, beam.Rot_i, FunctionEval1(beam, end), rotationAt(beam, end), end};
     const std::array<double, 4> heights = bezierHeights(shown);
     canvas.bezier({{0, heights[0]}, {end / 3, heights[1]}, {2 * end / 3, heights[2]}, {end, heights[3]}}, PinnedColor,
                   Dash::Solid);

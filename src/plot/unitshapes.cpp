@@ -102,7 +102,8 @@ std::string unitShapesReadout(const DrawnPlot &plot, double x)
     const std::array<double, 4> values = UnitShapes::valuesAt(xi);
     std::string text = "\u03be = " + formatDecimal(xi, UnitDecimals, plot.locale);
     for (std::size_t k = 0; k < values.size(); ++k)
-        text += std::string("\n") + ShapeTerms[k].unitName + " = " + formatDecimal(values[k], UnitDecimals, plot.locale);
+        text += std::string("\n") + ShapeTerms[k].unitName + " = "
+                + formatDecimal(values[k], UnitDecimals, plot.locale);
     return text;
 }
 

@@ -512,8 +512,9 @@ void TestDeflectionPlot::shapeFunctionsGoBeneathAndStayInView_data()
     QTest::newRow("defaults") << Defaults << names;
     // Node j's rotation term rises above the axis though the curve never does. A term
     // whose end value is zero lies on the axis, and the legend says so.
-    QTest::newRow("cantilever") << BeamValues{0, 0, 20, 0.003, 1.0e4}
-                                << QStringList{"node i translation (zero)", "node i rotation (zero)", names[2], names[3]};
+    QTest::newRow("cantilever")
+        << BeamValues{0, 0, 20, 0.003, 1.0e4}
+        << QStringList{"node i translation (zero)", "node i rotation (zero)", names[2], names[3]};
     QTest::newRow("pure rotation") << BeamValues{0, 0.005, 0, 0, 1.0e4}
                                    << QStringList{"node i translation (zero)", names[1], "node j translation (zero)",
                                                   "node j rotation (zero)"};
@@ -685,7 +686,8 @@ void TestDeflectionPlot::unitShapeFunctionsFollowTheirFormulas()
             const PointF expected = plot.mapping.toPixel(float(x), float(formula(k, x / beam.Span)));
             const PointF &drawn = sampled.points[i];
             if (drawn.x != expected.x || std::abs(drawn.y - expected.y) > 1e-3)
-                QFAIL(qPrintable(QString("function %1, sample %2: %3 vs %4").arg(k).arg(i).arg(drawn.y).arg(expected.y)));
+                QFAIL(qPrintable(
+                    QString("function %1, sample %2: %3 vs %4").arg(k).arg(i).arg(drawn.y).arg(expected.y)));
         }
         const DrawOp &exact = ops[2 + 2 * k];
         QCOMPARE(exact.kind, DrawOp::Bezier);
