@@ -1,6 +1,7 @@
 // Speed of the deflection function, of one complete redraw on canvases of the window's
 // inner size at 96 dpi, of a full-HD and of a 4K width (the core's drawing list alone,
-// and painted on the screen's image), of the scale view's redraw, of the pointer's readout, of drawing the
+// and painted on the screen's image), of the scale view's and the teaching views' redraws,
+// of the pointer's readout, of drawing the
 // picture as SVG and PDF for saving, and of the values as text: one answer for an x typed
 // in, and the CSV file of a plot drawn 4000 pixels wide.
 #include "desktop/canvaspainter.h"
@@ -118,6 +119,23 @@ BENCHMARK(DrawFunctionWithScale)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// The teaching views' redraws, painted: the unit shape functions in place of the curve
+// (0), and a pinned curve beneath the curve and its terms (1).
+void DrawTeachingView(benchmark::State &state)
+{
+    const plot::PlotOptions options = state.range(0) == 0
+                                          ? plot::PlotOptions{.unitShapeFunctions = true}
+                                          : plot::PlotOptions{.shapeFunctions = true,
+                                                              .pinned = BeamValues{0, 0, 20, 0.003, 1.0e4}};
+    Canvas canvas(DesignInner, &metrics());
+    for (auto _ : state) {
+        if (!std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(canvas, Defaults, {}, options)))
+            state.SkipWithError("the redraw was refused");
+        benchmark::DoNotOptimize(canvasImage(canvas).constBits());
+    }
+}
+BENCHMARK(DrawTeachingView)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One step of the keyboard's walk: the readout of the next sample, with the terms.
 void KeyboardStep(benchmark::State &state)

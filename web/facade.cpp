@@ -8,6 +8,7 @@
 #include "plot/readout.h"
 #include "ui/pictureview.h"
 #include "ui/refusalmessage.h"
+#include "ui/touchmenu.h"
 #include "ui/windowdesign.h"
 
 #include <emscripten/bind.h>
@@ -77,7 +78,8 @@ val rectOf(const Rect &r)
 
 // The window as designed, at 96 dpi: its size and title, every control in tab order with
 // its place in its container, where the layout rule puts the canvas and the panel, the
-// texts and sizes both faces share, the dash patterns, and the five fields.
+// texts and sizes both faces share, the dash patterns, the five fields, and how the
+// picture's menu opens on a touch screen.
 val windowDesign()
 {
     const Twips twips(96);
@@ -127,6 +129,12 @@ val windowDesign()
     panel.set("answerId", std::string(valuespanel::AnswerObjectName));
     panel.set("prompt", std::string(valuespanel::Prompt));
     d.set("valuesPanel", panel);
+    val menuButton = val::object();
+    menuButton.set("id", std::string(touchmenu::ButtonId));
+    menuButton.set("text", std::string(touchmenu::ButtonText));
+    menuButton.set("pressMilliseconds", touchmenu::LongPressMilliseconds);
+    menuButton.set("pressReach", touchmenu::LongPressReach);
+    d.set("menuButton", menuButton);
     return d;
 }
 

@@ -218,6 +218,21 @@ function buildValuesPanel(texts) {
     return {panel, entry, answer, close};
 }
 
+// The button that opens the picture's menu where there is no right button or Menu key (a
+// touch screen): below the window, so that the window stays as designed, and after it in
+// the tab order.
+function buildMenuButton(texts) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.id = texts.id;
+    button.textContent = texts.text;
+    button.setAttribute('aria-haspopup', 'menu');
+    button.setAttribute('aria-controls', 'pictureMenu');
+    button.setAttribute('aria-expanded', 'false');
+    document.getElementById('stageBox').after(button);
+    return button;
+}
+
 function openValuesPanel(page) {
     // Closing it gives the focus back to where it came from, as a dialog does.
     if (page.values.panel.hidden) {
@@ -670,14 +685,22 @@ function menuItems(menu) {
     return [...menu.querySelectorAll('[role^="menuitem"]')];
 }
 
-function openMenu(page, x, y) {
+// Opens the menu at a point; closed, it gives the focus back to what opened it.
+function openMenu(page, x, y, opener = page.ui.canvas) {
     const menu = page.menu;
     hideReadout(page.readout);
+    page.menuOpener = opener;
+    page.menuButton.setAttribute('aria-expanded', 'true');
     menu.hidden = false;
+    placeMenu(menu, x, y);
+    menuItems(menu)[0].focus();
+}
+
+// The open menu's top-left corner at a point, or as near as the window allows.
+function placeMenu(menu, x, y) {
     const margin = 4;
     menu.style.left = `${Math.max(margin, Math.min(x, window.innerWidth - menu.offsetWidth - margin))}px`;
     menu.style.top = `${Math.max(margin, Math.min(y, window.innerHeight - menu.offsetHeight - margin))}px`;
-    menuItems(menu)[0].focus();
 }
 
 function closeMenu(page, refocus) {
@@ -685,8 +708,9 @@ function closeMenu(page, refocus) {
         return;
     }
     page.menu.hidden = true;
+    page.menuButton.setAttribute('aria-expanded', 'false');
     if (refocus) {
-        page.ui.canvas.focus();
+        page.menuOpener.focus();
     }
 }
 
@@ -752,6 +776,9 @@ function wirePicture(page) {
     });
     canvas.addEventListener('contextmenu', (event) => {
         event.preventDefault();
+        if (menuOfPress(page)) {
+            return;
+        }
         // A mouse opens the menu at the pointer; the Menu key in the picture's middle.
         if (event.button === 2) {
             openMenu(page, event.clientX + 1, event.clientY + 1);
@@ -767,6 +794,78 @@ function wirePicture(page) {
     });
 }
 
+// A finger held still on the picture opens the menu where it is. A browser that opens
+// its own menu on a long press sends a contextmenu event instead, perhaps as well: one
+// menu opens, once.
+function wireLongPress(page) {
+    const canvas = page.ui.canvas;
+    const {pressMilliseconds, pressReach} = page.design.menuButton;
+    const release = (event) => {
+        if (page.press?.id === event.pointerId) {
+            clearTimeout(page.press.timer);
+            page.press.held = false;
+        }
+    };
+    canvas.addEventListener('pointerdown', (event) => {
+        clearTimeout(page.press?.timer);
+        page.press = null;
+        if (event.pointerType === 'touch') {
+            page.press = {id: event.pointerId, x: event.clientX, y: event.clientY, held: true, opened: false};
+            page.press.timer = setTimeout(() => menuOfPress(page), pressMilliseconds);
+        }
+    });
+    canvas.addEventListener('pointermove', (event) => {
+        const press = page.press;
+        const moved = press && Math.hypot(event.clientX - press.x, event.clientY - press.y);
+        if (press?.id === event.pointerId && moved > pressReach) {
+            release(event);
+        }
+    });
+    canvas.addEventListener('pointerup', release);
+    canvas.addEventListener('pointercancel', release);
+    // The finger lifted from a press that opened the menu is no tap: a tap's mouse events
+    // and click would take the focus from the menu, which closes it.
+    canvas.addEventListener('touchend', (event) => {
+        if (page.press?.opened) {
+            event.preventDefault();
+        }
+    });
+}
+
+// Opens the menu for the finger held on the picture, unless it has done so; whether a
+// press is the menu's.
+function menuOfPress(page) {
+    const press = page.press;
+    if (!press || !(press.held || press.opened)) {
+        return false;
+    }
+    clearTimeout(press.timer);
+    if (!press.opened) {
+        press.opened = true;
+        openMenu(page, press.x + 1, press.y + 1);
+    }
+    return true;
+}
+
+// The button opens the menu below it, or above it where there is no room below, its right
+// edge at the button's; a second click closes it.
+function wireMenuButton(page) {
+    const button = page.menuButton;
+    const gap = 2;
+    button.addEventListener('click', () => {
+        if (!page.menu.hidden && page.menuOpener === button) {
+            closeMenu(page, true);
+            return;
+        }
+        const rect = button.getBoundingClientRect();
+        const menu = page.menu;
+        openMenu(page, rect.right, rect.bottom + gap, button);
+        const room = rect.bottom + gap + menu.offsetHeight <= window.innerHeight;
+        const top = room || rect.top < gap + menu.offsetHeight ? rect.bottom + gap : rect.top - gap - menu.offsetHeight;
+        placeMenu(menu, rect.right - menu.offsetWidth, top);
+    });
+}
+
 function wireMenu(page) {
     const menu = page.menu;
     menu.addEventListener('keydown', (event) => onMenuKey(page, event));
@@ -777,13 +876,14 @@ function wireMenu(page) {
             follow(page, page.picture.run(item.dataset.command));
         }
     });
+    // The menu button closes the menu itself.
     menu.addEventListener('focusout', (event) => {
-        if (!menu.contains(event.relatedTarget)) {
+        if (!menu.contains(event.relatedTarget) && event.relatedTarget !== page.menuButton) {
             closeMenu(page, false);
         }
     });
     document.addEventListener('pointerdown', (event) => {
-        if (!menu.contains(event.target)) {
+        if (!menu.contains(event.target) && event.target !== page.menuButton) {
             closeMenu(page, false);
         }
         if (event.target !== page.ui.canvas && page.picture.cursor() === null) {
@@ -820,6 +920,9 @@ function createPage(core, design, font) {
         announcer: document.getElementById('announcer'),
         readout: document.getElementById('readout'),
         menu: document.getElementById('pictureMenu'),
+        menuButton: buildMenuButton(design.menuButton),
+        menuOpener: null,
+        press: null,
         ops: null,
         revision: -1,
         last: null,
@@ -848,7 +951,9 @@ async function start() {
     });
     page.ui.button.addEventListener('click', () => drawFromTexts(page, 'click'));
     wirePicture(page);
+    wireLongPress(page);
     wireMenu(page);
+    wireMenuButton(page);
     wireValuesPanel(page);
     watchPixelRatio(() => repaint(page));
     watchFullScreen(page);

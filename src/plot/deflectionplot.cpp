@@ -1,9 +1,11 @@
 #include "deflectionplot.h"
 
 #include "model/deflection.h"
+#include "pinnedcurve.h"
 #include "platform/numberformat.h"
 #include "scaleview.h"
 #include "shapeterms.h"
+#include "unitshapes.h"
 
 #include <algorithm>
 #include <array>
@@ -124,15 +126,18 @@ std::string markExtreme(Canvas &canvas, const NumberLocale &locale, double span,
     return label;
 }
 
-// The legend of the four terms: a stroke of each beside its name, in the corner of the
-// canvas where it hides the fewest points of the curves.
+// The legend of the four terms, or of the unit shape functions: a stroke of each beside
+// its name, in the corner of the canvas where it hides the fewest points of the curves,
+// or with `middleToo` at the middle of the bottom edge, where the unit shape functions
+// leave room.
 constexpr double LegendMargin = 4;
 constexpr double LegendSwatch = 20;
 constexpr double LegendGap = 4;
 
 using Terms = std::array<double, 4>;
 
-PixelBox drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels, double leftInset)
+PixelBox drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels, const std::array<std::string, 4> &names,
+                    double leftInset, bool middleToo = false)
 {
     const double zoom = canvas.Zoom;
     const double margin = LegendMargin * zoom;
@@ -140,8 +145,8 @@ PixelBox drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels, doub
     const double gap = LegendGap * zoom;
     const double rowHeight = std::ceil(canvas.textSize("M").height);
     double textWidth = 0;
-    for (const ShapeTerm &term : ShapeTerms)
-        textWidth = std::max(textWidth, std::ceil(canvas.textSize(term.name).width));
+    for (const std::string &name : names)
+        textWidth = std::max(textWidth, std::ceil(canvas.textSize(name).width));
     const double width = swatch + gap + textWidth + 2 * margin;
     const double height = ShapeTerms.size() * rowHeight + 2 * margin;
     const double canvasWidth = canvas.size().width;
@@ -150,7 +155,9 @@ PixelBox drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels, doub
     // On a canvas too small for it the legend starts at the top left and runs over.
     const double right = std::max(leftInset, canvasWidth - width);
     const double bottom = std::max(0.0, canvasHeight - height);
-    const std::array<PointF, 4> corners{{{right, 0}, {leftInset, 0}, {right, bottom}, {leftInset, bottom}}};
+    std::vector<PointF> corners{{right, 0}, {leftInset, 0}, {right, bottom}, {leftInset, bottom}};
+    if (middleToo)
+        corners.push_back({std::floor((leftInset + right) / 2), bottom});
     PointF best = corners.front();
     long fewest = -1;
     for (const PointF &corner : corners) {
@@ -167,12 +174,13 @@ PixelBox drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels, doub
     canvas.DrawWidth = 1;
     canvas.ForeColor = TextColor;
     double rowTop = best.y + margin;
-    for (const ShapeTerm &term : ShapeTerms) {
+    for (std::size_t k = 0; k < ShapeTerms.size(); ++k) {
         const double middle = std::floor(rowTop + rowHeight / 2) + 0.5;
         const double left = best.x + margin;
-        canvas.polyline({user(left, middle), user(left + swatch, middle)}, term.color, term.dash);
+        canvas.polyline({user(left, middle), user(left + swatch, middle)}, ShapeTerms[k].color,
+                        ShapeTerms[k].dash);
         penToPixel(canvas, left + swatch + gap, rowTop);
-        canvas.Print(term.name);
+        canvas.Print(names[k]);
         rowTop += rowHeight;
     }
     return PixelBox{best.x, best.y, width, height};
@@ -206,7 +214,27 @@ void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> 
         const Terms &t = terms[i];
         pixels.push_back(canvas.toPixel(float(drawn.abscissa(i)), float(((t[0] + t[1]) + t[2]) + t[3])));
     }
-    taken.push_back(drawLegend(canvas, pixels, curves ? deflectionScaleWidth(canvas, drawn.locale) : 0));
+    std::array<std::string, 4> names;
+    for (std::size_t k = 0; k < ShapeTerms.size(); ++k)
+        names[k] = termName(ShapeTerms[k], drawn.beam);
+    taken.push_back(drawLegend(canvas, pixels, names, curves ? deflectionScaleWidth(canvas, drawn.locale) : 0));
+}
+
+// The pinned curve's strokes and label, drawn from operation `first` on, for the scale
+// view's texts to keep clear of.
+void keepClearOfPinned(const Canvas &canvas, std::size_t first, CurveMap &curves, std::vector<PixelBox> &taken)
+{
+    const std::vector<DrawOp> &ops = canvas.operations();
+    for (std::size_t k = first; k < ops.size(); ++k) {
+        const DrawOp &op = ops[k];
+        if (op.kind == DrawOp::Polyline && paintedOnScreen(op))
+            curves.addPath(op.points);
+        if (op.kind == DrawOp::Text) {
+            const SizeF size = canvas.textSize(op.text);
+            taken.push_back(PixelBox{std::floor(op.from.x), std::floor(op.from.y), std::ceil(size.width),
+                                     std::ceil(size.height)});
+        }
+    }
 }
 
 } // namespace
@@ -277,6 +305,10 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         }
     }
 
+    std::optional<PinnedCurve> pinned;
+    if (options.pinned && !options.unitShapeFunctions)
+        pinned.emplace(*options.pinned, drawn);
+
     if (YMin >= 0)
         YMin = -OppositeSideShare * YMax;
     if (YMax <= 0)
@@ -290,6 +322,10 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         YMin = std::min(YMin, termMin);
         YMax = std::max(YMax, termMax);
     }
+    if (pinned) {
+        YMin = std::min(YMin, pinned->lowest());
+        YMax = std::max(YMax, pinned->highest());
+    }
 
     const double top = VerticalStretch * YMin;
     const double bottom = VerticalStretch * YMax;
@@ -299,6 +335,18 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         return PlotError{PlotError::TooSmall, dominantField(beam)};
 
     canvas.Zoom = options.zoom;
+    // The functions themselves need no more than the length; the checks above keep them
+    // to values the other pictures can draw too.
+    if (options.unitShapeFunctions) {
+        const UnitShapes unit(drawn);
+        canvas.Cls();
+        canvas.Scale(XLeft, VerticalStretch * unit.lowest(), XRight, VerticalStretch * unit.highest());
+        drawn.mapping = canvas.mapping();
+        drawLegend(canvas, unit.draw(canvas), UnitShapes::names(), 0, true);
+        canvas.Zoom = 1;
+        return drawn;
+    }
+
     canvas.Cls();
     canvas.Scale(XLeft, top, XRight, bottom);
     drawn.mapping = canvas.mapping();
@@ -307,6 +355,12 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     if (options.scale)
         curves.emplace(canvas.size().width);
     std::vector<PixelBox> taken;
+    if (pinned) {
+        const std::size_t before = canvas.operations().size();
+        pinned->draw(canvas);
+        if (curves)
+            keepClearOfPinned(canvas, before, *curves, taken);
+    }
     if (options.shapeFunctions)
         drawTerms(canvas, drawn, terms, curves ? &*curves : nullptr, taken);
     canvas.ForeColor = CurveColor;

@@ -69,10 +69,11 @@ struct DrawnPlot
 // from 0 to Span, user coordinates with a margin around the element (positive deflection
 // downward), the curve in blue, a red line and a label at the extreme deflection, and
 // the beam axis in black on top. Asked for, the four shape-function terms go beneath
-// them, and the view grows to hold them. The samples are for the screen: vector drawings
-// have each curve exactly instead, as one Bezier segment. Everything is computed and
-// checked before the canvas is cleared, so a refused redraw returns the reason and
-// leaves the old picture.
+// them, and a pinned curve beneath those (see pinnedcurve.h), and the view grows to hold
+// them; the unit shape functions take the place of all of it (see unitshapes.h). The
+// samples are for the screen: vector drawings have each curve exactly instead, as one
+// Bezier segment. Everything is computed and checked before the canvas is cleared, so a
+// refused redraw returns the reason and leaves the old picture.
 [[nodiscard]] std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValues &beam,
                                                                 const NumberLocale &locale = {},
                                                                 const PlotOptions &options = {});

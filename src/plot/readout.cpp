@@ -1,9 +1,11 @@
 #include "readout.h"
 
 #include "model/deflection.h"
+#include "pinnedcurve.h"
 #include "platform/numberformat.h"
 #include "shapeterms.h"
 #include "unitformat.h"
+#include "unitshapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +75,8 @@ std::string readoutForSample(const DrawnPlot &plot, int sample)
 
 std::string readoutForAbscissa(const DrawnPlot &plot, double x)
 {
+    if (plot.options.unitShapeFunctions)
+        return unitShapesReadout(plot, x);
     const PointValues values = valuesAt(plot.beam, x);
     const NumberLocale &locale = plot.locale;
     auto millimetres = [&](double v) { return millimetresText(v, locale) + " mm"; };
@@ -105,6 +109,8 @@ std::string readoutForAbscissa(const DrawnPlot &plot, double x)
         const Extreme exact = exactExtreme(plot.beam, plot.abscissa(nearestSample));
         text += "\nexact " + millimetres(exact.deflection) + " @ " + millimetres(exact.x);
     }
+    if (const std::string difference = pinnedDifferenceLine(plot, x); !difference.empty())
+        text += "\n" + difference;
     return text;
 }
 

@@ -10,9 +10,10 @@ namespace plot {
 // What the pointer reads off a drawn plot at a pixel column of the canvas (logical
 // pixels from the inner area's left edge): the sample drawn in that column, its
 // deflection, the rotation and the curvature there, the four terms where the plot shows
-// them, and near a red marker the exact extreme of the cubic, written plainly in their
-// units (see unitformat.h) with the plot's decimal separator. Empty in the margins, where
-// no sample is drawn. Constant time.
+// them, near a red marker the exact extreme of the cubic, and with a pinned curve the
+// difference from it, written plainly in their units (see unitformat.h) with the plot's
+// decimal separator; where the unit shape functions are drawn, ξ and their four values.
+// Empty in the margins, where no sample is drawn. Constant time.
 std::string readoutText(const DrawnPlot &plot, double column);
 
 // The sample drawn in a pixel column, or nothing in the margins.

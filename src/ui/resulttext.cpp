@@ -38,10 +38,31 @@ double exactPlace(const BeamValues &beam, double sampled)
     return place;
 }
 
+// What the unit shape functions show, in place of the result.
+std::string unitShapesDescription()
+{
+    std::vector<std::string> functions;
+    for (const plot::ShapeTerm &term : plot::ShapeTerms)
+        functions.push_back(std::string(term.unitName) + " in " + term.colorName);
+    return "The four shape functions of the beam element along \u03be = x / L, from 0 at node i to 1 at node j, "
+           "positive values drawn below the axis, dashed: "
+           + listed(functions) + ".";
+}
+
+std::string pinnedDescription(const BeamValues &pinned, const NumberLocale &locale)
+{
+    const Extreme largest = exactExtreme(pinned);
+    return std::string(" In grey beneath, the pinned curve to compare with: largest deflection ")
+           + plot::millimetresText(largest.deflection, locale) + " mm at " + plot::millimetresText(largest.x, locale)
+           + " mm from node i, over " + plot::metresText(pinned.Span, locale) + " m.";
+}
+
 } // namespace
 
 std::string canvasDescription(const plot::DrawnPlot &plot)
 {
+    if (plot.options.unitShapeFunctions)
+        return unitShapesDescription();
     auto millimetres = [&](double v) { return plot::millimetresText(v, plot.locale) + " mm"; };
     std::vector<std::string> places;
     double largest = plot.maxDef;
@@ -60,9 +81,11 @@ std::string canvasDescription(const plot::DrawnPlot &plot)
     if (plot.options.shapeFunctions) {
         std::vector<std::string> terms;
         for (const plot::ShapeTerm &term : plot::ShapeTerms)
-            terms.push_back(std::string(term.name) + " in " + term.colorName);
+            terms.push_back(plot::termName(term, plot.beam) + " in " + term.colorName);
         text += " Beneath it, dashed, the four terms it is the sum of: " + listed(terms) + ".";
     }
+    if (plot.options.pinned)
+        text += pinnedDescription(*plot.options.pinned, plot.locale);
     return text;
 }
 

@@ -2,6 +2,7 @@
 #include "desktop/canvaspainter.h"
 #include "model/deflection.h"
 #include "plot/deflectionplot.h"
+#include "plot/pinnedcurve.h"
 #include "plot/shapeterms.h"
 #include "testlocale.h"
 
@@ -13,6 +14,7 @@ Q_DECLARE_METATYPE(BeamValues)
 Q_DECLARE_METATYPE(BeamField)
 Q_DECLARE_METATYPE(PlotError::Reason)
 Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(plot::PlotOptions)
 
 namespace {
 
@@ -149,6 +151,10 @@ private slots:
     void shapeFunctionsGoBeneathAndStayInView();
     void curvesAreSampledForTheScreenAndExactForVectors_data();
     void curvesAreSampledForTheScreenAndExactForVectors();
+    void unitShapeFunctionsFollowTheirFormulas_data();
+    void unitShapeFunctionsFollowTheirFormulas();
+    void pinnedCurveGoesBeneathOnAViewThatHoldsBoth_data();
+    void pinnedCurveGoesBeneathOnAViewThatHoldsBoth();
 
 private:
     QImage draw(const BeamValues &beam, QSize size = DesignInner);
@@ -501,16 +507,26 @@ void TestDeflectionPlot::labelFollowsTheLocale()
 void TestDeflectionPlot::shapeFunctionsGoBeneathAndStayInView_data()
 {
     QTest::addColumn<BeamValues>("beam");
-    QTest::newRow("defaults") << Defaults;
-    // Node j's rotation term rises above the axis though the curve never does.
-    QTest::newRow("cantilever") << BeamValues{0, 0, 20, 0.003, 1.0e4};
-    QTest::newRow("pure rotation") << BeamValues{0, 0.005, 0, 0, 1.0e4};
-    QTest::newRow("negative length") << BeamValues{10, 0.005, -5, -0.008, -1.0e4};
+    QTest::addColumn<QStringList>("legend");
+    const QStringList names{"node i translation", "node i rotation", "node j translation", "node j rotation"};
+    QTest::newRow("defaults") << Defaults << names;
+    // Node j's rotation term rises above the axis though the curve never does. A term
+    // whose end value is zero lies on the axis, and the legend says so.
+    QTest::newRow("cantilever")
+        << BeamValues{0, 0, 20, 0.003, 1.0e4}
+        << QStringList{"node i translation (zero)", "node i rotation (zero)", names[2], names[3]};
+    QTest::newRow("pure rotation") << BeamValues{0, 0.005, 0, 0, 1.0e4}
+                                   << QStringList{"node i translation (zero)", names[1], "node j translation (zero)",
+                                                  "node j rotation (zero)"};
+    QTest::newRow("negative length") << BeamValues{10, 0.005, -5, -0.008, -1.0e4} << names;
+    // Zero, not small: a tiny end value still draws its term off the axis, if barely.
+    QTest::newRow("one tiny end value") << BeamValues{10, 0.005, -5, 1e-300, 1.0e4} << names;
 }
 
 void TestDeflectionPlot::shapeFunctionsGoBeneathAndStayInView()
 {
     QFETCH(BeamValues, beam);
+    QFETCH(QStringList, legend);
     const Size size{DesignInner.width(), DesignInner.height()};
     Canvas plain(size, &metrics());
     const auto off = std::get<plot::DrawnPlot>(plot::drawDeflection(plain, beam));
@@ -538,12 +554,12 @@ void TestDeflectionPlot::shapeFunctionsGoBeneathAndStayInView()
         return op.kind == DrawOp::Dot && op.color == plot::CurveColor;
     });
     QVERIFY(firstBlue != ops.end());
-    QStringList legend;
+    QStringList legendDrawn;
     for (auto it = ops.begin() + 1 + 2 * plot::ShapeTerms.size(); it != firstBlue; ++it) {
         if (it->kind == DrawOp::Text)
-            legend << qstr(it->text);
+            legendDrawn << qstr(it->text);
     }
-    QCOMPARE(legend, QStringList({"node i translation", "node i rotation", "node j translation", "node j rotation"}));
+    QCOMPARE(legendDrawn, legend);
     QCOMPARE(std::size_t(ops.end() - firstBlue), plain.operations().size() - 1);
     QCOMPARE(ops.back().color, plot::AxisColor);
     QCOMPARE(ops.back().width, plot::AxisWidth);
@@ -552,12 +568,12 @@ void TestDeflectionPlot::shapeFunctionsGoBeneathAndStayInView()
 void TestDeflectionPlot::curvesAreSampledForTheScreenAndExactForVectors_data()
 {
     QTest::addColumn<BeamValues>("beam");
-    QTest::addColumn<bool>("shapeFunctions");
+    QTest::addColumn<plot::PlotOptions>("options");
     QTest::addColumn<QStringList>("drawing"); // runs of like operations, in order
 
     const QStringList curve{"fill white", "dot screen curve", "line screen curve", "line marker", "text black",
                             "line screen curve", "bezier vector curve", "line black"};
-    QTest::newRow("defaults") << Defaults << false << curve;
+    QTest::newRow("defaults") << Defaults << plot::PlotOptions{} << curve;
     QStringList terms;
     QStringList legend;
     for (const plot::ShapeTerm &term : plot::ShapeTerms) {
@@ -565,10 +581,20 @@ void TestDeflectionPlot::curvesAreSampledForTheScreenAndExactForVectors_data()
               << QStringLiteral("bezier vector %1").arg(term.colorName);
         legend << QStringLiteral("polyline %1").arg(term.colorName) << "text black";
     }
-    QTest::newRow("shape functions") << Defaults << true << QStringList{"fill white"} + terms + legend + curve.mid(1);
+    QTest::newRow("shape functions") << Defaults << plot::PlotOptions{true}
+                                     << QStringList{"fill white"} + terms + legend + curve.mid(1);
+    // The functions, the axis with a tick and a number at each end, and the legend.
+    QTest::newRow("unit shape functions")
+        << Defaults << plot::PlotOptions{.unitShapeFunctions = true}
+        << QStringList{"fill white"} + terms + QStringList{"line black", "text black", "line black", "text black"}
+               + legend;
+    const plot::PlotOptions pinned{.pinned = BeamValues{0, 0, 20, 0.003, 1.0e4}};
+    QTest::newRow("pinned curve") << Defaults << pinned
+                                  << QStringList{"fill white", "polyline screen pinned", "bezier vector pinned",
+                                                 "text black"} + curve.mid(1);
     // Marked at node i and node j: the marks among the samples are for every picture.
     QTest::newRow("peaks at both ends")
-        << BeamValues{10, -0.002, 10, 0.002, 1.0e4} << false
+        << BeamValues{10, -0.002, 10, 0.002, 1.0e4} << plot::PlotOptions{}
         << QStringList{"fill white", "dot screen curve", "line screen curve", "line marker", "text black",
                        "line screen curve", "line marker", "text black", "bezier vector curve", "line black"};
 }
@@ -576,12 +602,11 @@ void TestDeflectionPlot::curvesAreSampledForTheScreenAndExactForVectors_data()
 void TestDeflectionPlot::curvesAreSampledForTheScreenAndExactForVectors()
 {
     QFETCH(BeamValues, beam);
-    QFETCH(bool, shapeFunctions);
+    QFETCH(plot::PlotOptions, options);
     QFETCH(QStringList, drawing);
 
     Canvas canvas(Size{DesignInner.width(), DesignInner.height()}, &metrics());
-    QVERIFY(std::holds_alternative<plot::DrawnPlot>(
-        plot::drawDeflection(canvas, beam, {}, plot::PlotOptions{shapeFunctions})));
+    QVERIFY(std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, {}, options)));
 
     auto colour = [](Rgb c) -> QString {
         for (const plot::ShapeTerm &term : plot::ShapeTerms) {
@@ -589,7 +614,7 @@ void TestDeflectionPlot::curvesAreSampledForTheScreenAndExactForVectors()
                 return term.colorName;
         }
         return c == plot::CurveColor ? "curve" : c == plot::MarkerColor ? "marker" : c == Canvas::BackColor ? "white"
-               : c == plot::AxisColor ? "black" : QString::number(c, 16);
+               : c == plot::AxisColor ? "black" : c == plot::PinnedColor ? "pinned" : QString::number(c, 16);
     };
     const QStringList kinds{"fill", "dot", "line", "text", "polyline", "bezier"};
     const QStringList renderings{"", " screen", " vector"};
@@ -611,6 +636,152 @@ void TestDeflectionPlot::curvesAreSampledForTheScreenAndExactForVectors()
         }
     }
     QCOMPARE(runs, drawing);
+}
+
+void TestDeflectionPlot::unitShapeFunctionsFollowTheirFormulas_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("defaults") << Defaults << DesignInner;
+    QTest::newRow("negative length, wide") << BeamValues{10, 0.005, -5, -0.008, -1.0e4} << QSize(1000, 300);
+    QTest::newRow("short odd length, small") << BeamValues{1, 0.3, -2, 0.7, 3.7} << QSize(120, 90);
+}
+
+void TestDeflectionPlot::unitShapeFunctionsFollowTheirFormulas()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(QSize, size);
+
+    // Written out in ξ as a textbook gives them, independent of how the program sums them.
+    auto formula = [](std::size_t k, double xi) {
+        const double xi2 = xi * xi;
+        const double xi3 = xi2 * xi;
+        const std::array<double, 4> values{1 - 3 * xi2 + 2 * xi3, xi - 2 * xi2 + xi3, 3 * xi2 - 2 * xi3, -xi2 + xi3};
+        return values[k];
+    };
+    // The Bezier control points' heights of each, from its end values and slopes.
+    const std::array<std::array<double, 4>, 4> controls{{{1, 1, 0, 0}, {0, 1.0 / 3, 0, 0}, {0, 0, 1, 1},
+                                                         {0, 0, -1.0 / 3, 0}}};
+
+    const Size canvasSize{size.width(), size.height()};
+    Canvas canvas(canvasSize, &metrics());
+    const auto plot = std::get<plot::DrawnPlot>(
+        plot::drawDeflection(canvas, beam, {}, plot::PlotOptions{.unitShapeFunctions = true}));
+    QVERIFY(plot.markedSamples.empty());
+    QVERIFY(plot.label.empty());
+
+    const std::vector<DrawOp> &ops = canvas.operations();
+    QVERIFY(std::none_of(ops.begin(), ops.end(), [](const DrawOp &op) {
+        return op.color == plot::CurveColor || op.color == plot::MarkerColor;
+    }));
+    for (std::size_t k = 0; k < plot::ShapeTerms.size(); ++k) {
+        const DrawOp &sampled = ops[1 + 2 * k];
+        QCOMPARE(sampled.kind, DrawOp::Polyline);
+        QCOMPARE(sampled.color, plot::ShapeTerms[k].color);
+        QCOMPARE(sampled.dash, plot::ShapeTerms[k].dash);
+        QCOMPARE(int(sampled.points.size()), plot.lastSample + 1);
+        for (int i = 0; i <= plot.lastSample; ++i) {
+            const double x = plot.abscissa(i);
+            const PointF expected = plot.mapping.toPixel(float(x), float(formula(k, x / beam.Span)));
+            const PointF &drawn = sampled.points[i];
+            if (drawn.x != expected.x || std::abs(drawn.y - expected.y) > 1e-3)
+                QFAIL(qPrintable(
+                    QString("function %1, sample %2: %3 vs %4").arg(k).arg(i).arg(drawn.y).arg(expected.y)));
+        }
+        const DrawOp &exact = ops[2 + 2 * k];
+        QCOMPARE(exact.kind, DrawOp::Bezier);
+        const double span = beam.Span;
+        const std::array<double, 4> xs{0, span / 3, 2 * span / 3, span};
+        for (std::size_t n = 0; n < 4; ++n)
+            QCOMPARE(exact.points[n], plot.mapping.exactPixel(xs[n], controls[k][n]));
+    }
+
+    // The ends marked 0 and 1 above the axis, the legend naming the functions.
+    QStringList texts;
+    for (const DrawOp &op : ops) {
+        if (op.kind == DrawOp::Text)
+            texts << qstr(op.text);
+    }
+    QCOMPARE(texts, QStringList({"0", "1", "N1", "N2/L", "N3", "N4/L"}));
+    const double axis = plot.mapping.toPixel(0, 0).y;
+    for (const auto &[text, x] : {std::pair{"0", 0.0}, std::pair{"1", beam.Span}}) {
+        const auto mark = std::find_if(ops.begin(), ops.end(), [&](const DrawOp &op) { return op.text == text; });
+        const double middle = mark->from.x + metrics().width(text) / 2;
+        QVERIFY2(std::abs(middle - plot.mapping.toPixel(float(x), 0).x) <= 1, text);
+        // Above the axis where there is room, else at the top of the canvas.
+        const double top = std::floor(mark->from.y);
+        QVERIFY2((top >= 0 && top + metrics().height() <= axis) || top == 0, text);
+    }
+
+    // Nothing of it depends on the end values.
+    Canvas level(canvasSize, &metrics());
+    QVERIFY(std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(
+        level, BeamValues{0, 0, 0, 0, beam.Span}, {}, plot::PlotOptions{.unitShapeFunctions = true})));
+    QVERIFY(level.operations() == ops);
+}
+
+void TestDeflectionPlot::pinnedCurveGoesBeneathOnAViewThatHoldsBoth_data()
+{
+    QTest::addColumn<BeamValues>("pinned");
+    QTest::addColumn<double>("end"); // where the pinned curve is drawn to
+
+    QTest::newRow("the same element") << Defaults << 1.0e4;
+    QTest::newRow("deeper") << BeamValues{0, 0, 40, 0, 1.0e4} << 1.0e4;
+    QTest::newRow("higher and shorter") << BeamValues{-30, 0.005, 0, 0, 5.0e3} << 5.0e3;
+    // Runs off the canvas at the view's edge, 1.1 times the plot's length.
+    QTest::newRow("longer") << BeamValues{0, 0, 20, 0.003, 3.0e4} << 1.1e4;
+    QTest::newRow("the other way") << BeamValues{0, 0, 5, 0, -1.0e4} << -1.0e3;
+}
+
+void TestDeflectionPlot::pinnedCurveGoesBeneathOnAViewThatHoldsBoth()
+{
+    QFETCH(BeamValues, pinned);
+    QFETCH(double, end);
+
+    const Size size{DesignInner.width(), DesignInner.height()};
+    Canvas plain(size, &metrics());
+    QVERIFY(redraws(plain, Defaults));
+    Canvas canvas(size, &metrics());
+    const auto plot = std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, Defaults, {}, {.pinned = pinned}));
+    const std::vector<DrawOp> &ops = canvas.operations();
+
+    // Grey, solid and thin, sampled for the screen from node i to its end, then exact.
+    const DrawOp &sampled = ops[1];
+    QCOMPARE(sampled.kind, DrawOp::Polyline);
+    QCOMPARE(sampled.rendering, Rendering::ScreenOnly);
+    QCOMPARE(sampled.color, plot::PinnedColor);
+    QCOMPARE(sampled.dash, Dash::Solid);
+    QCOMPARE(sampled.width, 1);
+    QCOMPARE(sampled.points.front().x, plot.mapping.toPixel(0, 0).x);
+    QCOMPARE(sampled.points.back().x, plot.mapping.toPixel(float(end), 0).x);
+    for (const PointF &p : sampled.points) {
+        const PointF at = plot.mapping.fromPixel(p);
+        QVERIFY(p.y >= 0 && p.y <= size.height);
+        QVERIFY(std::abs(plot.mapping.toPixel(float(at.x), float(FunctionEval1(pinned, at.x))).y - p.y) < 0.01);
+    }
+    const DrawOp &exact = ops[2];
+    QCOMPARE(exact.kind, DrawOp::Bezier);
+    QCOMPARE(exact.color, plot::PinnedColor);
+    QCOMPARE(exact.points.size(), std::size_t(4));
+    // The segment is the cubic: halfway along, it is at the cubic's point halfway to the end.
+    const auto &b = exact.points;
+    const PointF half{(b[0].x + 3 * b[1].x + 3 * b[2].x + b[3].x) / 8, (b[0].y + 3 * b[1].y + 3 * b[2].y + b[3].y) / 8};
+    const PointF expected = plot.mapping.exactPixel(end / 2, FunctionEval1(pinned, end / 2));
+    QVERIFY(std::abs(half.x - expected.x) < 1e-9 && std::abs(half.y - expected.y) < 1e-9);
+    QCOMPARE(ops[3].kind, DrawOp::Text);
+    QCOMPARE(ops[3].text, std::string(plot::PinnedLabel));
+    QVERIFY(ops[3].from.x >= 0 && ops[3].from.x + metrics().width(plot::PinnedLabel) <= size.width);
+
+    // The plot's own drawing follows unchanged but for the view, which holds both curves.
+    QCOMPARE(ops.size(), plain.operations().size() + 3);
+    QCOMPARE(plot.label, std::string("Max Def 19.62 @ 3851.85"));
+    for (const DrawOp &op : ops) {
+        if (op.kind == DrawOp::Line && op.color == plot::CurveColor)
+            QVERIFY(op.to.y >= 0 && op.to.y <= size.height);
+    }
+    if (pinned == Defaults)
+        QVERIFY(std::equal(ops.begin() + 4, ops.end(), plain.operations().begin() + 1));
 }
 
 QTEST_MAIN(TestDeflectionPlot)

@@ -1,6 +1,7 @@
 #include "defaultbeam.h"
 #include "plot/readout.h"
 #include "plot/shapeterms.h"
+#include "plot/unitshapes.h"
 #include "testlocale.h"
 
 #include <QTest>
@@ -16,10 +17,10 @@ namespace {
 const QSize DesignInner(406, 231);
 
 
-plot::DrawnPlot drawn(const BeamValues &beam, const NumberLocale &locale = {})
+plot::DrawnPlot drawn(const BeamValues &beam, const NumberLocale &locale = {}, const plot::PlotOptions &options = {})
 {
     Canvas canvas(Size{DesignInner.width(), DesignInner.height()});
-    return std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, locale));
+    return std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, locale, options));
 }
 
 } // namespace
@@ -38,6 +39,10 @@ private slots:
     void readoutAtAnAbscissa();
     void samplesAreReadInTheColumnsTheyAreDrawnIn_data();
     void samplesAreReadInTheColumnsTheyAreDrawnIn();
+    void unitShapeFunctionsAreReadAtEveryColumn();
+    void unitShapeFunctionsReadInTheLocale();
+    void differenceFromThePinnedCurve_data();
+    void differenceFromThePinnedCurve();
 };
 
 void TestReadout::readout_data()
@@ -234,6 +239,89 @@ void TestReadout::samplesAreReadInTheColumnsTheyAreDrawnIn()
             QVERIFY2(!text.empty() && text == plot::readoutForSample(plot, sample), where(sample).constData());
         }
     }
+}
+
+void TestReadout::unitShapeFunctionsAreReadAtEveryColumn()
+{
+    // ξ and the four functions, as their textbook formulas give them at the sample's ξ to
+    // the four decimals shown; nothing of the deflection, as the curve is not drawn.
+    const plot::DrawnPlot plot = drawn(Defaults, {}, {.unitShapeFunctions = true});
+    for (int column = 33; column <= 372; ++column) {
+        const QString text = qstr(plot::readoutText(plot, column + 0.5));
+        const QStringList lines = text.split(u'\n');
+        const QStringList names{"\u03be", "N1", "N2/L", "N3", "N4/L"};
+        QCOMPARE(lines.size(), names.size());
+        std::array<double, 5> read{};
+        for (int k = 0; k < names.size(); ++k) {
+            QVERIFY2(lines[k].startsWith(names[k] + " = "), qPrintable(text));
+            bool ok = false;
+            read[k] = lines[k].section(u' ', 2).toDouble(&ok);
+            QVERIFY(ok);
+        }
+        const double xi = plot.abscissa(*plot::sampleAtColumn(plot, column + 0.5)) / Defaults.Span;
+        const std::array<double, 5> expected{xi, 1 - 3 * xi * xi + 2 * xi * xi * xi, xi - 2 * xi * xi + xi * xi * xi,
+                                             3 * xi * xi - 2 * xi * xi * xi, -xi * xi + xi * xi * xi};
+        for (int k = 0; k < names.size(); ++k)
+            QVERIFY2(std::abs(read[k] - expected[k]) <= 0.5e-4, qPrintable(QString("%1: %2").arg(column).arg(text)));
+    }
+    QCOMPARE(qstr(plot::readoutForSample(plot, 0)), QStringLiteral("\u03be = 0\nN1 = 1\nN2/L = 0\nN3 = 0\nN4/L = 0"));
+    QCOMPARE(qstr(plot::readoutForSample(plot, plot.lastSample)),
+             QStringLiteral("\u03be = 1\nN1 = 0\nN2/L = 0\nN3 = 1\nN4/L = 0"));
+}
+
+void TestReadout::unitShapeFunctionsReadInTheLocale()
+{
+    // A third of the way along a negative length: 20/27, 4/27, 7/27 and -2/27.
+    const plot::DrawnPlot plot =
+        drawn(BeamValues{10, 0.005, -5, -0.008, -1.0e4}, localeNamed("de_DE"), {.unitShapeFunctions = true});
+    QCOMPARE(qstr(plot::readoutForSample(plot, 135)),
+             QStringLiteral("\u03be = 0,3333\nN1 = 0,7407\nN2/L = 0,1481\nN3 = 0,2593\nN4/L = -0,0741"));
+}
+
+void TestReadout::differenceFromThePinnedCurve_data()
+{
+    QTest::addColumn<BeamValues>("pinned");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<QString>("expected"); // the readout's lines after the plot's own
+
+    const QString now = "\u0394 = now \u2212 pinned = ";
+    QTest::newRow("level pinned, at the marker") << BeamValues{0, 0, 0, 0, 1.0e4} << "en_US" << 156
+                                                 << "exact 19.62 mm @ 3846.15 mm\n" + now + "19.62 mm";
+    QTest::newRow("the same curve") << Defaults << "en_US" << 300 << now + "0 mm";
+    // Half as long, its rotations the same: the difference is 1.55e-6 x^2 - 1.2e-10 x^3,
+    // at x = 10000 * 202 / 405 and at node i; beyond 5 m there is none.
+    const BeamValues shorter{10, 0.005, -5, -0.008, 5.0e3};
+    QTest::newRow("shorter, near its end") << shorter << "en_US" << 202 << now + "23.67 mm";
+    QTest::newRow("shorter, German") << shorter << "de_DE" << 202 << now + "23,67 mm";
+    QTest::newRow("shorter, at node i") << shorter << "en_US" << 0 << now + "0 mm";
+    QTest::newRow("shorter, beyond its end") << shorter << "en_US" << 203 << "";
+    QTest::newRow("the other way") << BeamValues{10, 0, 0, 0, -1.0e4} << "en_US" << 1 << "";
+}
+
+void TestReadout::differenceFromThePinnedCurve()
+{
+    QFETCH(BeamValues, pinned);
+    QFETCH(QString, locale);
+    QFETCH(int, sample);
+    QFETCH(QString, expected);
+
+    const NumberLocale numbers = localeNamed(locale);
+    const plot::DrawnPlot plain = drawn(Defaults, numbers);
+    const plot::DrawnPlot plot = drawn(Defaults, numbers, {.pinned = pinned});
+    const QString own = qstr(plot::readoutForSample(plain, sample));
+    const QString text = qstr(plot::readoutForSample(plot, sample));
+    QVERIFY2(text.startsWith(own), qPrintable(text));
+    // The marker's line, where there is one, comes before the difference.
+    const QString added = text.mid(own.section(u'\n', 0, 3).size()).section(u'\n', 1);
+    QCOMPARE(added, expected);
+    // The pointer reads the same in the sample's column, where it is the sample read there.
+    const double column = plot::columnOfSample(plot, sample) + 0.5;
+    if (plot::sampleAtColumn(plot, column) == sample)
+        QCOMPARE(qstr(plot::readoutText(plot, column)), text);
+    // Shown in place of the curve, the unit shape functions have no pinned curve to differ from.
+    const plot::DrawnPlot unit = drawn(Defaults, numbers, {.unitShapeFunctions = true, .pinned = pinned});
+    QVERIFY(!qstr(plot::readoutForSample(unit, sample)).contains("pinned"));
 }
 
 QTEST_MAIN(TestReadout)

@@ -1,4 +1,6 @@
 #include "defaultbeam.h"
+#include "platform/svgwriter.h"
+#include "plot/pinnedcurve.h"
 #include "plot/readout.h"
 #include "testlocale.h"
 #include "ui/pictureview.h"
@@ -39,6 +41,8 @@ private slots:
     void viewOptionsToggleAndRestoreThePicture_data();
     void viewOptionsToggleAndRestoreThePicture();
     void fullScreenIsAskedOfTheFaceAndLeftByEscape();
+    void unitShapeFunctionsToggle();
+    void aPinnedCurveStaysUntilCleared();
 
 private:
     BeamTexts textsOf(const std::vector<std::string> &five)
@@ -53,6 +57,27 @@ private:
         view = std::make_unique<PictureView>(&metrics, std::vector{PictureFormat::Png, PictureFormat::Svg});
         view->resize(Size{406, 231});
         QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Start).message.empty());
+    }
+
+    bool isChecked(Command command) const { return item(command).checked; }
+    bool isEnabled(Command command) const { return item(command).enabled; }
+    MenuItem item(Command command) const
+    {
+        for (const MenuItem &entry : view->menu()) {
+            if (entry.command == command)
+                return entry;
+        }
+        return {};
+    }
+    // What a fresh view shows for these texts with these menu entries run.
+    std::vector<DrawOp> freshPicture(const std::vector<std::string> &five, const std::vector<Command> &commands = {})
+    {
+        PictureView fresh(&metrics, {PictureFormat::Png});
+        fresh.resize(view->canvas().size());
+        fresh.redraw(textsOf(five), RedrawCause::Start);
+        for (const Command command : commands)
+            fresh.run(command);
+        return fresh.canvas().operations();
     }
 
     FixedTextMetrics metrics;
@@ -382,7 +407,7 @@ void TestPictureView::aResizeKeepsTheCursorWhereItStood()
 }
 
 
-bool isChecked(const PictureView &view, Command command)
+bool checkedIn(const PictureView &view, Command command)
 {
     for (const MenuItem &item : view.menu())
         if (item.command == command)
@@ -407,7 +432,7 @@ void TestPictureView::viewOptionsToggleAndRestoreThePicture()
     const Reaction on = view->redraw(textsOf({"abc", "0", "0", "0", "1"}), RedrawCause::Click);
     QVERIFY(!on.message.empty());
     QVERIFY(view->run(entry).message.empty());
-    QVERIFY(isChecked(*view, entry));
+    QVERIFY(checkedIn(*view, entry));
     const std::vector<DrawOp> &shown = view->canvas().operations();
     QVERIFY(shown != design);
     QVERIFY(view->accepted() == Defaults);
@@ -415,25 +440,91 @@ void TestPictureView::viewOptionsToggleAndRestoreThePicture()
     QVERIFY(std::all_of(shown.begin(), shown.end(), [&](const DrawOp &op) { return op.zoom == (larger ? 2 : 1); }));
     QCOMPARE(view->canvas().Zoom, 1.0);
     view->run(entry);
-    QVERIFY(!isChecked(*view, entry));
+    QVERIFY(!checkedIn(*view, entry));
     QVERIFY(view->canvas().operations() == design);
 }
 
 void TestPictureView::fullScreenIsAskedOfTheFaceAndLeftByEscape()
 {
     QCOMPARE(view->run(Command::FullScreen).action, FaceAction::EnterFullScreen);
-    QVERIFY(view->fullScreen() && isChecked(*view, Command::FullScreen));
+    QVERIFY(view->fullScreen() && checkedIn(*view, Command::FullScreen));
     // Escape hides a cursor first, then leaves; F11 works from anywhere in the window.
     QVERIFY(view->key(Key::ArrowRight, NoModifier).handled);
     QCOMPARE(view->key(Key::Escape, NoModifier).action, FaceAction::None);
     QVERIFY(view->fullScreen());
     QCOMPARE(view->key(Key::Escape, NoModifier).action, FaceAction::LeaveFullScreen);
-    QVERIFY(!view->fullScreen() && !isChecked(*view, Command::FullScreen));
+    QVERIFY(!view->fullScreen() && !checkedIn(*view, Command::FullScreen));
     QCOMPARE(view->key(Key::Escape, NoModifier).action, FaceAction::None);
     QCOMPARE(view->key(Key::F11, NoModifier, KeyTarget::Window).action, FaceAction::EnterFullScreen);
     // Left by the face's own means: the check follows.
     view->leftFullScreen();
-    QVERIFY(!isChecked(*view, Command::FullScreen));
+    QVERIFY(!checkedIn(*view, Command::FullScreen));
+}
+
+void TestPictureView::unitShapeFunctionsToggle()
+{
+    const std::vector<DrawOp> plain = view->canvas().operations();
+    const std::string description = view->resultDescription();
+    const Reaction on = view->run(Command::UnitShapeFunctions);
+    QVERIFY(on.message.empty());
+    QVERIFY(isChecked(Command::UnitShapeFunctions));
+    QCOMPARE(on.announcement, view->resultDescription());
+    QVERIFY(on.announcement.starts_with("The four shape functions"));
+    QVERIFY(view->drawn()->markedSamples.empty());
+
+    // The walk reads ξ and the functions; there is no extreme to go to.
+    QVERIFY(!view->key(Key::M, NoModifier).handled);
+    QCOMPARE(view->key(Key::Home, NoModifier).announcement, "\u03be = 0; N1 = 1; N2/L = 0; N3 = 0; N4/L = 0");
+    QCOMPARE(view->readoutAt(*view->cursorColumn() + 0.5), view->cursorReadout());
+
+    // They stay on for new values, with the terms or without, until they are switched off.
+    QVERIFY(view->redraw(textsOf({"0", "0", "0", "0", "10"})).message.empty());
+    QCOMPARE(view->resultDescription(), on.announcement);
+    view->run(Command::ShowShapeFunctions);
+    QCOMPARE(view->resultDescription(), on.announcement);
+    view->run(Command::UnitShapeFunctions);
+    QVERIFY(!isChecked(Command::UnitShapeFunctions));
+    QVERIFY(view->canvas().operations() == freshPicture({"0", "0", "0", "0", "10"}, {Command::ShowShapeFunctions}));
+    view->run(Command::ShowShapeFunctions);
+    QVERIFY(view->redraw(BeamTexts::defaults()).message.empty());
+    QVERIFY(view->canvas().operations() == plain);
+    QCOMPARE(view->resultDescription(), description);
+}
+
+void TestPictureView::aPinnedCurveStaysUntilCleared()
+{
+    QVERIFY(isEnabled(Command::PinCurve));
+    QVERIFY(!isEnabled(Command::ClearPinnedCurve));
+    QVERIFY(!view->run(Command::ClearPinnedCurve).handled);
+    const Reaction pinned = view->run(Command::PinCurve);
+    QVERIFY(pinned.message.empty());
+    QVERIFY(isEnabled(Command::ClearPinnedCurve));
+    QVERIFY(pinned.announcement.find("the pinned curve") != std::string::npos);
+
+    // New values are drawn over the pinned ones on one scale; the cursor reads the difference.
+    const std::vector<std::string> cantilever{"0", "0", "40", "0.003", "10"};
+    QVERIFY(view->redraw(textsOf(cantilever)).message.empty());
+    const std::vector<DrawOp> &ops = view->canvas().operations();
+    QCOMPARE(ops[1].color, plot::PinnedColor);
+    QVERIFY(std::all_of(ops[1].points.begin(), ops[1].points.end(),
+                        [](const PointF &p) { return p.y >= 0 && p.y <= 231; }));
+    QVERIFY(view->resultDescription().find("In grey beneath, the pinned curve to compare with: largest deflection "
+                                           "19.62 mm at 3846.15 mm from node i, over 10 m.")
+            != std::string::npos);
+    view->key(Key::End, NoModifier);
+    QVERIFY(view->cursorReadout().ends_with("\n\u0394 = now \u2212 pinned = 45 mm"));
+    // Saved as a vector drawing, it is there too, exactly.
+    QVERIFY(toSvg(view->canvas(), SvgFont{}, "", "").find("stroke=\"#808080\"") != std::string::npos);
+
+    // Pinning again keeps the curve on show now; clearing gives the design's picture back.
+    view->run(Command::PinCurve);
+    QCOMPARE(view->plotOptions().pinned, std::optional<BeamValues>(view->drawn()->beam));
+    const Reaction cleared = view->run(Command::ClearPinnedCurve);
+    QVERIFY(cleared.message.empty());
+    QVERIFY(!isEnabled(Command::ClearPinnedCurve));
+    QVERIFY(view->canvas().operations() == freshPicture(cantilever));
+    QVERIFY(view->resultDescription().find("pinned") == std::string::npos);
+    QVERIFY(view->cursorReadout().find("pinned") == std::string::npos);
 }
 
 QTEST_APPLESS_MAIN(TestPictureView)

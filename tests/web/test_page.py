@@ -12,6 +12,7 @@ import math
 import re
 import pathlib
 import sys
+import time
 import unittest
 
 # Run from the source tree: no bytecode cache left beside the sources.
@@ -727,6 +728,164 @@ class FigureTest(PageTest):
             session.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
             session.run("dispatchEvent(new Event('afterprint'))")
         self.assertEqual(session.run("return document.getElementById('printPicture').childElementCount"), 0)
+def touch(kind, *points):
+    """One touch event as a screen sends it, with the fingers at these viewport points."""
+    session.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+        "type": kind, "touchPoints": [{"x": x, "y": y} for x, y in points]})
+
+
+def menu_open():
+    return not is_hidden("pictureMenu")
+
+
+class TouchMenuTest(PageTest):
+    """The picture's menu without a right button or a Menu key: the button below the
+    window, and a finger held on the picture."""
+
+    def button(self):
+        return self.design["menuButton"]
+
+    def picture_middle(self):
+        rect = session.run("return document.getElementById('Picture1').getBoundingClientRect().toJSON()")
+        return rect["left"] + rect["width"] / 2, rect["top"] + rect["height"] / 2
+
+    def test_menu_button_below_the_window_opens_the_menu_and_takes_the_focus_back(self):
+        button = self.button()
+        found = session.run("""
+            const b = document.getElementById(arguments[0]);
+            const w = document.getElementById('window').getBoundingClientRect();
+            const c = document.getElementById('Picture1').getBoundingClientRect();
+            const r = b.getBoundingClientRect();
+            return [b.tagName, b.textContent, b.getAttribute('aria-haspopup'), b.getAttribute('aria-controls'),
+                    b.getAttribute('aria-expanded'), b.closest('#window') === null, r.top >= w.bottom,
+                    r.width > 0 && r.height >= 24, r.bottom <= c.top || r.top >= c.bottom];""", button["id"])
+        self.assertEqual(found, ["BUTTON", button["text"], "menu", "pictureMenu", "false", True, True, True, True])
+        # After the window's last control in the tab order.
+        session.run("document.getElementById('spanTxt').focus()")
+        press("TAB")
+        self.assertEqual(session.run("return document.activeElement.id"), button["id"])
+
+        expanded = f"return document.getElementById('{button['id']}').getAttribute('aria-expanded')"
+        click(button["id"])
+        self.assertTrue(menu_open())
+        self.assertEqual(session.run(expanded), "true")
+        self.assertEqual(session.run("return document.activeElement.textContent"), "Copy picture")
+        press("ESCAPE")
+        self.assertFalse(menu_open())
+        self.assertEqual(session.run(expanded), "false")
+        self.assertEqual(session.run("return document.activeElement.id"), button["id"])
+
+        # A second click closes it; from the keyboard, an entry chosen runs as from the picture.
+        click(button["id"])
+        click(button["id"])
+        self.assertFalse(menu_open())
+        self.assertEqual(session.run(expanded), "false")
+        before = session.picture()
+        press("ENTER")
+        items = session.run("return [...document.querySelectorAll('#pictureMenu [role^=menuitem]')]"
+                            ".map(i => i.textContent)")
+        press(*["ARROW_DOWN"] * items.index("Unit shape functions"), "ENTER")
+        self.assertFalse(menu_open())
+        self.assertEqual(session.run("return document.activeElement.id"), button["id"])
+        self.assertNotEqual(session.picture(), before)
+        self.assertTrue(text_of("pictureDescription").startswith("The four shape functions"))
+
+    def test_a_finger_held_still_on_the_picture_opens_the_menu_there(self):
+        x, y = self.picture_middle()
+        touch("touchStart", (x, y))
+        wait_for(menu_open, "the menu opened by a long press")
+        touch("touchEnd")
+        menu = session.run("return document.getElementById('pictureMenu').getBoundingClientRect().toJSON()")
+        self.assertLessEqual(abs(menu["left"] - (x + 1)), 1)
+        self.assertLessEqual(abs(menu["top"] - (y + 1)), 1)
+        self.assertEqual(session.run("return document.activeElement.textContent"), "Copy picture")
+        press("ESCAPE")
+        self.assertFalse(menu_open())
+
+        # Not a tap, a finger that moves on, nor a mouse button held: a mouse has its right button.
+        held = self.button()["pressMilliseconds"] / 1000 + 0.5
+        wobble = self.button()["pressReach"]
+        cases = {
+            "a tap": lambda: (touch("touchStart", (x, y)), touch("touchEnd")),
+            "a finger moving on": lambda: (touch("touchStart", (x, y)), touch("touchMove", (x + wobble + 2, y)),
+                                           time.sleep(held), touch("touchEnd")),
+            "a mouse held": lambda: actions().move_to_element(session.driver.find_element("id", "Picture1"))
+                                             .click_and_hold().pause(held).release().perform(),
+        }
+        for name, gesture in cases.items():
+            with self.subTest(name):
+                gesture()
+                time.sleep(held)
+                self.assertFalse(menu_open())
+        # A finger's wobble within reach still opens it.
+        touch("touchStart", (x, y))
+        touch("touchMove", (x + wobble - 2, y))
+        wait_for(menu_open, "the menu opened by a long press that wobbled")
+        touch("touchEnd")
+
+    def test_phone_wide_screen_shows_the_button_without_sideways_scrolling(self):
+        session.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                       {"width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": True})
+        session.open(self.url)
+        scroll_width, inner_width, right, bottom = session.run("""
+            const r = document.getElementById(arguments[0]).getBoundingClientRect();
+            return [document.documentElement.scrollWidth, innerWidth, r.right, r.bottom];""", self.button()["id"])
+        self.assertEqual(inner_width, 360)
+        self.assertLessEqual(scroll_width, inner_width)
+        self.assertLessEqual(right, inner_width)
+        self.assertLessEqual(bottom, 740)
+        click(self.button()["id"])
+        menu = session.run("return document.getElementById('pictureMenu').getBoundingClientRect().toJSON()")
+        self.assertTrue(menu_open())
+        self.assertLessEqual(menu["right"], inner_width)
+
+
+class TeachingViewsTest(PageTest):
+    def test_unit_shape_functions_show_in_place_of_the_curve_and_go(self):
+        before = session.picture()
+        description = text_of("pictureDescription")
+        choose("Unit shape functions")
+        self.assertEqual(session.run("return document.querySelector('[data-command=unitShapeFunctions]')"
+                                     ".getAttribute('aria-checked')"), "true")
+        picture = session.picture()
+        self.assertEqual(picture.columns_holding(RED), set())
+        self.assertEqual(picture.columns_holding((0, 0, 255, 255)), set())
+        self.assertTrue(text_of("pictureDescription").startswith("The four shape functions"))
+        self.assertEqual(readout_at(column(0) + 0.5), "\u03be = 0\nN1 = 1\nN2/L = 0\nN3 = 0\nN4/L = 0")
+        choose("Unit shape functions")
+        self.assertEqual(session.picture(), before)
+        self.assertEqual(text_of("pictureDescription"), description)
+
+    def test_a_pinned_curve_stays_beneath_new_values_until_cleared(self):
+        def grey_curves():
+            return session.run("return functionGraphs.lastResult().ops.filter(op => op.kind === 4"
+                               " && op.color === 0x808080 && op.dash === 0 && op.width === 1).length")
+
+        type_text("Def_iTxt", "30")
+        click("Command1")
+        design_picture = session.picture()
+        self.assertEqual(grey_curves(), 0)
+        type_text("Def_iTxt", "10")
+        click("Command1")
+        clear = "return document.querySelector('[data-command=clearPinnedCurve]').getAttribute('aria-disabled')"
+        self.assertEqual(session.run(clear), "true")
+        choose("Pin this curve")
+        self.assertEqual(session.run(clear), "false")
+
+        type_text("Def_iTxt", "30")
+        click("Command1")
+        self.assertEqual(grey_curves(), 1)
+        self.assertNotEqual(session.picture(), design_picture)
+        self.assertIn("the pinned curve to compare with", text_of("pictureDescription"))
+        at, _ = point_at_column(33)
+        self.assertEqual(text_of("readout"), readout_at(at))
+        self.assertTrue(text_of("readout").endswith("\n\u0394 = now \u2212 pinned = 20 mm"), text_of("readout"))
+        svg = session.core("svg")
+        self.assertIn('stroke="#808080"', svg)
+
+        choose("Clear pinned curve")
+        self.assertEqual(session.picture(), design_picture)
+        self.assertNotIn("pinned", text_of("pictureDescription"))
 
 
 class ValuesTest(PageTest):
@@ -741,9 +900,10 @@ class ValuesTest(PageTest):
                          "x from node i")
         self.assertEqual(session.run("return document.getElementById('valuesAtX').getAttribute('role')"), "status")
         panel = session.run("return document.getElementById('valuesPanel').getBoundingClientRect().toJSON()")
-        self.assertGreaterEqual(panel["top"], window["bottom"])
-        # The window keeps its size (a scroll bar may come and move it sideways).
+        # The window keeps its size (a scroll bar may come and move it sideways, and the
+        # page may scroll to show the panel's entry).
         after = session.run("return document.getElementById('window').getBoundingClientRect().toJSON()")
+        self.assertGreaterEqual(panel["top"], after["bottom"])
         self.assertEqual((after["width"], after["height"]), (window["width"], window["height"]))
 
         type_text("xTxt", "25%")
