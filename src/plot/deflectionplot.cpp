@@ -263,6 +263,10 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         }
     }
 
+    // What a held view must keep in sight: the curves drawn.
+    const double drawnLow = std::min(YMin, termMin);
+    const double drawnHigh = std::max(YMax, termMax);
+
     if (YMin >= 0)
         YMin = -OppositeSideShare * YMax;
     if (YMax <= 0)
@@ -277,8 +281,11 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         YMax = std::max(YMax, termMax);
     }
 
-    const double top = VerticalStretch * YMin;
-    const double bottom = VerticalStretch * YMax;
+    VerticalView view{VerticalStretch * YMin, VerticalStretch * YMax};
+    if (options.heldView)
+        view = holdView(*options.heldView, view, drawnLow, drawnHigh);
+    const double top = view.top;
+    const double bottom = view.bottom;
     if (std::max(std::abs(top), std::abs(bottom)) > LargestCoordinate)
         return PlotError{PlotError::TooLarge, dominantField(beam)};
     if (bottom - top < SmallestExtent)
@@ -314,6 +321,8 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
 
     canvas.DrawWidth = AxisWidth;
     canvas.Line(0, 0, Span, 0, AxisColor);
+    if (options.handles)
+        drawHandles(canvas, beam);
     return drawn;
 }
 
