@@ -133,7 +133,7 @@ val windowDesign()
 // A browser's key names for the keys the picture answers to.
 Key keyNamed(const std::string &name)
 {
-    static constexpr std::array<std::pair<std::string_view, Key>, 17> Names{{
+    static constexpr std::array<std::pair<std::string_view, Key>, 18> Names{{
         {"ArrowLeft", Key::ArrowLeft}, {"ArrowRight", Key::ArrowRight}, {"Home", Key::Home}, {"End", Key::End},
         {"m", Key::M}, {"M", Key::M}, {"Escape", Key::Escape}, {"F10", Key::F10}, {"F11", Key::F11}, {"ContextMenu", Key::ContextMenu},
         {"c", Key::C}, {"C", Key::C}, {"g", Key::G}, {"G", Key::G}, {"s", Key::S}, {"S", Key::S},
@@ -200,6 +200,22 @@ public:
 
     val focusLost() { return answer(view.focusLost()); }
 
+    // The pointer's button on the picture, at a point in its logical pixels; a press gets
+    // the five texts in the fields' order, for a drag to start from and put back.
+    val pointerPress(double x, double y, val texts)
+    {
+        BeamTexts read;
+        for (std::size_t k = 0; k < BeamFields.size(); ++k)
+            read.texts[k] = texts[k].as<std::string>();
+        return answer(view.pointerPress(PointF{x, y}, read));
+    }
+    val pointerMove(double x, double y) { return answer(view.pointerMove(PointF{x, y})); }
+    val pointerRelease(double x, double y) { return answer(view.pointerRelease(PointF{x, y})); }
+    val pointerCancel() { return answer(view.pointerCancel()); }
+    bool grabsAt(double x, double y) const { return view.grabsAt(PointF{x, y}); }
+    bool dragging() const { return view.dragging(); }
+    bool handlesShown() const { return view.plotOptions().handles; }
+
     val valuesAt(const std::string &text) { return answer(view.valuesAt(text)); }
     std::string valuesAnswer() const { return view.valuesAnswer(); }
     bool valuesRefused() const { return view.valuesRefused(); }
@@ -252,6 +268,8 @@ public:
         plot.set("label", drawn.label);
         plot.set("marked", arrayOf(drawn.markedSamples, [](int sample) { return sample; }));
         plot.set("lastSample", drawn.lastSample);
+        plot.set("viewTop", drawn.mapping.top);
+        plot.set("viewHeight", drawn.mapping.height);
         return plot;
     }
 
@@ -307,6 +325,12 @@ private:
         answer.set("announcement", reaction.announcement);
         answer.set("message", reaction.message);
         answer.set("field", reaction.field ? val(std::string(fieldInfo(*reaction.field).objectName)) : val::null());
+        answer.set("fieldTexts", arrayOf(reaction.fieldTexts, [](const FieldText &text) {
+                       val entry = val::object();
+                       entry.set("field", std::string(fieldInfo(text.field).objectName));
+                       entry.set("text", text.text);
+                       return entry;
+                   }));
         return answer;
     }
 
@@ -334,6 +358,13 @@ EMSCRIPTEN_BINDINGS(function_graphs)
         .function("key", &PagePicture::key)
         .function("run", &PagePicture::run)
         .function("focusLost", &PagePicture::focusLost)
+        .function("pointerPress", &PagePicture::pointerPress)
+        .function("pointerMove", &PagePicture::pointerMove)
+        .function("pointerRelease", &PagePicture::pointerRelease)
+        .function("pointerCancel", &PagePicture::pointerCancel)
+        .function("grabsAt", &PagePicture::grabsAt)
+        .function("dragging", &PagePicture::dragging)
+        .function("handlesShown", &PagePicture::handlesShown)
         .function("valuesAt", &PagePicture::valuesAt)
         .function("valuesAnswer", &PagePicture::valuesAnswer)
         .function("valuesRefused", &PagePicture::valuesRefused)

@@ -429,10 +429,12 @@ Reaction PictureView::pointerPress(PointF at, const BeamTexts &texts)
     if (!options.handles || !shown)
         return {};
     std::string before = description();
+    std::string resultBefore = resultDescription();
     drag = EndDrag::startAt(*shown, at, texts, numbers);
     if (!drag)
         return {};
     descriptionBeforeDrag = std::move(before);
+    resultBeforeDrag = std::move(resultBefore);
     return handled();
 }
 
@@ -531,6 +533,8 @@ PointF PictureView::cursorReadoutPlace() const
 
 std::string PictureView::resultDescription() const
 {
+    if (drag)
+        return resultBeforeDrag;
     return shown ? canvasDescription(*shown) : std::string(design::CanvasDescriptionBeforePlot);
 }
 

@@ -175,7 +175,8 @@ public:
     std::string cursorReadout() const;
     PointF cursorReadoutPlace() const;
 
-    // The result in words; before the first plot, how to read one.
+    // The result in words; before the first plot, how to read one. While a handle is
+    // dragged, both stay as they were at the press.
     std::string resultDescription() const;
     // What the canvas is described as now: the cursor's readout while it shows, else the result.
     std::string description() const;
@@ -219,4 +220,5 @@ private:
     // While dragging, the canvas keeps its description from before: a screen reader is
     // told the result on the release, not at every step.
     std::string descriptionBeforeDrag;
+    std::string resultBeforeDrag;
 };

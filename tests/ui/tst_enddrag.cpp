@@ -112,6 +112,7 @@ void TestEndDrag::draggingAHandleSetsItsValue()
     view->run(Command::DragEnds);
     const plot::DrawnPlot start = *view->drawn();
     const std::string description = view->description();
+    const std::string result = view->resultDescription();
     const double unitsPerPixel = start.mapping.height / 231;
     const double perPixel = field == BeamField::Rot_i   ? unitsPerPixel / (0.1 * Defaults.Span)
                             : field == BeamField::Rot_j ? unitsPerPixel / -(0.1 * Defaults.Span)
@@ -136,6 +137,7 @@ void TestEndDrag::draggingAHandleSetsItsValue()
     QCOMPARE(view->drawn()->mapping.top, start.mapping.top);
     QVERIFY(view->accepted() == Defaults);
     QCOMPARE(view->description(), description);
+    QCOMPARE(view->resultDescription(), result);
 
     const Reaction released = view->pointerRelease(PointF{from.x + 3, from.y + pixels});
     QVERIFY(!view->dragging());
