@@ -235,8 +235,11 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
 
     double YMin = YMinStart;
     double YMax = YMaxStart;
+    // Kept for drawing: a drag draws many times a second.
+    std::vector<double> samples(std::size_t(N) + 1);
     for (int i = 0; i <= N; ++i) {
         const double d = FunctionEval1(beam, drawn.abscissa(i));
+        samples[std::size_t(i)] = d;
         if (!std::isfinite(d))
             return PlotError{PlotError::Overflow, dominantField(beam)};
         YMax = std::max(YMax, d);
@@ -305,7 +308,7 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     bool onExtreme = false;
     for (int i = 0; i <= N; ++i) {
         const double x = drawn.abscissa(i);
-        const double d = FunctionEval1(beam, x);
+        const double d = samples[std::size_t(i)];
         canvas.Line(x, d, CurveColor);
         const bool atExtreme = d == MaxDef;
         if (atExtreme && !onExtreme) {
