@@ -235,6 +235,16 @@ public:
         });
     }
 
+    // The entries' checks and availability in one short text, which changes when they do:
+    // the page asks for the whole menu only then.
+    std::string menuState() const
+    {
+        std::string state;
+        for (const MenuItem &item : view.menu())
+            state += char('0' + (item.checked ? 1 : 0) + (item.enabled ? 2 : 0));
+        return state;
+    }
+
     std::string readoutAt(double column) const { return view.readoutAt(column); }
 
     // The column a sample of the plot on show is drawn in, or -1 before the first plot.
@@ -369,6 +379,7 @@ EMSCRIPTEN_BINDINGS(function_graphs)
         .function("valuesAnswer", &PagePicture::valuesAnswer)
         .function("valuesRefused", &PagePicture::valuesRefused)
         .function("menu", &PagePicture::menu)
+        .function("menuState", &PagePicture::menuState)
         .function("readoutAt", &PagePicture::readoutAt)
         .function("columnOfSample", &PagePicture::columnOfSample)
         .function("cursor", &PagePicture::cursor)

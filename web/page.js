@@ -170,8 +170,14 @@ function buildMenu(menu, items) {
     }
 }
 
-// The entries' checks as the core has them now.
+// The entries' checks as the core has them now, looked at again only when they change
+// (a drag draws many times a second, the menu as it was).
 function updateMenu(page) {
+    const state = page.picture.menuState();
+    if (state === page.menuState) {
+        return;
+    }
+    page.menuState = state;
     for (const item of page.picture.menu()) {
         const entry = page.menu.querySelector(`[data-command="${item.name}"]`);
         if (item.checkable) {
@@ -834,6 +840,7 @@ function createPage(core, design, font) {
         menu: document.getElementById('pictureMenu'),
         ops: null,
         drag: null, // the pointer dragging a handle, and the canvas's place at its press
+        menuState: null,
         revision: -1,
         last: null,
     };
