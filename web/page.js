@@ -762,6 +762,8 @@ function wirePicture(page) {
     canvas.addEventListener('pointerdown', (event) => onPicturePress(page, event));
     canvas.addEventListener('pointerup', (event) => onPictureRelease(page, event, false));
     canvas.addEventListener('pointercancel', (event) => onPictureRelease(page, event, true));
+    // The capture lost without a release (the canvas hidden, say): the drag ends as it stands.
+    canvas.addEventListener('lostpointercapture', (event) => onPictureRelease(page, event, false));
     canvas.addEventListener('pointerleave', (event) => {
         // A finger lifts as it leaves: its readout stays until the next touch elsewhere.
         if (event.pointerType !== 'touch') {
