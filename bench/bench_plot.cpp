@@ -3,12 +3,14 @@
 // and painted on the screen's image), of the scale view's and the teaching views' redraws,
 // of the pointer's readout, of drawing the
 // picture as SVG and PDF for saving, and of the values as text: one answer for an x typed
-// in, and the CSV file of a plot drawn 4000 pixels wide.
+// in, and the CSV file of a plot drawn 4000 pixels wide; one step of dragging a handle.
 #include "desktop/canvaspainter.h"
 #include "desktop/picturefile.h"
 #include "model/deflection.h"
 #include "plot/deflectionplot.h"
+#include "plot/handles.h"
 #include "plot/readout.h"
+#include "ui/pictureview.h"
 #include "ui/valuetexts.h"
 
 #include <QBuffer>
@@ -215,6 +217,33 @@ void ValuesCsv(benchmark::State &state)
         benchmark::DoNotOptimize(valuesCsv(drawn));
 }
 BENCHMARK(ValuesCsv)->Unit(benchmark::kMillisecond);
+
+// One step of dragging node i's translation, event to pixels: the view's answer to a
+// pointer move (the values, the fields' texts, the plot on the held view) and the canvas
+// painted on the screen's image; with the shape functions too. Goal: under 1 ms.
+void DragStep(benchmark::State &state)
+{
+    PictureView view(&metrics(), {PictureFormat::Png});
+    view.resize(DesignInner);
+    (void)view.redraw(BeamTexts::defaults(), RedrawCause::Start);
+    if (state.range(0))
+        (void)view.run(Command::ShowShapeFunctions);
+    (void)view.run(Command::DragEnds);
+    const plot::DrawnPlot &drawn = *view.drawn();
+    const PointF handle = plot::handleFor(drawn.beam, BeamField::Def_i).at;
+    const PointF at = drawn.mapping.toPixel(float(handle.x), float(handle.y));
+    if (!view.pointerPress(at, BeamTexts::defaults()).handled)
+        state.SkipWithError("the press missed the handle");
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 20;
+        const Reaction reaction = view.pointerMove(PointF{at.x, at.y + step});
+        benchmark::DoNotOptimize(reaction.fieldTexts.data());
+        benchmark::DoNotOptimize(canvasImage(view.canvas()).constBits());
+    }
+    state.SetLabel(state.range(0) ? "with shape functions" : "");
+}
+BENCHMARK(DragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

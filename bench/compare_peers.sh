@@ -67,11 +67,12 @@ print(f"Start-up takes {ours/gp:.2f} x gnuplot's time (the goal: at most 0.8 x).
 
 print("## Redraw\n")
 print("Google Benchmark, `bench/bench_plot` (median of 5 repetitions). A complete redraw "
-      "(DrawFunction) clears the canvas, samples every column's sample twice, records curve, "
+      "(DrawFunction) clears the canvas, samples every column once, records curve, "
       "marker, label and axis in the drawing list and paints the list on a new image of the "
       "screen; ...ListOnly is the core's share alone, the same in the browser. "
       "DrawFunctionWithShapeFunctions adds the four terms and their legend; KeyboardStep is one "
-      "step of the keyboard's walk along the curve.\n")
+      "step of the keyboard's walk along the curve; DragStep is one pointer move while a handle "
+      "is dragged, the view's answer and the painted image, without and with the terms.\n")
 print("| benchmark | time |")
 print("|---|---|")
 for b in bench["benchmarks"]:
@@ -83,7 +84,7 @@ for b in bench["benchmarks"]:
 print()
 print("Targets: a redraw at design size (406 x 231) under 0.5 ms, with the four terms too; "
       "a 3840-pixel redraw under 10 ms, growing linearly with the width; the pointer's readout "
-      "under 5 µs and a keyboard step under 50 µs; drawing the picture as SVG or as PDF for "
+      "under 5 µs and a keyboard step under 50 µs; a drag step under 1 ms; drawing the picture as SVG or as PDF for "
       "saving, each well under 50 ms.")
 PY
 # The README carries the start-up table between its markers.

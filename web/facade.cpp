@@ -226,6 +226,22 @@ public:
     // The browser left full screen by its own means.
     void leftFullScreen() { view.leftFullScreen(); }
 
+    // The pointer's button on the picture, at a point in its logical pixels; a press gets
+    // the five texts in the fields' order, for a drag to start from and put back.
+    val pointerPress(double x, double y, val texts)
+    {
+        BeamTexts read;
+        for (std::size_t k = 0; k < BeamFields.size(); ++k)
+            read.texts[k] = texts[k].as<std::string>();
+        return answer(view.pointerPress(PointF{x, y}, read));
+    }
+    val pointerMove(double x, double y) { return answer(view.pointerMove(PointF{x, y})); }
+    val pointerRelease(double x, double y) { return answer(view.pointerRelease(PointF{x, y})); }
+    val pointerCancel() { return answer(view.pointerCancel()); }
+    bool grabsAt(double x, double y) const { return view.grabsAt(PointF{x, y}); }
+    bool dragging() const { return view.dragging(); }
+    bool handlesShown() const { return view.plotOptions().handles; }
+
     val valuesAt(const std::string &text) { return answer(view.valuesAt(text)); }
     std::string valuesAnswer() const { return view.valuesAnswer(); }
     bool valuesRefused() const { return view.valuesRefused(); }
@@ -243,6 +259,16 @@ public:
             entry.set("separatorBefore", item.separatorBefore);
             return entry;
         });
+    }
+
+    // The entries' checks and availability in one short text, which changes when they do:
+    // the page asks for the whole menu only then.
+    std::string menuState() const
+    {
+        std::string state;
+        for (const MenuItem &item : view.menu())
+            state += char('0' + (item.checked ? 1 : 0) + (item.enabled ? 2 : 0));
+        return state;
     }
 
     std::string readoutAt(double column) const { return view.readoutAt(column); }
@@ -278,6 +304,8 @@ public:
         plot.set("label", drawn.label);
         plot.set("marked", arrayOf(drawn.markedSamples, [](int sample) { return sample; }));
         plot.set("lastSample", drawn.lastSample);
+        plot.set("viewTop", drawn.mapping.top);
+        plot.set("viewHeight", drawn.mapping.height);
         return plot;
     }
 
@@ -333,6 +361,12 @@ private:
         answer.set("announcement", reaction.announcement);
         answer.set("message", reaction.message);
         answer.set("field", reaction.field ? val(std::string(fieldInfo(*reaction.field).objectName)) : val::null());
+        answer.set("fieldTexts", arrayOf(reaction.fieldTexts, [](const FieldText &text) {
+                       val entry = val::object();
+                       entry.set("field", std::string(fieldInfo(text.field).objectName));
+                       entry.set("text", text.text);
+                       return entry;
+                   }));
         return answer;
     }
 
@@ -360,10 +394,18 @@ EMSCRIPTEN_BINDINGS(function_graphs)
         .function("key", &PagePicture::key)
         .function("run", &PagePicture::run)
         .function("focusLost", &PagePicture::focusLost)
+        .function("pointerPress", &PagePicture::pointerPress)
+        .function("pointerMove", &PagePicture::pointerMove)
+        .function("pointerRelease", &PagePicture::pointerRelease)
+        .function("pointerCancel", &PagePicture::pointerCancel)
+        .function("grabsAt", &PagePicture::grabsAt)
+        .function("dragging", &PagePicture::dragging)
+        .function("handlesShown", &PagePicture::handlesShown)
         .function("valuesAt", &PagePicture::valuesAt)
         .function("valuesAnswer", &PagePicture::valuesAnswer)
         .function("valuesRefused", &PagePicture::valuesRefused)
         .function("menu", &PagePicture::menu)
+        .function("menuState", &PagePicture::menuState)
         .function("readoutAt", &PagePicture::readoutAt)
         .function("columnOfSample", &PagePicture::columnOfSample)
         .function("cursor", &PagePicture::cursor)

@@ -172,8 +172,14 @@ function buildMenu(menu, items) {
     }
 }
 
-// The entries' checks as the core has them now.
+// The entries' checks as the core has them now, looked at again only when they change
+// (a drag draws many times a second, the menu as it was).
 function updateMenu(page) {
+    const state = page.picture.menuState();
+    if (state === page.menuState) {
+        return;
+    }
+    page.menuState = state;
     for (const item of page.picture.menu()) {
         const entry = page.menu.querySelector(`[data-command="${item.name}"]`);
         if (item.checkable) {
@@ -501,6 +507,13 @@ function shownPlot(page) {
 
 // Shows what the core holds after an event, and does what it asks of the page.
 function follow(page, reaction) {
+    // A dragged handle's value: the fields follow, which draws nothing by itself.
+    for (const {field, text} of reaction.fieldTexts) {
+        const box = page.ui.fields.get(field);
+        if (box.value !== text) {
+            box.value = text;
+        }
+    }
     const revision = page.picture.revision();
     if (revision !== page.revision) {
         page.revision = revision;
@@ -515,6 +528,11 @@ function follow(page, reaction) {
         hideReadout(page.readout);
     }
     updateMenu(page);
+    // While there are handles to drag, a finger on the picture drags rather than scrolls.
+    const touchAction = page.picture.handlesShown() ? 'none' : '';
+    if (page.ui.canvas.style.touchAction !== touchAction) {
+        page.ui.canvas.style.touchAction = touchAction;
+    }
     // Every plot answers the panel's question again, for its own values.
     showValuesAnswer(page);
     if (reaction.announcement) {
@@ -753,6 +771,60 @@ function onPicturePointer(page, event) {
     }
 }
 
+// A pointer's place in the picture's CSS pixels, whatever the window's scale; during a
+// drag from the canvas's place at the press, so that a move does not ask for a layout.
+function picturePoint(page, event, place = picturePlace(page)) {
+    return {x: (event.clientX - place.left) / place.scale - page.ui.border,
+            y: (event.clientY - place.top) / place.scale - page.ui.border};
+}
+
+function picturePlace(page) {
+    const canvas = page.ui.canvas;
+    const rect = canvas.getBoundingClientRect();
+    return {left: rect.left, top: rect.top, scale: pictureScale(canvas)};
+}
+
+// The main button on a handle starts a drag, which has the pointer to itself until it
+// ends; any other press is the readout's.
+function onPicturePress(page, event) {
+    if (event.button === 0 && page.drag === null) {
+        const place = picturePlace(page);
+        const at = picturePoint(page, event, place);
+        const reaction = page.picture.pointerPress(at.x, at.y, readTexts(page.ui.fields));
+        if (reaction.handled) {
+            page.drag = {pointerId: event.pointerId, place};
+            page.ui.canvas.setPointerCapture(event.pointerId);
+            hideReadout(page.readout);
+            follow(page, reaction);
+            return;
+        }
+    }
+    onPicturePointer(page, event);
+}
+
+function onPictureMove(page, event) {
+    if (page.drag?.pointerId === event.pointerId) {
+        const at = picturePoint(page, event, page.drag.place);
+        follow(page, page.picture.pointerMove(at.x, at.y));
+        return;
+    }
+    const at = picturePoint(page, event);
+    const cursor = page.picture.grabsAt(at.x, at.y) ? 'ns-resize' : '';
+    if (page.ui.canvas.style.cursor !== cursor) {
+        page.ui.canvas.style.cursor = cursor;
+    }
+    onPicturePointer(page, event);
+}
+
+function onPictureRelease(page, event, cancelled) {
+    if (page.drag?.pointerId !== event.pointerId) {
+        return;
+    }
+    const at = picturePoint(page, event, page.drag.place);
+    page.drag = null;
+    follow(page, cancelled ? page.picture.pointerCancel() : page.picture.pointerRelease(at.x, at.y));
+}
+
 // The keyboard cursor's readout where the cursor is shown, else none.
 function restoreReadout(page) {
     if (page.picture.cursor() !== null) {
@@ -766,8 +838,12 @@ function wirePicture(page) {
     const canvas = page.ui.canvas;
     canvas.addEventListener('keydown', (event) => onKey(page, event, true));
     canvas.addEventListener('blur', () => follow(page, page.picture.focusLost()));
-    canvas.addEventListener('pointermove', (event) => onPicturePointer(page, event));
-    canvas.addEventListener('pointerdown', (event) => onPicturePointer(page, event));
+    canvas.addEventListener('pointermove', (event) => onPictureMove(page, event));
+    canvas.addEventListener('pointerdown', (event) => onPicturePress(page, event));
+    canvas.addEventListener('pointerup', (event) => onPictureRelease(page, event, false));
+    canvas.addEventListener('pointercancel', (event) => onPictureRelease(page, event, true));
+    // The capture lost without a release (the canvas hidden, say): the drag ends as it stands.
+    canvas.addEventListener('lostpointercapture', (event) => onPictureRelease(page, event, false));
     canvas.addEventListener('pointerleave', (event) => {
         // A finger lifts as it leaves: its readout stays until the next touch elsewhere.
         if (event.pointerType !== 'touch') {
@@ -924,6 +1000,8 @@ function createPage(core, design, font) {
         menuOpener: null,
         press: null,
         ops: null,
+        drag: null, // the pointer dragging a handle, and the canvas's place at its press
+        menuState: null,
         revision: -1,
         last: null,
     };

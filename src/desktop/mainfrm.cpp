@@ -193,6 +193,7 @@ void MainFrm::createActions()
         menuActions.push_back(action);
     }
     connect(Picture1, &PictureBox::reacted, this, &MainFrm::apply);
+    Picture1->setFieldTexts([this] { return ReadInputs(); });
 }
 
 void MainFrm::describeControls()
@@ -312,6 +313,12 @@ void MainFrm::DrawFunction(RedrawCause cause)
 
 void MainFrm::apply(const Reaction &reaction)
 {
+    // A dragged handle's value: the fields follow, which draws nothing by itself.
+    for (const FieldText &text : reaction.fieldTexts) {
+        const QString typed = QString::fromStdString(text.text);
+        if (textBox(text.field)->text() != typed)
+            textBox(text.field)->setText(typed);
+    }
     Picture1->showView();
     // Every plot answers the panel's question again, for its own values.
     if (valuesPanel)

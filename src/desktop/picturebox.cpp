@@ -168,9 +168,49 @@ void PictureBox::focusOutEvent(QFocusEvent *event)
     update();
 }
 
+PointF PictureBox::canvasPoint(const QMouseEvent *event) const
+{
+    const QPointF at = event->position() - contentsRect().topLeft();
+    return PointF{at.x(), at.y()};
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const Reaction reaction = pictureView.pointerPress(canvasPoint(event), fieldTexts ? fieldTexts() : BeamTexts{});
+        if (reaction.handled) {
+            QToolTip::hideText();
+            emit reacted(reaction);
+            return;
+        }
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && pictureView.dragging()) {
+        emit reacted(pictureView.pointerRelease(canvasPoint(event)));
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
+    if (pictureView.dragging()) {
+        emit reacted(pictureView.pointerMove(canvasPoint(event)));
+        return;
+    }
     QFrame::mouseMoveEvent(event);
+    // Over a handle the pointer shows that it drags up and down.
+    const bool grabs = pictureView.grabsAt(canvasPoint(event));
+    if (grabs != (cursor().shape() == Qt::SizeVerCursor)) {
+        if (grabs)
+            setCursor(Qt::SizeVerCursor);
+        else
+            unsetCursor();
+    }
     const QString text =
         QString::fromStdString(pictureView.readoutAt(event->position().x() - contentsRect().left()));
     if (text.isEmpty())

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QImage>
 
+#include <functional>
 #include <optional>
 
 // The canvas widget: a sunken frame whose inside shows the picture of the core's view.
@@ -43,6 +44,9 @@ public:
     // Opens the context menu in the middle of the picture, as the Menu key does.
     void openMenu();
 
+    // Where the fields' texts are read from when a press takes a handle.
+    void setFieldTexts(std::function<BeamTexts()> read) { fieldTexts = std::move(read); }
+
     const std::optional<plot::DrawnPlot> &drawnPlot() const { return pictureView.drawn(); }
     std::optional<int> cursorSample() const { return pictureView.cursorSample(); }
 
@@ -52,15 +56,21 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // The pointer's place in the canvas, in logical pixels.
+    PointF canvasPoint(const QMouseEvent *event) const;
+
     QtTextMetrics metrics;
     PictureView pictureView;
     QImage painted;
     std::uint64_t paintedRevision = 0;
+    std::function<BeamTexts()> fieldTexts;
 };

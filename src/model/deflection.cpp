@@ -10,17 +10,45 @@ struct Cubic
     double a3, a2, a1, a0;
 };
 
+// The powers of the length the coefficients are written with: the same for the element
+// and for each of its terms' elements, so computed once for all of them.
+struct SpanPowers
+{
+    double span, cube, square;
+};
+
+SpanPowers spanPowers(double span)
+{
+    return SpanPowers{span, std::pow(span, 3), std::pow(span, 2)};
+}
+
 // Left to right as written, with the general power for every power: the plot compares
 // samples bit for bit, so this order is part of the result.
-Cubic coefficients(const BeamValues &beam)
+Cubic coefficients(const BeamValues &beam, const SpanPowers &powers)
 {
-    const double span = beam.Span;
+    const double span = powers.span;
     return Cubic{
-        (2 / std::pow(span, 3)) * (beam.Def_i - beam.Def_j) + (beam.Rot_j + beam.Rot_i) / std::pow(span, 2),
-        (-1 / span) * (beam.Rot_j + 2 * beam.Rot_i) + (3 / std::pow(span, 2)) * (beam.Def_j - beam.Def_i),
+        (2 / powers.cube) * (beam.Def_i - beam.Def_j) + (beam.Rot_j + beam.Rot_i) / powers.square,
+        (-1 / span) * (beam.Rot_j + 2 * beam.Rot_i) + (3 / powers.square) * (beam.Def_j - beam.Def_i),
         beam.Rot_i,
         beam.Def_i,
     };
+}
+
+// An abscissa with the powers the cubic is evaluated with, shared by every curve there.
+struct Abscissa
+{
+    double x, cube, square;
+};
+
+Abscissa abscissa(double x)
+{
+    return Abscissa{x, std::pow(x, 3), std::pow(x, 2)};
+}
+
+double evaluate(const Cubic &c, const Abscissa &at)
+{
+    return ((c.a3 * at.cube + c.a2 * at.square) + c.a1 * at.x) + c.a0;
 }
 
 // The slope along the element in its own coordinate u = x / Span, dv/du = a u^2 + b u + c:
@@ -68,8 +96,7 @@ double discriminant(double a, double b, double c)
 
 double FunctionEval1(const BeamValues &beam, double x)
 {
-    const Cubic c = coefficients(beam);
-    return ((c.a3 * std::pow(x, 3) + c.a2 * std::pow(x, 2)) + c.a1 * x) + c.a0;
+    return evaluate(coefficients(beam, spanPowers(beam.Span)), abscissa(x));
 }
 
 double rotationAt(const BeamValues &beam, double x)
@@ -106,9 +133,12 @@ std::array<BeamValues, 4> termElements(const BeamValues &beam)
 
 std::array<double, 4> deflectionTerms(const BeamValues &beam, double x)
 {
+    // As FunctionEval1 evaluates each element, with the powers computed once.
     const std::array<BeamValues, 4> elements = termElements(beam);
-    return {FunctionEval1(elements[0], x), FunctionEval1(elements[1], x), FunctionEval1(elements[2], x),
-            FunctionEval1(elements[3], x)};
+    const SpanPowers powers = spanPowers(beam.Span);
+    const Abscissa at = abscissa(x);
+    return {evaluate(coefficients(elements[0], powers), at), evaluate(coefficients(elements[1], powers), at),
+            evaluate(coefficients(elements[2], powers), at), evaluate(coefficients(elements[3], powers), at)};
 }
 
 PointValues valuesAt(const BeamValues &beam, double x)

@@ -100,26 +100,45 @@ char *shortestScientific(double value, char (&buffer)[64])
 #endif
 }
 
+// The digits of "d.ddde+XX" without trailing zeros, and the power of ten of the first.
+struct ShortestDigits
+{
+    bool negative = false;
+    char digits[32];
+    int count = 0;
+    int exponent = 0;
+};
+
+ShortestDigits shortestDigits(const char *begin, const char *end)
+{
+    ShortestDigits d;
+    d.negative = *begin == '-';
+    const char *at = begin + (d.negative ? 1 : 0);
+    for (; at < end && *at != 'e'; ++at) {
+        if (*at >= '0' && *at <= '9' && d.count < int(sizeof d.digits))
+            d.digits[d.count++] = *at;
+    }
+    while (d.count > 1 && d.digits[d.count - 1] == '0')
+        --d.count;
+    const bool negativePower = at + 1 < end && at[1] == '-';
+    int power = 0;
+    for (const char *p = at + 2; p < end; ++p)
+        power = power * 10 + (*p - '0');
+    d.exponent = negativePower ? -power : power;
+    return d;
+}
+
 // "d.ddde+XX" laid out in fixed or exponent form, whichever is shorter (fixed on a tie),
 // trailing zeros of the digits dropped, the exponent with at least two digits. Files
 // hold thousands of these, so nothing is allocated but the result.
 std::string shorterLayout(const char *begin, const char *end)
 {
-    const bool negative = *begin == '-';
-    char digits[32];
-    int count = 0;
-    const char *at = begin + (negative ? 1 : 0);
-    for (; at < end && *at != 'e'; ++at) {
-        if (*at >= '0' && *at <= '9' && count < int(sizeof digits))
-            digits[count++] = *at;
-    }
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
-    const bool negativePower = at + 1 < end && at[1] == '-';
-    int power = 0;
-    for (const char *p = at + 2; p < end; ++p)
-        power = power * 10 + (*p - '0');
-    const int exponent = negativePower ? -power : power;
+    const ShortestDigits d = shortestDigits(begin, end);
+    const char *digits = d.digits;
+    const int count = d.count;
+    const int exponent = d.exponent;
+    const bool negativePower = exponent < 0;
+    const int power = negativePower ? -exponent : exponent;
 
     const int powerDigits = power >= 100 ? 3 : 2;
     const int exponentLength = count + (count > 1 ? 1 : 0) + 2 + powerDigits;
@@ -127,7 +146,7 @@ std::string shorterLayout(const char *begin, const char *end)
 
     char out[64];
     char *o = out;
-    if (negative)
+    if (d.negative)
         *o++ = '-';
     if (fixedLength <= exponentLength) {
         if (exponent >= count - 1) {
@@ -235,4 +254,30 @@ std::string formatShortest(double value)
         return "0";
     char buffer[64];
     return shorterLayout(buffer, shortestScientific(value, buffer));
+}
+
+std::string formatRoundTrip(double value, const NumberLocale &locale)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    if (value == 0)
+        return "0";
+    char buffer[64];
+    const ShortestDigits d = shortestDigits(buffer, shortestScientific(value, buffer));
+    const std::string_view digits(d.digits, std::size_t(d.count));
+    std::string text = d.negative ? "-" : "";
+    if (d.exponent >= d.count - 1) {
+        text += digits;
+        text.append(std::size_t(d.exponent - (d.count - 1)), '0');
+    } else if (d.exponent >= 0) {
+        text += digits.substr(0, std::size_t(d.exponent) + 1);
+        text += locale.decimalPoint;
+        text += digits.substr(std::size_t(d.exponent) + 1);
+    } else {
+        text += '0';
+        text += locale.decimalPoint;
+        text.append(std::size_t(-d.exponent - 1), '0');
+        text += digits;
+    }
+    return text;
 }

@@ -38,3 +38,8 @@
 // The value with at most `decimals` fraction digits, halves away from zero, trailing
 // zeros dropped, and always a point: for files, not for people.
 [[nodiscard]] std::string formatPlain(double value, int decimals);
+
+// The shortest digits that read back as the same double, always in fixed notation with
+// the locale's decimal separator and no grouping ("12.5", "-0.0000001", "1230000"): a
+// field's text for a value it must read back exactly. Zero of either sign reads "0".
+[[nodiscard]] std::string formatRoundTrip(double value, const NumberLocale &locale = {});

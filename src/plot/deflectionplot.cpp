@@ -277,8 +277,11 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
 
     double YMin = YMinStart;
     double YMax = YMaxStart;
+    // Kept for drawing: a drag draws many times a second.
+    std::vector<double> samples(std::size_t(N) + 1);
     for (int i = 0; i <= N; ++i) {
         const double d = FunctionEval1(beam, drawn.abscissa(i));
+        samples[std::size_t(i)] = d;
         if (!std::isfinite(d))
             return PlotError{PlotError::Overflow, dominantField(beam)};
         YMax = std::max(YMax, d);
@@ -308,6 +311,13 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     std::optional<PinnedCurve> pinned;
     if (options.pinned && !options.unitShapeFunctions)
         pinned.emplace(*options.pinned, drawn);
+    // What a held view must keep in sight: the curves drawn.
+    double drawnLow = std::min(YMin, termMin);
+    double drawnHigh = std::max(YMax, termMax);
+    if (pinned) {
+        drawnLow = std::min(drawnLow, pinned->lowest());
+        drawnHigh = std::max(drawnHigh, pinned->highest());
+    }
 
     if (YMin >= 0)
         YMin = -OppositeSideShare * YMax;
@@ -327,8 +337,11 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         YMax = std::max(YMax, pinned->highest());
     }
 
-    const double top = VerticalStretch * YMin;
-    const double bottom = VerticalStretch * YMax;
+    VerticalView view{VerticalStretch * YMin, VerticalStretch * YMax};
+    if (options.heldView)
+        view = holdView(*options.heldView, view, drawnLow, drawnHigh);
+    const double top = view.top;
+    const double bottom = view.bottom;
     if (std::max(std::abs(top), std::abs(bottom)) > LargestCoordinate)
         return PlotError{PlotError::TooLarge, dominantField(beam)};
     if (bottom - top < SmallestExtent)
@@ -373,7 +386,7 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     std::vector<PointF> curvePixels;
     for (int i = 0; i <= N; ++i) {
         const double x = drawn.abscissa(i);
-        const double d = FunctionEval1(beam, x);
+        const double d = samples[std::size_t(i)];
         canvas.Line(x, d, CurveColor);
         if (curves)
             curvePixels.push_back(canvas.toPixel(float(x), float(d)));
@@ -391,6 +404,8 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
 
     canvas.DrawWidth = AxisWidth;
     canvas.Line(0, 0, Span, 0, AxisColor);
+    if (options.handles)
+        drawHandles(canvas, beam);
     if (curves) {
         curves->addPath(curvePixels);
         drawn.label = drawScaleView(canvas, drawn, *curves, taken);

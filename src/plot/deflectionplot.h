@@ -1,5 +1,6 @@
 #pragma once
 
+#include "handles.h"
 #include "model/beamvalues.h"
 #include "platform/canvas.h"
 #include "platform/numberlocale.h"
@@ -41,6 +42,8 @@ struct PlotOptions
     bool handles = false;
     // A curve kept to compare with, drawn beneath in grey on a view that holds both.
     std::optional<BeamValues> pinned{};
+    // While a handle is dragged: the view to keep, grown only where the curves would leave it.
+    std::optional<VerticalView> heldView{};
 
     bool operator==(const PlotOptions &) const = default;
 };

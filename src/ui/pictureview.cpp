@@ -191,6 +191,8 @@ void PictureView::show(const plot::DrawnPlot &plot)
 
 Reaction PictureView::key(Key key, unsigned modifiers, KeyTarget target)
 {
+    if (drag && key == Key::Escape)
+        return pointerCancel();
     const unsigned asShortcut = shortcutModifiers(modifiers);
     for (const MenuEntry &entry : MenuEntries) {
         if (entry.key != Key::Other && entry.key == key && entry.modifiers == asShortcut
@@ -418,6 +420,88 @@ std::string PictureView::readoutAt(double column) const
     return shown ? plot::readoutText(*shown, column) : std::string();
 }
 
+bool PictureView::grabsAt(PointF at) const
+{
+    return options.handles && shown && plot::handleAt(*shown, at);
+}
+
+Reaction PictureView::pointerPress(PointF at, const BeamTexts &texts)
+{
+    if (drag)
+        return handled();
+    if (!options.handles || !shown)
+        return {};
+    std::string before = description();
+    std::string resultBefore = resultDescription();
+    drag = EndDrag::startAt(*shown, at, texts, numbers);
+    if (!drag)
+        return {};
+    descriptionBeforeDrag = std::move(before);
+    resultBeforeDrag = std::move(resultBefore);
+    return handled();
+}
+
+Reaction PictureView::pointerMove(PointF at)
+{
+    if (!drag)
+        return {};
+    const BeamValues values = drag->valuesAt(at.y);
+    if (values != drag->values() || !shown)
+        drawDragged(values);
+    Reaction reaction = handled();
+    reaction.fieldTexts = drag->textsFor(drag->values());
+    return reaction;
+}
+
+void PictureView::drawDragged(const BeamValues &values)
+{
+    plot::PlotOptions held = options;
+    held.heldView = drag->heldView();
+    const auto drawn = plot::drawDeflection(picture, values, numbers, held);
+    if (const auto *plot = std::get_if<plot::DrawnPlot>(&drawn)) {
+        drag->setValues(values);
+        show(*plot);
+    }
+}
+
+Reaction PictureView::pointerRelease(PointF at)
+{
+    if (!drag)
+        return {};
+    pointerMove(at);
+    const EndDrag ended = *drag;
+    drag.reset();
+    const BeamValues values = ended.values();
+    // The values kept are drawn as a click would draw them: the view fits them again.
+    const auto drawn = plot::drawDeflection(picture, values, numbers, options);
+    if (!std::holds_alternative<plot::DrawnPlot>(drawn)) {
+        drag = ended;
+        return pointerCancel();
+    }
+    acceptedValues = values;
+    haveAccepted = true;
+    // Like a redraw that was drawn: one the release interrupted draws these values.
+    acceptedGeneration = ++redrawsStarted;
+    show(std::get<plot::DrawnPlot>(drawn));
+    Reaction reaction = handled();
+    reaction.fieldTexts = ended.textsFor(values);
+    if (values != ended.startValues())
+        reaction.announcement = ended.valueSentence(values) + ' ' + description();
+    return reaction;
+}
+
+Reaction PictureView::pointerCancel()
+{
+    if (!drag)
+        return {};
+    const EndDrag ended = *drag;
+    drag.reset();
+    drawAccepted();
+    Reaction reaction = handled();
+    reaction.fieldTexts = ended.textsBefore();
+    return reaction;
+}
+
 std::vector<MenuItem> PictureView::menu() const
 {
     std::vector<MenuItem> items;
@@ -452,10 +536,14 @@ PointF PictureView::cursorReadoutPlace() const
 
 std::string PictureView::resultDescription() const
 {
+    if (drag)
+        return resultBeforeDrag;
     return shown ? canvasDescription(*shown) : std::string(design::CanvasDescriptionBeforePlot);
 }
 
 std::string PictureView::description() const
 {
+    if (drag)
+        return descriptionBeforeDrag;
     return cursor && shown ? readoutSentence(cursorReadout()) : resultDescription();
 }

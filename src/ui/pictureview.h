@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enddrag.h"
 #include "model/beamvalues.h"
 #include "pictureformats.h"
 #include "platform/canvas.h"
@@ -71,6 +72,7 @@ struct Reaction
     std::string announcement;                  // to be heard now; empty for nothing
     std::string message;                       // a refusal, shown until the next drawing
     std::optional<BeamField> field;            // with a message: the field to focus and select
+    std::vector<FieldText> fieldTexts;         // texts to set, as a handle is dragged; nothing is drawn for them
 };
 
 // One entry of the picture's menu, as both faces offer it.
@@ -141,6 +143,19 @@ public:
     // What the pointer reads at a column of the canvas (logical pixels); empty in the margins.
     std::string readoutAt(double column) const;
 
+    // The pointer's button on the picture, at a point of the canvas (logical pixels). A
+    // press on a handle starts a drag of its value, `texts` being the fields' texts then;
+    // every move draws the values it gives on the view held since the press; the release
+    // keeps them, Escape (or a cancelled pointer) puts back the values and texts from
+    // before. Elsewhere a press is not the picture's.
+    Reaction pointerPress(PointF at, const BeamTexts &texts);
+    Reaction pointerMove(PointF at);
+    Reaction pointerRelease(PointF at);
+    Reaction pointerCancel();
+    bool dragging() const { return drag.has_value(); }
+    // Whether a press here would take a handle: where the pointer shows it can drag.
+    bool grabsAt(PointF at) const;
+
     std::vector<MenuItem> menu() const;
 
     const std::optional<plot::DrawnPlot> &drawn() const { return shown; }
@@ -160,7 +175,8 @@ public:
     std::string cursorReadout() const;
     PointF cursorReadoutPlace() const;
 
-    // The result in words; before the first plot, how to read one.
+    // The result in words; before the first plot, how to read one. While a handle is
+    // dragged, both stay as they were at the press.
     std::string resultDescription() const;
     // What the canvas is described as now: the cursor's readout while it shows, else the result.
     std::string description() const;
@@ -180,6 +196,8 @@ private:
     // an answer puts the cursor at its abscissa. Whether there was an answer.
     bool answerValues(bool placeCursor);
     void show(const plot::DrawnPlot &plot);
+    // Draws the dragged values on the held view; refused, the step is left out.
+    void drawDragged(const BeamValues &values);
 
     Canvas picture;
     std::vector<PictureFormat> writable;
@@ -198,4 +216,9 @@ private:
     // Redraws are numbered as they start; a nested one that was drawn is newer.
     std::uint64_t redrawsStarted = 0;
     std::uint64_t acceptedGeneration = 0;
+    std::optional<EndDrag> drag;
+    // While dragging, the canvas keeps its description from before: a screen reader is
+    // told the result on the release, not at every step.
+    std::string descriptionBeforeDrag;
+    std::string resultBeforeDrag;
 };

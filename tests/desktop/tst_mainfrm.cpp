@@ -4,6 +4,7 @@
 #include "desktop/mainfrm.h"
 #include "desktop/picturebox.h"
 #include "plot/deflectionplot.h"
+#include "plot/handles.h"
 #include "plot/readout.h"
 #include "testlocale.h"
 #include "ui/resulttext.h"
@@ -37,6 +38,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(BeamValues)
+Q_DECLARE_METATYPE(BeamField)
 
 namespace {
 
@@ -143,6 +145,9 @@ private slots:
     void valuesAreCopiedAndSaved();
     void fullScreenShowsThePictureAloneAndComesBack_data();
     void fullScreenShowsThePictureAloneAndComesBack();
+    void dragTheEndsWithTheMouse_data();
+    void dragTheEndsWithTheMouse();
+    void escapeDuringADragPutsBackTheTexts();
 
 private:
     PictureBox *canvasBox() { return window->findChild<PictureBox *>("Picture1"); }
@@ -155,6 +160,24 @@ private:
     QLineEdit *field(const char *name) { return window->findChild<QLineEdit *>(name); }
     void click() { QTest::mouseClick(window->findChild<QPushButton *>("Command1"), Qt::LeftButton); }
     QStringList texts();
+    // Where a handle of the plot on show is, as a point of the canvas widget.
+    QPoint handlePoint(BeamField field)
+    {
+        const plot::DrawnPlot &drawn = *canvasBox()->drawnPlot();
+        const PointF at = plot::handleFor(drawn.beam, field).at;
+        const PointF pixel = drawn.mapping.toPixel(float(at.x), float(at.y));
+        return canvasBox()->contentsRect().topLeft() + QPoint(int(pixel.x), int(pixel.y));
+    }
+    QImage expectedWithHandles(const BeamValues &beam)
+    {
+        const QtTextMetrics metrics;
+        Canvas canvas(Size{innerSize().width(), innerSize().height()}, &metrics);
+        plot::PlotOptions options;
+        options.handles = true;
+        if (!std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, numberLocale(), options)))
+            return QImage();
+        return canvasImage(canvas, window->devicePixelRatioF());
+    }
 
     std::unique_ptr<MainFrm> window;
     std::unique_ptr<MessageBoxAnswerer> answerer;
@@ -1079,6 +1102,87 @@ void TestMainFrm::valuesAreCopiedAndSaved()
                  QString("Could not save the values to \"%1\": ").arg(dir.filePath("gone/values.csv"))),
              qPrintable(answerer->texts.first()));
     QCOMPARE(answerer->dialogs, QStringList({"Save values as", "Save values as"}));
+}
+
+void TestMainFrm::dragTheEndsWithTheMouse_data()
+{
+    QTest::addColumn<BeamField>("handle");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("node i translation, down") << BeamField::Def_i << 15;
+    QTest::newRow("node j rotation, up") << BeamField::Rot_j << -6;
+}
+
+void TestMainFrm::dragTheEndsWithTheMouse()
+{
+    QFETCH(BeamField, handle);
+    QFETCH(int, pixels);
+
+    PictureBox *box = canvasBox();
+    const QImage plain = picture();
+    box->findChild<QAction *>("dragEndsAction")->trigger();
+    QVERIFY(picture() != plain);
+    QCOMPARE(picture(), expectedWithHandles(Defaults));
+    const plot::DrawnPlot start = *box->drawnPlot();
+    const QString description = box->accessibleDescription();
+
+    // Each pixel down is the view's units per pixel, over the ring's distance from its
+    // node for a rotation.
+    const double unitsPerPixel = start.mapping.height / innerSize().height();
+    const double perPixel = handle == BeamField::Rot_j ? unitsPerPixel / -(0.1 * Defaults.Span) : unitsPerPixel;
+    BeamValues dragged = Defaults;
+    dragged.*fieldInfo(handle).value += pixels * perPixel;
+
+    const QPoint from = handlePoint(handle);
+    const QPoint to = from + QPoint(2, pixels);
+    QTest::mouseMove(box, from);
+    QCOMPARE(box->cursor().shape(), Qt::SizeVerCursor);
+    QTest::mousePress(box, Qt::LeftButton, {}, from);
+    QTest::mouseMove(box, to);
+    QLineEdit *text = field(fieldInfo(handle).objectName);
+    const auto read = readField(handle, str(text->text()), numberLocale());
+    QVERIFY2(std::holds_alternative<double>(read) && std::get<double>(read) == dragged.*fieldInfo(handle).value,
+             qPrintable(text->text()));
+    QVERIFY(box->drawnPlot()->beam == dragged);
+    QCOMPARE(box->accessibleDescription(), description);
+    QVERIFY(window->beamValues() == Defaults);
+
+    // Released, the values stay and the picture is the plot of the fields' texts, which a
+    // click then draws again unchanged.
+    QTest::mouseRelease(box, Qt::LeftButton, {}, to);
+    QVERIFY(window->beamValues() == dragged);
+    QCOMPARE(picture(), expectedWithHandles(dragged));
+    QVERIFY(box->accessibleDescription() != description);
+    QCOMPARE(box->accessibleDescription(), qstr(box->view().resultDescription()));
+    click();
+    QVERIFY(answerer->texts.isEmpty());
+    QVERIFY(window->beamValues() == dragged);
+    QCOMPARE(picture(), expectedWithHandles(dragged));
+}
+
+void TestMainFrm::escapeDuringADragPutsBackTheTexts()
+{
+    PictureBox *box = canvasBox();
+    box->findChild<QAction *>("dragEndsAction")->trigger();
+    const QImage before = picture();
+    // An edit not yet drawn gives way while dragging, so that fields and picture agree.
+    field("Rot_jTxt")->setText("0.5");
+    const QStringList typed = texts();
+    const QPoint from = handlePoint(BeamField::Def_i);
+    QTest::mousePress(box, Qt::LeftButton, {}, from);
+    QTest::mouseMove(box, from + QPoint(0, -20));
+    QVERIFY(texts() != typed);
+    QCOMPARE(field("Rot_jTxt")->text(), QStringLiteral("-0.008"));
+    QVERIFY(picture() != before);
+
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(texts(), typed);
+    QCOMPARE(picture(), before);
+    QVERIFY(window->beamValues() == Defaults);
+    // The button comes up later: nothing more happens.
+    QTest::mouseMove(box, from + QPoint(0, -30));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, from + QPoint(0, -30));
+    QCOMPARE(texts(), typed);
+    QCOMPARE(picture(), before);
 }
 
 QTEST_MAIN(TestMainFrm)

@@ -1,3 +1,4 @@
+#include "platform/numberconversion.h"
 #include "platform/numberformat.h"
 #include "testlocale.h"
 
@@ -21,6 +22,9 @@ private slots:
     void shortest_data();
     void shortest();
     void shortestReadsBackAsTheSameDouble();
+    void roundTrip_data();
+    void roundTrip();
+    void roundTripReadsBackInTheLocale();
 };
 
 void TestNumberFormat::labelPattern_data()
@@ -180,6 +184,56 @@ void TestNumberFormat::shortestReadsBackAsTheSameDouble()
         if (read.ec != std::errc() || read.ptr != text.data() + text.size()
             || std::memcmp(&back, &value, sizeof value) != 0 || text.size() > std::size_t(end - library))
             QFAIL(qPrintable(QString("%1 reads \"%2\"").arg(value, 0, 'g', 17).arg(qstr(text))));
+    }
+}
+
+void TestNumberFormat::roundTrip_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("tenth") << 0.1 << "en_US" << "0.1";
+    QTest::newRow("comma") << -12.5 << "de_DE" << "-12,5";
+    QTest::newRow("every digit") << 0.1 + 0.2 << "de_DE" << "0,30000000000000004";
+    QTest::newRow("small, no exponent") << -1.5e-7 << "en_US" << "-0.00000015";
+    QTest::newRow("large, no exponent") << 1.23e22 << "en_US" << "12300000000000000000000";
+    QTest::newRow("whole, no separator") << 100.0 << "de_DE" << "100";
+    QTest::newRow("digits on both sides") << 3846.153846153846 << "en_US" << "3846.153846153846";
+    QTest::newRow("negative zero") << -0.0 << "en_US" << "0";
+}
+
+void TestNumberFormat::roundTrip()
+{
+    QFETCH(double, value);
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+
+    QCOMPARE(qstr(formatRoundTrip(value, localeNamed(locale))), expected);
+}
+
+void TestNumberFormat::roundTripReadsBackInTheLocale()
+{
+    // Bit patterns of every size and numbers with few decimals: each text is plain digits
+    // and reads back bit for bit as the fields read, with a point and with a comma.
+    std::mt19937_64 random(20240612);
+    for (const char *name : {"en_US", "de_DE"}) {
+        const NumberLocale locale = localeNamed(name);
+        for (int k = 0; k < 20000; ++k) {
+            double value;
+            if (k % 2 == 0) {
+                const std::uint64_t bits = random();
+                std::memcpy(&value, &bits, sizeof value);
+                if (!std::isfinite(value) || value == 0)
+                    continue;
+            } else {
+                value = double(std::int64_t(random() % 2000001) - 1000000) / std::pow(10.0, double(random() % 12));
+            }
+            const std::string text = formatRoundTrip(value, locale);
+            const std::optional<double> back = textToDouble(text, locale);
+            if (!back || *back != value || text.find_first_not_of("-0123456789" + locale.decimalPoint) != std::string::npos)
+                QFAIL(qPrintable(QString("%1 reads \"%2\"").arg(value, 0, 'g', 17).arg(qstr(text))));
+        }
     }
 }
 

@@ -678,6 +678,10 @@ class FigureTest(PageTest):
     def test_full_screen_draws_the_picture_alone_at_its_size_and_escape_comes_back(self):
         before = session.picture()
         choose("Full screen")
+        # The browser's own full screen, where it is granted, resizes the page once more.
+        wait_for(lambda: session.run("const s = functionGraphs.picture().drawnSize();"
+                                     "return s.width === innerWidth && s.height === innerHeight"),
+                 "the picture drawn at the page's size")
         state = session.run("""
             const canvas = document.getElementById('Picture1');
             const box = canvas.getBoundingClientRect();
@@ -928,6 +932,117 @@ class ValuesTest(PageTest):
         press("ESCAPE")
         self.assertTrue(is_hidden("valuesPanel"))
         self.assertEqual(session.run("return document.activeElement.id"), "Picture1")
+
+
+def mouse(kind, x, y):
+    """A real mouse event of the left button at a point of the viewport, in CSS pixels."""
+    session.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+        "type": kind, "x": x, "y": y, "button": "left", "buttons": 0 if kind == "mouseReleased" else 1,
+        "clickCount": 1})
+
+
+def handle_point(field, values):
+    """Where the handle of a field is on the page, in whole CSS pixels, worked out from the
+    view the picture was drawn with: the discs at the nodes, the rings on the tangents a
+    tenth of the length inside."""
+    plot = session.run("return functionGraphs.picture().plot()")
+    span = values["spanTxt"] * 1000
+    x, y = {
+        "Def_iTxt": (0, values["Def_iTxt"]),
+        "Rot_iTxt": (0.1 * span, values["Def_iTxt"] + values["Rot_iTxt"] * (0.1 * span)),
+        "Def_jTxt": (span, values["Def_jTxt"]),
+        "Rot_jTxt": (span - 0.1 * span, values["Def_jTxt"] + values["Rot_jTxt"] * -(0.1 * span)),
+    }[field]
+    left = -0.1 * span
+    column = (x - left) / (1.1 * span - left) * PICTURE_SIZE[0]
+    row = (y - plot["viewTop"]) / plot["viewHeight"] * PICTURE_SIZE[1]
+    rect = session.run("return document.getElementById('Picture1').getBoundingClientRect().toJSON()")
+    return math.floor(rect["left"] + 2 + column), math.floor(rect["top"] + 2 + row)
+
+
+def field_values():
+    return session.run("return Object.fromEntries([...document.querySelectorAll('.textbox')]"
+                       ".map((f) => [f.id, f.value]))")
+
+
+DEFAULT_VALUES = {"Def_iTxt": 10, "Rot_iTxt": 0.005, "Def_jTxt": -5, "Rot_jTxt": -0.008, "spanTxt": 10}
+
+
+class DragTest(PageTest):
+    def test_dragging_a_handle_moves_its_value_by_the_view_per_pixel(self):
+        cases = [("Def_iTxt", 14, "en-US"), ("Rot_jTxt", -5, "en-US"), ("Rot_iTxt", 9, "de-DE")]
+        for name, pixels, locale in cases:
+            with self.subTest(name, locale=locale):
+                session.open(self.url, locale)
+                choose("Drag the ends")
+                self.assertEqual(session.run("return document.querySelector('[data-command=dragEnds]')"
+                                             ".getAttribute('aria-checked')"), "true")
+                before = session.picture()
+                view = session.run("return functionGraphs.picture().plot()")
+                span = DEFAULT_VALUES["spanTxt"] * 1000
+                per_pixel = view["viewHeight"] / PICTURE_SIZE[1]
+                if name.startswith("Rot"):
+                    per_pixel /= 0.1 * span if name == "Rot_iTxt" else -(0.1 * span)
+                expected = DEFAULT_VALUES[name] + pixels * per_pixel
+
+                x, y = handle_point(name, DEFAULT_VALUES)
+                mouse("mouseMoved", x, y)
+                self.assertEqual(session.run("return document.getElementById('Picture1').style.cursor"), "ns-resize")
+                mouse("mousePressed", x, y)
+                mouse("mouseMoved", x + 2, y + pixels // 2)
+                mouse("mouseMoved", x + 2, y + pixels)
+                text = field_values()[name]
+                self.assertEqual(float(text.replace(",", ".")), expected, text)
+                self.assertNotIn("e", text)
+                if locale == "de-DE":
+                    self.assertIn(",", text)
+                self.assertNotEqual(session.picture(), before)
+
+                mouse("mouseReleased", x + 2, y + pixels)
+                self.assertEqual(field_values()[name], text)
+                self.assertTrue(text_of("announcer").startswith(f"Node {name[4]} {'Translation' if name.startswith('Def') else 'Rotation'} {text} "),
+                                text_of("announcer"))
+                # The picture is the plot of the fields' texts: a click draws it again unchanged.
+                dragged = session.picture()
+                label = session.run("return functionGraphs.lastResult().label")
+                click("Command1")
+                self.assertEqual(text_of("message"), "")
+                self.assertEqual(session.run("return functionGraphs.lastResult().label"), label)
+                self.assertEqual(session.picture(), dragged)
+
+    def test_escape_during_a_drag_puts_back_values_and_texts(self):
+        choose("Drag the ends")
+        before = session.picture()
+        # An edit not yet drawn gives way while dragging, so that fields and picture agree.
+        type_text("Rot_jTxt", "0.5")
+        texts = field_values()
+        x, y = handle_point("Def_iTxt", DEFAULT_VALUES)
+        mouse("mousePressed", x, y)
+        mouse("mouseMoved", x, y - 20)
+        self.assertEqual(field_values()["Rot_jTxt"], "-0.008")
+        self.assertNotEqual(field_values()["Def_iTxt"], texts["Def_iTxt"])
+        self.assertNotEqual(session.picture(), before)
+
+        for kind in ("rawKeyDown", "keyUp"):
+            session.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                "type": kind, "key": "Escape", "code": "Escape", "windowsVirtualKeyCode": 27})
+        self.assertEqual(field_values(), texts)
+        self.assertEqual(session.picture(), before)
+        mouse("mouseMoved", x, y - 30)
+        mouse("mouseReleased", x, y - 30)
+        self.assertEqual(field_values(), texts)
+        self.assertEqual(session.picture(), before)
+
+    def test_without_handles_a_press_drags_nothing(self):
+        before = session.picture()
+        x, y = handle_point("Def_iTxt", DEFAULT_VALUES)
+        texts = field_values()
+        mouse("mousePressed", x, y)
+        mouse("mouseMoved", x, y + 20)
+        mouse("mouseReleased", x, y + 20)
+        self.assertEqual(field_values(), texts)
+        self.assertEqual(session.picture(), before)
+        self.assertEqual(session.run("return document.getElementById('Picture1').style.cursor"), "")
 
 
 class ServedTest(unittest.TestCase):
