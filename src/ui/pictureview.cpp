@@ -420,16 +420,22 @@ std::string PictureView::readoutAt(double column) const
     return shown ? plot::readoutText(*shown, column) : std::string();
 }
 
+bool PictureView::handlesOnShow() const
+{
+    // The unit shape functions are drawn in place of the curve and its handles.
+    return options.handles && !options.unitShapeFunctions && shown;
+}
+
 bool PictureView::grabsAt(PointF at) const
 {
-    return options.handles && shown && plot::handleAt(*shown, at);
+    return handlesOnShow() && plot::handleAt(*shown, at);
 }
 
 Reaction PictureView::pointerPress(PointF at, const BeamTexts &texts)
 {
     if (drag)
         return handled();
-    if (!options.handles || !shown)
+    if (!handlesOnShow())
         return {};
     std::string before = description();
     std::string resultBefore = resultDescription();

@@ -187,6 +187,7 @@ private:
     // Draws the values on show with other options; refused, the options and the picture
     // stay as they were and the reason is the reaction's message.
     Reaction redrawWith(const plot::PlotOptions &next);
+    bool handlesOnShow() const;
     Reaction toggleFullScreen();
     bool isChecked(Command command) const;
     bool isEnabled(Command command) const;

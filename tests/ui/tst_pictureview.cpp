@@ -1,6 +1,7 @@
 #include "defaultbeam.h"
 #include "platform/svgwriter.h"
 #include "plot/pinnedcurve.h"
+#include "plot/handles.h"
 #include "plot/readout.h"
 #include "testlocale.h"
 #include "ui/pictureview.h"
@@ -41,6 +42,7 @@ private slots:
     void viewOptionsToggleAndRestoreThePicture_data();
     void viewOptionsToggleAndRestoreThePicture();
     void fullScreenIsAskedOfTheFaceAndLeftByEscape();
+    void handlesAreNotGrabbedUnderTheUnitShapeFunctions();
     void unitShapeFunctionsToggle();
     void aPinnedCurveStaysUntilCleared();
 
@@ -525,6 +527,20 @@ void TestPictureView::aPinnedCurveStaysUntilCleared()
     QVERIFY(view->canvas().operations() == freshPicture(cantilever));
     QVERIFY(view->resultDescription().find("pinned") == std::string::npos);
     QVERIFY(view->cursorReadout().find("pinned") == std::string::npos);
+}
+
+void TestPictureView::handlesAreNotGrabbedUnderTheUnitShapeFunctions()
+{
+    // The unit shape functions take the curve's place, handles and all: where a handle
+    // was, a press starts no drag.
+    view->run(Command::DragEnds);
+    const PointF user = plot::handleFor(Defaults, BeamField::Def_i).at;
+    const PointF pixel = view->drawn()->mapping.exactPixel(user.x, user.y);
+    QVERIFY(view->grabsAt(pixel));
+    view->run(Command::UnitShapeFunctions);
+    QVERIFY(!view->grabsAt(pixel));
+    QVERIFY(!view->pointerPress(pixel, BeamTexts::defaults()).handled);
+    QVERIFY(!view->dragging());
 }
 
 QTEST_APPLESS_MAIN(TestPictureView)
