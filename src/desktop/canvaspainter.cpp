@@ -28,7 +28,7 @@ QPointF unsnapped(PointF p)
 QPen pen(const DrawOp &op)
 {
     QPen p{QColor(op.color)};
-    p.setWidth(op.width);
+    p.setWidthF(strokeWidth(op));
     p.setCapStyle(Qt::SquareCap);
     p.setJoinStyle(Qt::MiterJoin);
     if (op.dash != Dash::Solid) {
@@ -37,6 +37,23 @@ QPen pen(const DrawOp &op)
         p.setCapStyle(Qt::FlatCap);
     }
     return p;
+}
+
+// The canvas's font at an operation's zoom.
+QFont zoomedFont(const QFont &font, double zoom)
+{
+    QFont zoomed = font;
+    if (zoom != 1)
+        zoomed.setPointSizeF(font.pointSizeF() * zoom);
+    return zoomed;
+}
+
+// A square dot of the stroke's width on the pixel a point snapped to, as a pen that does
+// not move draws it.
+QRectF snappedDot(QPoint p, double width)
+{
+    const double before = std::floor((width - 1) / 2);
+    return QRectF(p.x() - before, p.y() - before, width, width);
 }
 
 // Text for the screen image is measured on an image: any image has the same logical
@@ -59,13 +76,11 @@ void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size,
             break;
         case DrawOp::Dot:
             if (snap == Snap::ToPixels) {
-                const QPoint p = snapped(op.from);
-                const int w = op.width;
-                painter.fillRect(QRect(p.x() - (w - 1) / 2, p.y() - (w - 1) / 2, w, w), QColor(op.color));
+                painter.fillRect(snappedDot(snapped(op.from), strokeWidth(op)), QColor(op.color));
             } else {
                 const QPointF p = unsnapped(op.from);
-                painter.fillRect(QRectF(p.x() - op.width / 2.0, p.y() - op.width / 2.0, op.width, op.width),
-                                 QColor(op.color));
+                const double w = strokeWidth(op);
+                painter.fillRect(QRectF(p.x() - w / 2, p.y() - w / 2, w, w), QColor(op.color));
             }
             break;
         case DrawOp::Line:
@@ -108,9 +123,11 @@ void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size,
         }
         case DrawOp::Text: {
             painter.setPen(pen(op));
-            painter.setFont(font);
+            const QFont zoomed = zoomedFont(font, op.zoom);
+            painter.setFont(zoomed);
+            const double baseline = op.zoom == 1 ? ascent : QFontMetricsF(zoomed, painter.device()).ascent();
             const QPointF topLeft = snap == Snap::ToPixels ? QPointF(snapped(op.from)) : unsnapped(op.from);
-            painter.drawText(topLeft + QPointF(0, ascent), QString::fromStdString(op.text));
+            painter.drawText(topLeft + QPointF(0, baseline), QString::fromStdString(op.text));
             break;
         }
         }

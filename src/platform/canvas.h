@@ -90,6 +90,13 @@ inline bool paintedInVectors(const DrawOp &op)
     return op.rendering != Rendering::ScreenOnly;
 }
 
+// How wide an operation's strokes and dots are drawn, in logical pixels: its width at its
+// zoom. Dash lengths go with it.
+inline double strokeWidth(const DrawOp &op)
+{
+    return op.width * op.zoom;
+}
+
 // Far outside any canvas, yet safe to convert to int: where coordinates are clamped
 // before they are painted.
 constexpr double PixelLimit = 1.0e7;

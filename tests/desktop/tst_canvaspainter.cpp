@@ -86,6 +86,7 @@ private slots:
     void highDensityImageKeepsLogicalCoordinates();
     void vectorPaintingKeepsTruePositions();
     void exactCurveIsForVectorsAndSamplesForTheScreen();
+    void zoomScalesStrokesDotsDashesAndText();
 };
 
 void TestCanvasPainter::pixelUnits()
@@ -275,6 +276,67 @@ void TestCanvasPainter::exactCurveIsForVectorsAndSamplesForTheScreen()
         QVERIFY(path.elementAt(k).x == user[k].x() / 90 * 30);
         QVERIFY(path.elementAt(k).y == user[k].y() / 90 * 30);
     }
+}
+
+// Rows of a column, or columns of a row, that hold the colour, in runs: each run's start and length.
+QList<QPair<int, int>> runs(const QImage &image, int line, bool alongRow, QRgb color)
+{
+    QList<QPair<int, int>> found;
+    const int length = alongRow ? image.width() : image.height();
+    for (int k = 0; k < length; ++k) {
+        const QRgb pixel = (alongRow ? image.pixel(k, line) : image.pixel(line, k)) | 0xff000000;
+        if (pixel != color)
+            continue;
+        if (!found.isEmpty() && found.last().first + found.last().second == k)
+            ++found.last().second;
+        else
+            found.append({k, 1});
+    }
+    return found;
+}
+
+void TestCanvasPainter::zoomScalesStrokesDotsDashesAndText()
+{
+    // Positions stay where they were drawn; widths, dashes, dots and text grow.
+    const QtTextMetrics metrics;
+    Canvas plain(Size{200, 80}, &metrics);
+    Canvas zoomed(Size{200, 80}, &metrics);
+    for (Canvas *canvas : {&plain, &zoomed}) {
+        canvas->Zoom = canvas == &zoomed ? 3 : 1;
+        canvas->Line(0, 10, 199, 10, Red);
+        canvas->PSet(100, 40);
+        canvas->polyline({{0, 60}, {199, 60}}, Blue, Dash::Dashed);
+        canvas->CurrentX = 150;
+        canvas->CurrentY = 20;
+        canvas->Print("M");
+    }
+    const QImage one = canvasImage(plain);
+    const QImage three = canvasImage(zoomed);
+
+    QCOMPARE(runs(one, 50, false, Red), (QList<QPair<int, int>>{{10, 1}}));
+    QCOMPARE(runs(three, 50, false, Red), (QList<QPair<int, int>>{{9, 3}}));
+    QCOMPARE(runs(three, 100, false, qRgb(0, 0, 0)).first(), (QPair<int, int>{39, 3}));
+    // Dashes of 6 and gaps of 3 pen widths.
+    const QList<QPair<int, int>> dashes = runs(three, 60, true, Blue);
+    QVERIFY(dashes.size() > 3);
+    QCOMPARE(dashes[1].second, 18);
+    QCOMPARE(dashes[2].first - (dashes[1].first + dashes[1].second), 9);
+    QCOMPARE(runs(one, 60, true, Blue)[1].second, 6);
+
+    auto inkHeight = [](const QImage &image) {
+        int top = image.height(), bottom = -1;
+        for (int y = 15; y < 55; ++y) {
+            for (int x = 145; x < image.width(); ++x) {
+                if ((image.pixel(x, y) | 0xff000000) != White && (image.pixel(x, y) | 0xff000000) != Red) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        return bottom - top + 1;
+    };
+    QVERIFY2(qAbs(inkHeight(three) - 3 * inkHeight(one)) <= 3,
+             qPrintable(QString("%1 %2").arg(inkHeight(one)).arg(inkHeight(three))));
 }
 
 QTEST_MAIN(TestCanvasPainter)
