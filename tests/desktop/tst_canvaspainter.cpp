@@ -1,4 +1,7 @@
+#include "defaultbeam.h"
 #include "desktop/canvaspainter.h"
+#include "model/deflection.h"
+#include "plot/deflectionplot.h"
 #include "testlocale.h"
 
 #include <QPaintEngine>
@@ -71,6 +74,8 @@ public:
 
 } // namespace
 
+Q_DECLARE_METATYPE(BeamValues)
+
 class TestCanvasPainter : public QObject
 {
     Q_OBJECT
@@ -87,6 +92,8 @@ private slots:
     void vectorPaintingKeepsTruePositions();
     void exactCurveIsForVectorsAndSamplesForTheScreen();
     void zoomScalesStrokesDotsDashesAndText();
+    void sampledCurveFitsTheCubicAtDeviceResolution_data();
+    void sampledCurveFitsTheCubicAtDeviceResolution();
 };
 
 void TestCanvasPainter::pixelUnits()
@@ -337,6 +344,72 @@ void TestCanvasPainter::zoomScalesStrokesDotsDashesAndText()
     };
     QVERIFY2(qAbs(inkHeight(three) - 3 * inkHeight(one)) <= 3,
              qPrintable(QString("%1 %2").arg(inkHeight(one)).arg(inkHeight(three))));
+}
+
+// How far the curve's device pixels stray from the element's cubic, in device pixels:
+// the root mean square, over the device columns between the nodes where the curve shows
+// whole (nothing else touches it), of the distance from the middle of its pixels to the
+// cubic at the column's middle.
+double curveMisfit(const QImage &image, const plot::DrawnPlot &drawn, qreal ratio)
+{
+    double sum = 0;
+    int columns = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const QList<QPair<int, int>> curve = runs(image, x, false, Blue);
+        if (curve.size() != 1 || curve.first().first == 0)
+            continue;
+        const int top = curve.first().first;
+        const int bottom = top + curve.first().second;
+        if (bottom >= image.height() || (image.pixel(x, top - 1) | 0xff000000) != White
+            || (image.pixel(x, bottom) | 0xff000000) != White)
+            continue;
+        const double along = drawn.mapping.fromPixel(PointF{(x + 0.5) / ratio, 0}).x;
+        if (along < 0 || along > drawn.beam.Span)
+            continue;
+        const double cubic = drawn.mapping.exactPixel(along, FunctionEval1(drawn.beam, along)).y * ratio;
+        sum += std::pow((top + bottom) / 2.0 - cubic, 2);
+        ++columns;
+    }
+    return columns > image.width() / 2 ? std::sqrt(sum / columns) : INFINITY;
+}
+
+void TestCanvasPainter::sampledCurveFitsTheCubicAtDeviceResolution_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("ratio");
+
+    const BeamValues steep{1, 0, -1, 0, 2};
+    for (const qreal ratio : {2.0, 3.0}) {
+        QTest::addRow("default beam at %g", ratio) << Defaults << QSize(406, 231) << ratio;
+        QTest::addRow("steep curve on a tall canvas at %g", ratio) << steep << QSize(200, 400) << ratio;
+    }
+}
+
+void TestCanvasPainter::sampledCurveFitsTheCubicAtDeviceResolution()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(QSize, size);
+    QFETCH(qreal, ratio);
+    constexpr double MostMisfit = 0.6; // device pixels
+
+    const QtTextMetrics metrics;
+    Canvas canvas(Size{size.width(), size.height()}, &metrics);
+    const auto drawn = plot::drawDeflection(canvas, beam);
+    QVERIFY(std::holds_alternative<plot::DrawnPlot>(drawn));
+    const double misfit = curveMisfit(canvasImage(canvas, ratio), std::get<plot::DrawnPlot>(drawn), ratio);
+    QVERIFY2(misfit < MostMisfit, qPrintable(QString::number(misfit)));
+
+    // The same samples snapped to logical pixels, as everything else is, draw a staircase
+    // that misses by more.
+    Canvas snapped(canvas.size(), &metrics);
+    snapped.Cls();
+    for (const DrawOp &op : canvas.operations()) {
+        if (op.kind == DrawOp::Line && op.rendering == Rendering::ScreenOnly)
+            snapped.Line(float(op.from.x), float(op.from.y), float(op.to.x), float(op.to.y), op.color);
+    }
+    const double staircase = curveMisfit(canvasImage(snapped, ratio), std::get<plot::DrawnPlot>(drawn), ratio);
+    QVERIFY2(staircase > MostMisfit, qPrintable(QString::number(staircase)));
 }
 
 QTEST_MAIN(TestCanvasPainter)
