@@ -40,14 +40,15 @@ public:
 // The drawing list as numbers the page reads in place from this module's memory, each
 // operation's fields in this order, then its points; the page learns the order from
 // opLayout(). Writing the numbers as text and parsing them again took most of a redraw.
-enum OpField { Kind, Color, Width, DashKind, FromX, FromY, ToX, ToY, PointCount, OpFields };
+enum OpField { Kind, Color, Width, DashKind, FromX, FromY, ToX, ToY, Zoom, Fine, PointCount, OpFields };
 
 val opLayout()
 {
     val layout = val::object();
-    const std::array<std::pair<const char *, int>, 15> names{{
+    const std::array<std::pair<const char *, int>, 17> names{{
         {"kind", Kind}, {"color", Color}, {"width", Width}, {"dash", DashKind}, {"fromX", FromX},
-        {"fromY", FromY}, {"toX", ToX}, {"toY", ToY}, {"points", PointCount}, {"fields", OpFields},
+        {"fromY", FromY}, {"toX", ToX}, {"toY", ToY}, {"zoom", Zoom}, {"fine", Fine},
+        {"points", PointCount}, {"fields", OpFields},
         {"fill", DrawOp::Fill}, {"dot", DrawOp::Dot}, {"line", DrawOp::Line}, {"text", DrawOp::Text},
         {"polyline", DrawOp::Polyline},
     }};
@@ -133,7 +134,7 @@ val windowDesign()
 // A browser's key names for the keys the picture answers to.
 Key keyNamed(const std::string &name)
 {
-    static constexpr std::array<std::pair<std::string_view, Key>, 17> Names{{
+    static constexpr std::array<std::pair<std::string_view, Key>, 18> Names{{
         {"ArrowLeft", Key::ArrowLeft}, {"ArrowRight", Key::ArrowRight}, {"Home", Key::Home}, {"End", Key::End},
         {"m", Key::M}, {"M", Key::M}, {"Escape", Key::Escape}, {"F10", Key::F10}, {"F11", Key::F11}, {"ContextMenu", Key::ContextMenu},
         {"c", Key::C}, {"C", Key::C}, {"g", Key::G}, {"G", Key::G}, {"s", Key::S}, {"S", Key::S},
@@ -258,19 +259,24 @@ public:
     std::string resultDescription() const { return view.resultDescription(); }
     double revision() const { return double(view.canvas().revision()); }
 
-    // The drawing list for the screen, snapped to its pixels, as numbers in this module's memory
-    // laid out as opLayout() says, valid until the next call; the texts in opTexts().
-    val screenOps()
+    // The drawing list for a screen of the given pixel ratio, placed on its pixels as
+    // screenPoint() says, as numbers in this module's memory laid out as opLayout() says,
+    // valid until the next call; the texts in opTexts().
+    val screenOps(double ratio)
     {
         numbers.clear();
         for (const DrawOp &op : view.canvas().operations()) {
             if (!paintedOnScreen(op))
                 continue;
+            const PointF from = screenPoint(op, op.from, ratio);
+            const PointF to = screenPoint(op, op.to, ratio);
             numbers.insert(numbers.end(), {double(op.kind), double(op.color & 0xffffff), double(op.width),
-                                           double(op.dash), snappedPixel(op.from.x), snappedPixel(op.from.y),
-                                           snappedPixel(op.to.x), snappedPixel(op.to.y), double(op.points.size())});
-            for (const PointF &p : op.points)
-                numbers.insert(numbers.end(), {snappedPixel(p.x), snappedPixel(p.y)});
+                                           double(op.dash), from.x, from.y, to.x, to.y, op.zoom,
+                                           double(drawnAtDeviceResolution(op, ratio)), double(op.points.size())});
+            for (const PointF &p : op.points) {
+                const PointF at = screenPoint(op, p, ratio);
+                numbers.insert(numbers.end(), {at.x, at.y});
+            }
         }
         return val(emscripten::typed_memory_view(numbers.size(), numbers.data()));
     }

@@ -276,17 +276,34 @@ function penWidth(width) {
     return Math.max(1, width);
 }
 
-// The drawing list, snapped to the screen's pixels by the core, read in place from its
-// memory as the core lays it out; its texts in order.
-function drawingList(picture, layout) {
-    const data = picture.screenOps();
+// The width an operation's strokes and dots are drawn with: its own at its zoom.
+function opWidth(op) {
+    return penWidth(op.width * op.zoom);
+}
+
+// Where a stroke runs from the operation's points: a snapped point is a pixel, whose middle
+// or edge the stroke follows by its width; a point at its true position is the stroke's middle.
+function opOffset(op) {
+    return op.fine ? 0 : strokeOffset(opWidth(op));
+}
+
+// The canvas's font at an operation's zoom.
+function zoomedFont(font, zoom) {
+    return zoom === 1 ? font.css : `${font.size * zoom}px ${font.families}`;
+}
+
+// The drawing list, placed on the pixels of a screen of the given ratio by the core, read
+// in place from its memory as the core lays it out; its texts in order.
+function drawingList(picture, layout, ratio) {
+    const data = picture.screenOps(ratio);
     const texts = picture.opTexts();
     const ops = [];
     let text = 0;
     for (let at = 0; at < data.length;) {
         const op = {kind: data[at + layout.kind], color: data[at + layout.color], width: data[at + layout.width],
                     dash: data[at + layout.dash], x1: data[at + layout.fromX], y1: data[at + layout.fromY],
-                    x2: data[at + layout.toX], y2: data[at + layout.toY]};
+                    x2: data[at + layout.toX], y2: data[at + layout.toY], zoom: data[at + layout.zoom],
+                    fine: data[at + layout.fine] !== 0};
         const points = 2 * data[at + layout.points];
         at += layout.fields;
         if (op.kind === layout.text) {
@@ -302,22 +319,24 @@ function drawingList(picture, layout) {
 }
 
 function setPen(context, op, dashes) {
-    const width = penWidth(op.width);
+    const width = opWidth(op);
     context.lineWidth = width;
     context.strokeStyle = cssColor(op.color);
     context.setLineDash(dashes[op.dash].map((length) => length * width));
     context.lineCap = op.dash === 0 ? 'square' : 'butt';
 }
 
-// A square of the pen's width on a pixel, as a pen that does not move draws it.
-function fillSquare(context, x, y, width, color) {
-    const half = Math.trunc((width - 1) / 2);
-    context.fillStyle = cssColor(color);
-    context.fillRect(x - half, y - half, width, width);
+// A square of the pen's width on a pixel, as a pen that does not move draws it, or centred
+// on a point at its true position.
+function fillSquare(context, op) {
+    const width = opWidth(op);
+    const before = op.fine ? width / 2 : Math.trunc((width - 1) / 2);
+    context.fillStyle = cssColor(op.color);
+    context.fillRect(op.x1 - before, op.y1 - before, width, width);
 }
 
 function paintPolyline(context, op, dashes) {
-    const offset = strokeOffset(penWidth(op.width));
+    const offset = opOffset(op);
     setPen(context, op, dashes);
     context.beginPath();
     for (let k = 0; k + 1 < op.points.length; k += 2) {
@@ -344,11 +363,12 @@ function paintOp(context, op, page) {
         context.restore();
         break;
     case layout.dot:
-        fillSquare(context, op.x1, op.y1, penWidth(op.width), op.color);
+        fillSquare(context, op);
         break;
     case layout.text:
         context.fillStyle = cssColor(op.color);
-        context.fillText(op.text, op.x1, op.y1 + page.font.ascent);
+        context.font = zoomedFont(page.font, op.zoom);
+        context.fillText(op.text, op.x1, op.y1 + page.font.ascent * op.zoom);
         break;
     case layout.polyline:
         paintPolyline(context, op, page.dashPatterns);
@@ -359,7 +379,7 @@ function paintOp(context, op, page) {
 }
 
 function samePen(a, b) {
-    return a.color === b.color && a.width === b.width && a.dash === b.dash;
+    return a.color === b.color && a.width === b.width && a.dash === b.dash && a.zoom === b.zoom && a.fine === b.fine;
 }
 
 // Replays the drawing list at the screen's pixel density. A run of lines with one pen
@@ -391,7 +411,7 @@ function paint(page, ops, ratio) {
                 setPen(context, op, page.dashPatterns);
                 context.beginPath();
             }
-            const offset = strokeOffset(penWidth(op.width));
+            const offset = opOffset(op);
             context.moveTo(op.x1 + offset, op.y1 + offset);
             context.lineTo(op.x2 + offset, op.y2 + offset);
             continue;
@@ -402,7 +422,7 @@ function paint(page, ops, ratio) {
         }
         if (line) {
             // A line from a pixel to itself is that pixel, as wide as the pen.
-            fillSquare(context, op.x1, op.y1, penWidth(op.width), op.color);
+            fillSquare(context, op);
         } else {
             paintOp(context, op, page);
         }
@@ -412,9 +432,15 @@ function paint(page, ops, ratio) {
     }
 }
 
+// The drawing list is placed for one pixel ratio: at another it is read anew, not drawn again.
 function repaint(page) {
     if (page.ops) {
-        paint(page, page.ops, window.devicePixelRatio || 1);
+        const ratio = window.devicePixelRatio || 1;
+        if (ratio !== page.opsRatio) {
+            page.ops = drawingList(page.picture, page.layout, ratio);
+            page.opsRatio = ratio;
+        }
+        paint(page, page.ops, ratio);
     }
 }
 
@@ -487,7 +513,8 @@ function follow(page, reaction) {
     const revision = page.picture.revision();
     if (revision !== page.revision) {
         page.revision = revision;
-        page.ops = drawingList(page.picture, page.layout);
+        page.ops = [];
+        page.opsRatio = null;
         repaint(page);
         page.last = shownPlot(page);
         page.description.textContent = page.last?.description ?? '';
@@ -765,6 +792,7 @@ function createPage(core, design, font) {
         readout: document.getElementById('readout'),
         menu: document.getElementById('pictureMenu'),
         ops: null,
+        opsRatio: null,
         revision: -1,
         last: null,
     };

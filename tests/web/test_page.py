@@ -144,6 +144,45 @@ def decoded_png(data):
     return browser.Picture(width, height, base64.b64decode(rgba))
 
 
+def exact_curve(svg):
+    """The curve's cubic as the SVG holds it: its four Bezier points in logical pixels."""
+    import re
+    numbers = re.search(r'<path d="M(\S+),(\S+) C(\S+),(\S+) (\S+),(\S+) (\S+),(\S+)" fill="none" '
+                        r'stroke="#0000ff"', svg)
+    values = [float(v) for v in numbers.groups()]
+    return list(zip(values[0::2], values[1::2]))
+
+
+def curve_misfit(picture, curve, ratio):
+    """How far the curve's device pixels stray from its cubic, in device pixels: the root mean
+    square, over the device columns between the nodes where the curve shows whole (no other
+    colour in or beside it), of the distance from its pixels' middle, weighted by how much of
+    each pixel the curve covers, to the cubic at the column's middle."""
+    (x0, y0), (_, y1), (_, y2), (x3, y3) = curve
+    squares = []
+    for x in range(picture.width):
+        t = ((x + 0.5) / ratio - x0) / (x3 - x0)
+        if not 0 <= t <= 1:
+            continue
+        cubic = ((1 - t) ** 3 * y0 + 3 * (1 - t) ** 2 * t * y1 + 3 * (1 - t) * t * t * y2 + t ** 3 * y3) * ratio
+        covered = []
+        for y in range(picture.height):
+            r, g, b, _ = picture.pixel(x, y)
+            if b == 255 and r == g < 255:
+                covered.append((y, 1 - r / 255))
+        if not covered:
+            continue
+        top, bottom = covered[0][0], covered[-1][0]
+        if (bottom - top + 1 != len(covered) or top == 0 or bottom + 1 == picture.height
+                or picture.pixel(x, top - 1) != (255, 255, 255, 255)
+                or picture.pixel(x, bottom + 1) != (255, 255, 255, 255)):
+            continue
+        middle = sum((y + 0.5) * share for y, share in covered) / sum(share for _, share in covered)
+        squares.append((middle - cubic) ** 2)
+    assert len(squares) > picture.width / 2, "too few columns where the curve shows whole"
+    return math.sqrt(sum(squares) / len(squares))
+
+
 def colours_drawn(image_url):
     """Whether an image, drawn at 64 pixels, shows strong blue, red and black."""
     return session.driver.execute_async_script("""
@@ -361,6 +400,22 @@ class DrawingTest(PageTest):
         self.assertEqual(picture.columns_holding(RED), {2 * marker, 2 * marker + 1})
         inside = session.run("const c = document.getElementById('Picture1'); return [c.clientWidth, c.clientHeight]")
         self.assertEqual(tuple(inside), PICTURE_SIZE)
+
+    def test_curve_fits_the_cubic_at_device_resolution(self):
+        curve = exact_curve(session.run("return functionGraphs.picture().svg()"))
+        for ratio in (2, 3):
+            with self.subTest(ratio=ratio):
+                session.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                               {"width": 600, "height": 700, "deviceScaleFactor": ratio,
+                                                "mobile": False})
+                wait_for(lambda: session.run("return document.getElementById('Picture1').width")
+                         == ratio * PICTURE_SIZE[0], "the picture repainted at the density")
+                misfit = curve_misfit(session.picture(), curve, ratio)
+                self.assertLess(misfit, 0.6, "device pixels")
+                # Chromium's emulation tells a page of a new density only from its own.
+                session.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+                wait_for(lambda: session.run("return document.getElementById('Picture1').width")
+                         == PICTURE_SIZE[0], "the picture repainted at the screen's own density")
 
     def test_accessibility_tree_holds_the_result_and_hears_its_change(self):
         def canvas_node():
