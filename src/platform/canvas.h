@@ -108,11 +108,12 @@ double clampedPixel(double v);
 double snappedPixel(double v);
 
 // Whether a face draws an operation at the screen's own resolution: the curves sampled for
-// the screen, on a screen with more than one device pixel to the logical pixel, where
-// snapping them to logical pixels would draw a staircase. All else snaps as ever.
+// the screen, on a screen with more than one device pixel to the logical pixel, or zoomed
+// as if on one, where snapping them to logical pixels would draw a staircase. All else,
+// and everything at the design's own pixels, snaps as ever.
 inline bool drawnAtDeviceResolution(const DrawOp &op, double ratio)
 {
-    return ratio > 1 && op.rendering == Rendering::ScreenOnly;
+    return op.rendering == Rendering::ScreenOnly && (ratio > 1 || op.zoom > 1);
 }
 
 // Where a face paints a point of an operation on a screen of the given pixel ratio, in
