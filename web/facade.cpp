@@ -14,7 +14,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -128,6 +130,18 @@ val windowDesign()
     panel.set("answerId", std::string(valuespanel::AnswerObjectName));
     panel.set("prompt", std::string(valuespanel::Prompt));
     d.set("valuesPanel", panel);
+    val sizes = val::object();
+    sizes.set("title", std::string(savesize::Title));
+    sizes.set("widthId", std::string(savesize::WidthObjectName));
+    sizes.set("messageId", std::string(savesize::MessageObjectName));
+    sizes.set("choices", arrayOf(SaveSizes, [](const SaveSizeChoice &choice) {
+                  val entry = val::object();
+                  entry.set("name", std::string(choice.name));
+                  entry.set("text", std::string(choice.text));
+                  entry.set("typed", choice.size == SaveSize::Width);
+                  return entry;
+              }));
+    d.set("saveSizes", sizes);
     return d;
 }
 
@@ -262,10 +276,51 @@ public:
     // The drawing list for a screen of the given pixel ratio, placed on its pixels as
     // screenPoint() says, as numbers in this module's memory laid out as opLayout() says,
     // valid until the next call; the texts in opTexts().
-    val screenOps(double ratio)
+    val screenOps(double ratio) { return opsOf(view.canvas(), ratio); }
+    val opTexts() const { return textsOf(view.canvas()); }
+
+    // The size chosen before a PNG is saved, by its name in the size table, and the width
+    // typed: {width} to draw it at, null for the screen's image, or {message}.
+    val saveWidth(const std::string &name, const std::string &typed) const
+    {
+        const auto choice = std::find_if(SaveSizes.begin(), SaveSizes.end(),
+                                         [&](const SaveSizeChoice &c) { return name == c.name; });
+        const auto answer = view.saveWidth(choice == SaveSizes.end() ? SaveSize::AsOnScreen : choice->size, typed);
+        val result = val::object();
+        if (const std::string *refusal = std::get_if<std::string>(&answer))
+            result.set("message", *refusal);
+        else if (const std::optional<int> width = std::get<std::optional<int>>(answer))
+            result.set("width", *width);
+        else
+            result.set("width", val::null());
+        return result;
+    }
+
+    // Draws the picture on show anew `width` pixels wide, for a save: its size, or null
+    // where it cannot be drawn; then its drawing list at ratio 1 as screenOps() gives one.
+    val drawAt(int width)
+    {
+        sized = view.pictureAt(width);
+        if (!sized)
+            return val::null();
+        val size = val::object();
+        size.set("width", sized->size().width);
+        size.set("height", sized->size().height);
+        return size;
+    }
+    val sizedOps() { return sized ? opsOf(*sized, 1) : val::null(); }
+    val sizedTexts() const { return sized ? textsOf(*sized) : val::array(); }
+
+    std::string svg() const
+    {
+        return toSvg(view.canvas(), font, design::CanvasName, view.drawn() ? view.drawn()->label : std::string());
+    }
+
+private:
+    val opsOf(const Canvas &canvas, double ratio)
     {
         numbers.clear();
-        for (const DrawOp &op : view.canvas().operations()) {
+        for (const DrawOp &op : canvas.operations()) {
             if (!paintedOnScreen(op))
                 continue;
             const PointF from = screenPoint(op, op.from, ratio);
@@ -281,22 +336,16 @@ public:
         return val(emscripten::typed_memory_view(numbers.size(), numbers.data()));
     }
 
-    val opTexts() const
+    static val textsOf(const Canvas &canvas)
     {
         val texts = val::array();
-        for (const DrawOp &op : view.canvas().operations()) {
+        for (const DrawOp &op : canvas.operations()) {
             if (op.kind == DrawOp::Text && paintedOnScreen(op))
                 texts.call<void>("push", op.text);
         }
         return texts;
     }
 
-    std::string svg() const
-    {
-        return toSvg(view.canvas(), font, design::CanvasName, view.drawn() ? view.drawn()->label : std::string());
-    }
-
-private:
     val answer(const Reaction &reaction) const
     {
         val answer = val::object();
@@ -320,6 +369,7 @@ private:
     PictureView view;
     SvgFont font;
     std::vector<double> numbers;
+    std::optional<Canvas> sized; // the picture last drawn for a save
 };
 
 } // namespace
@@ -352,5 +402,9 @@ EMSCRIPTEN_BINDINGS(function_graphs)
         .function("revision", &PagePicture::revision)
         .function("screenOps", &PagePicture::screenOps)
         .function("opTexts", &PagePicture::opTexts)
+        .function("saveWidth", &PagePicture::saveWidth)
+        .function("drawAt", &PagePicture::drawAt)
+        .function("sizedOps", &PagePicture::sizedOps)
+        .function("sizedTexts", &PagePicture::sizedTexts)
         .function("svg", &PagePicture::svg);
 }

@@ -292,11 +292,9 @@ function zoomedFont(font, zoom) {
     return zoom === 1 ? font.css : `${font.size * zoom}px ${font.families}`;
 }
 
-// The drawing list, placed on the pixels of a screen of the given ratio by the core, read
-// in place from its memory as the core lays it out; its texts in order.
-function drawingList(picture, layout, ratio) {
-    const data = picture.screenOps(ratio);
-    const texts = picture.opTexts();
+// A drawing list, placed on the pixels of a screen by the core, read in place from its
+// memory as the core lays it out; its texts in order.
+function drawingList(data, texts, layout) {
     const ops = [];
     let text = 0;
     for (let at = 0; at < data.length;) {
@@ -382,12 +380,11 @@ function samePen(a, b) {
     return a.color === b.color && a.width === b.width && a.dash === b.dash && a.zoom === b.zoom && a.fine === b.fine;
 }
 
-// Replays the drawing list at the screen's pixel density. A run of lines with one pen
-// (the curve is hundreds of them) is stroked as one path of separate segments: each
-// keeps its own square ends, as when drawn alone, at a fraction of the cost.
-function paint(page, ops, ratio) {
-    const canvas = page.ui.canvas;
-    const size = page.ui.pictureSize;
+// Replays the drawing list at the screen's pixel density, on the picture or on another
+// canvas of the given size. A run of lines with one pen (the curve is hundreds of them)
+// is stroked as one path of separate segments: each keeps its own square ends, as when
+// drawn alone, at a fraction of the cost.
+function paint(page, ops, ratio, canvas = page.ui.canvas, size = page.ui.pictureSize) {
     const width = Math.max(1, Math.round(size.width * ratio));
     const height = Math.max(1, Math.round(size.height * ratio));
     if (canvas.width !== width || canvas.height !== height) {
@@ -437,7 +434,7 @@ function repaint(page) {
     if (page.ops) {
         const ratio = window.devicePixelRatio || 1;
         if (ratio !== page.opsRatio) {
-            page.ops = drawingList(page.picture, page.layout, ratio);
+            page.ops = drawingList(page.picture.screenOps(ratio), page.picture.opTexts(), page.layout);
             page.opsRatio = ratio;
         }
         paint(page, page.ops, ratio);
@@ -596,14 +593,129 @@ function saveValues(page, reaction) {
     }
 }
 
-async function savePicture(page, reaction) {
+// The picture drawn anew `width` pixels wide by the core, on a canvas of its own.
+function pictureAtWidth(page, width) {
+    const size = page.picture.drawAt(width);
+    if (size === null) {
+        throw new Error('the picture could not be drawn at that size');
+    }
+    const canvas = document.createElement('canvas');
+    paint(page, drawingList(page.picture.sizedOps(), page.picture.sizedTexts(), page.layout), 1, canvas, size);
+    return canvas;
+}
+
+async function savePicture(page, reaction, width = null) {
     try {
-        const blob = reaction.format === 'png' ? await pictureBlob(page.ui.canvas)
-                                               : new Blob([page.picture.svg()], {type: reaction.mediaType});
+        const blob = reaction.format === 'png'
+            ? await pictureBlob(width === null ? page.ui.canvas : pictureAtWidth(page, width))
+            : new Blob([page.picture.svg()], {type: reaction.mediaType});
         download(blob, reaction.fileName);
     } catch (error) {
         say(page, page.core.saveFailure(reaction.fileName, wellFormed(reasonOf(error))));
     }
+}
+
+// The panel that asks a PNG's size before it is saved, outside the window like the values
+// panel: the core's sizes, one with a width typed in, and the core's refusal of a width.
+function buildSizePanel(texts) {
+    const panel = document.createElement('form');
+    panel.id = 'sizePanel';
+    panel.setAttribute('role', 'dialog');
+    panel.setAttribute('aria-labelledby', 'sizePanelTitle');
+    panel.hidden = true;
+    const title = document.createElement('h2');
+    title.id = 'sizePanelTitle';
+    title.textContent = texts.title;
+    panel.append(title);
+    let entry = null;
+    for (const choice of texts.choices) {
+        const label = document.createElement('label');
+        const radio = document.createElement('input');
+        radio.type = 'radio';
+        radio.name = 'saveSize';
+        radio.value = choice.name;
+        radio.id = choice.name;
+        label.append(radio, ` ${choice.text}`);
+        panel.append(label);
+        if (choice.typed) {
+            entry = document.createElement('input');
+            entry.type = 'text';
+            entry.id = texts.widthId;
+            entry.autocomplete = 'off';
+            entry.spellcheck = false;
+            entry.inputMode = 'numeric';
+            entry.setAttribute('aria-label', choice.text);
+            // Typing a width chooses it.
+            entry.addEventListener('input', () => {
+                radio.checked = true;
+            });
+            label.append(' ', entry);
+        }
+    }
+    const message = document.createElement('output');
+    message.id = texts.messageId;
+    message.setAttribute('role', 'status');
+    message.setAttribute('aria-live', 'polite');
+    const save = document.createElement('button');
+    save.type = 'submit';
+    save.textContent = 'Save';
+    const cancel = document.createElement('button');
+    cancel.type = 'button';
+    cancel.textContent = 'Cancel';
+    panel.append(message, save, cancel);
+    document.querySelector('main').append(panel);
+    return {panel, entry, message, cancel, reaction: null, returnFocus: null};
+}
+
+function openSizePanel(page, reaction) {
+    const sizes = page.sizes;
+    if (sizes.panel.hidden) {
+        sizes.returnFocus = document.activeElement;
+    }
+    sizes.reaction = reaction;
+    sizes.message.textContent = '';
+    sizes.panel.hidden = false;
+    const chosen = sizes.panel.querySelector('input[name="saveSize"]:checked')
+        ?? sizes.panel.querySelector('input[name="saveSize"]');
+    chosen.checked = true;
+    chosen.focus();
+}
+
+function closeSizePanel(page) {
+    page.sizes.panel.hidden = true;
+    page.sizes.reaction = null;
+    (page.sizes.returnFocus ?? page.ui.canvas).focus();
+}
+
+// Saves at the size chosen, or says why the width typed is refused and keeps the panel open.
+function saveAtChosenSize(page) {
+    const sizes = page.sizes;
+    const choice = sizes.panel.querySelector('input[name="saveSize"]:checked').value;
+    const answer = page.picture.saveWidth(choice, wellFormed(sizes.entry.value));
+    if (answer.message !== undefined) {
+        sizes.message.textContent = answer.message;
+        sizes.entry.focus();
+        sizes.entry.select();
+        return undefined;
+    }
+    const reaction = sizes.reaction;
+    closeSizePanel(page);
+    return savePicture(page, reaction, answer.width);
+}
+
+function wireSizePanel(page) {
+    const sizes = page.sizes;
+    sizes.panel.addEventListener('submit', (event) => {
+        event.preventDefault();
+        saveAtChosenSize(page);
+    });
+    sizes.panel.addEventListener('keydown', (event) => {
+        if (event.key === 'Escape') {
+            event.preventDefault();
+            closeSizePanel(page);
+        }
+    });
+    sizes.cancel.addEventListener('click', () => closeSizePanel(page));
 }
 
 // The browser may refuse the clipboard (no permission, no image support): the page says so.
@@ -625,7 +737,7 @@ function runAction(page, reaction) {
     case 'copyPicture':
         return copyPicture(page);
     case 'savePicture':
-        return savePicture(page, reaction);
+        return reaction.format === 'png' ? openSizePanel(page, reaction) : savePicture(page, reaction);
     case 'showValuesPanel':
         return openValuesPanel(page);
     case 'copyText':
@@ -785,6 +897,7 @@ function createPage(core, design, font) {
         layout: design.opLayout,
         ui: buildWindow(design, host),
         values: buildValuesPanel(design.valuesPanel),
+        sizes: buildSizePanel(design.saveSizes),
         dashPatterns: design.dashPatterns,
         message: document.getElementById('message'),
         description: document.getElementById('pictureDescription'),
@@ -822,6 +935,7 @@ async function start() {
     wirePicture(page);
     wireMenu(page);
     wireValuesPanel(page);
+    wireSizePanel(page);
     watchPixelRatio(() => repaint(page));
     return page;
 }

@@ -224,6 +224,16 @@ def choose(item_text):
     press(*["ARROW_DOWN"] * items.index(item_text), "ENTER")
 
 
+def answer_size(choice="asOnScreen", width=None):
+    """Answers the size asked before a PNG is saved: a choice, or a width typed; then Save."""
+    wait_for(lambda: not is_hidden("sizePanel"), "the size asked")
+    if width is None:
+        click(choice)
+    else:
+        type_text("widthTxt", width)
+    session.driver.find_element("css selector", "#sizePanel button[type=submit]").click()
+
+
 class PageTest(unittest.TestCase):
     """Each test starts from the page freshly opened from disk in American English."""
 
@@ -591,6 +601,8 @@ class MenuTest(PageTest):
 
     def test_saved_png_is_the_canvas_pixel_for_pixel(self):
         choose("Save picture as PNG\u2026")
+        self.assertEqual(session.run("return document.activeElement.id"), "asOnScreen")
+        press("ENTER")
         data = downloaded("deflected-shape.png")
         self.assertTrue(data.startswith(PNG_SIGNATURE))
         self.assertEqual(decoded_png(data), session.picture())
@@ -598,9 +610,47 @@ class MenuTest(PageTest):
     def test_ctrl_s_saves_the_picture_from_anywhere_in_the_window(self):
         session.driver.find_element("id", "spanTxt").click()
         press("Control+s")
+        answer_size()
         data = downloaded("deflected-shape.png")
         self.assertEqual(decoded_png(data), session.picture())
         self.assertEqual(session.run("return document.activeElement.id"), "spanTxt")
+
+    def test_png_is_drawn_anew_at_the_chosen_size(self):
+        curve = exact_curve(session.run("return functionGraphs.picture().svg()"))
+        screen = session.picture()
+        for answer, size in (({"choice": "double"}, (812, 462)), ({"width": "1000 px"}, (1000, 569))):
+            with self.subTest(answer=answer):
+                (session.downloads / "deflected-shape.png").unlink(missing_ok=True)
+                choose("Save picture as PNG\u2026")
+                answer_size(**answer)
+                saved = decoded_png(downloaded("deflected-shape.png"))
+                (session.downloads / "deflected-shape.png").unlink()
+                self.assertEqual((saved.width, saved.height), size)
+                self.assertTrue(is_hidden("sizePanel"))
+                # Drawn anew, one sample per column, it follows the cubic as a denser screen
+                # does, where the screen's picture stretched to that size is a staircase.
+                scale = size[0] / PICTURE_SIZE[0]
+                stretched = browser.Picture(size[0], size[1], b"".join(
+                    bytes(screen.pixel(int(x / scale), int(y * PICTURE_SIZE[1] / size[1])))
+                    for y in range(size[1]) for x in range(size[0])))
+                self.assertLess(curve_misfit(saved, curve, scale), 0.6)
+                self.assertGreater(curve_misfit(stretched, curve, scale), 0.6)
+
+    def test_a_refused_width_is_said_and_cancelling_saves_nothing(self):
+        choose("Save picture as PNG\u2026")
+        answer_size(width="wide")
+        self.assertEqual(text_of("sizeMessage"), "Width in pixels: \"wide\" is not a number. "
+                                                 "Enter a whole number of pixels from 2 to 8000.")
+        self.assertEqual(session.run("return document.activeElement.id"), "widthTxt")
+        self.assertFalse(is_hidden("sizePanel"))
+        press("ESCAPE")
+        self.assertTrue(is_hidden("sizePanel"))
+        self.assertEqual(session.run("return document.activeElement.id"), "Picture1")
+        choose("Save picture as PNG\u2026")
+        self.assertEqual(text_of("sizeMessage"), "")
+        session.driver.find_element("css selector", "#sizePanel button[type=button]").click()
+        self.assertTrue(is_hidden("sizePanel"))
+        self.assertEqual(list(session.downloads.glob("*.png")), [])
 
     def test_saved_svg_draws_the_picture(self):
         choose("Save picture as SVG\u2026")
@@ -679,6 +729,7 @@ class MenuTest(PageTest):
                     press("Control+c")
                 else:
                     choose(how)
+                    answer_size()
                 wait_for(lambda: text_of("message") != "", "a message")
                 self.assertEqual(text_of("message"), message)
                 self.assertEqual(session.picture(), before)
