@@ -314,6 +314,9 @@ void TestMainFrm::canvasImageFollowsThePixelRatio()
     QCOMPARE(canvasBox()->image().devicePixelRatio(), ratio);
     QCOMPARE(canvasBox()->image().size(), (QSizeF(innerSize()) * ratio).toSize());
     QCOMPARE(canvas.ScaleWidth(), 1.1f * 1.0e4f - -0.1f * 1.0e4f);
+    // What the window shows is that image, the curve at the screen's own resolution.
+    const QImage shown = canvasBox()->grab(canvasBox()->contentsRect()).toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), canvasImage(canvas, ratio));
 }
 
 void TestMainFrm::tabOrderAndFocus()
