@@ -1,9 +1,9 @@
 // Speed of the deflection function, of one complete redraw on canvases of the window's
 // inner size at 96 dpi, of a full-HD and of a 4K width (the core's drawing list alone,
 // and painted on the screen's image), of the scale view's and the teaching views' redraws,
-// of the pointer's readout, of drawing the
-// picture as SVG and PDF for saving, and of the values as text: one answer for an x typed
-// in, and the CSV file of a plot drawn 4000 pixels wide; one step of dragging a handle.
+// of the pointer's readout, of drawing the picture as SVG and PDF for saving, of a PNG
+// saved 8000 pixels wide, and of the values as text: one answer for an x typed in, and the
+// CSV file of a plot drawn 4000 pixels wide; one step of dragging a handle.
 #include "desktop/canvaspainter.h"
 #include "desktop/picturefile.h"
 #include "model/deflection.h"
@@ -14,6 +14,7 @@
 #include "ui/valuetexts.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -193,6 +194,50 @@ void ExportPdf(benchmark::State &state)
     }
 }
 BENCHMARK(ExportPdf)->Unit(benchmark::kMillisecond);
+
+// "Save picture as PNG" at 8000 pixels wide: the picture drawn anew at that width,
+// painted, and encoded, at the PNG writer's quality given (-1: its default). Goal: under
+// 200 ms.
+void SavePngAt8000(benchmark::State &state)
+{
+    PictureView view(&metrics(), {PictureFormat::Png});
+    view.resize(DesignInner);
+    if (!view.redraw(BeamTexts::defaults(), RedrawCause::Start).message.empty())
+        state.SkipWithError("the redraw was refused");
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const std::optional<Canvas> sized = view.pictureAt(8000);
+        if (!sized) {
+            state.SkipWithError("the picture was not drawn");
+            break;
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        writer.setQuality(int(state.range(0)));
+        if (!writer.write(canvasImage(*sized)))
+            state.SkipWithError("the picture was not written");
+        bytes = buffer.data().size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(SavePngAt8000)->Arg(-1)->Arg(0)->Arg(50)->Arg(80)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Its parts: the drawing list alone, and painted without encoding.
+void SavePngAt8000Drawing(benchmark::State &state)
+{
+    PictureView view(&metrics(), {PictureFormat::Png});
+    view.resize(DesignInner);
+    (void)view.redraw(BeamTexts::defaults(), RedrawCause::Start);
+    for (auto _ : state) {
+        const std::optional<Canvas> sized = view.pictureAt(8000);
+        if (state.range(0))
+            benchmark::DoNotOptimize(canvasImage(*sized).constBits());
+        else
+            benchmark::DoNotOptimize(sized->operations().data());
+    }
+}
+BENCHMARK(SavePngAt8000Drawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The values at an x typed in: reading the entry and writing the sentence. Goal: under
 // 50 us.

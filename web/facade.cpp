@@ -15,7 +15,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,14 +43,15 @@ public:
 // The drawing list as numbers the page reads in place from this module's memory, each
 // operation's fields in this order, then its points; the page learns the order from
 // opLayout(). Writing the numbers as text and parsing them again took most of a redraw.
-enum OpField { Kind, Color, Width, DashKind, FromX, FromY, ToX, ToY, PointCount, OpFields };
+enum OpField { Kind, Color, Width, DashKind, FromX, FromY, ToX, ToY, Zoom, Fine, PointCount, OpFields };
 
 val opLayout()
 {
     val layout = val::object();
-    const std::array<std::pair<const char *, int>, 15> names{{
+    const std::array<std::pair<const char *, int>, 17> names{{
         {"kind", Kind}, {"color", Color}, {"width", Width}, {"dash", DashKind}, {"fromX", FromX},
-        {"fromY", FromY}, {"toX", ToX}, {"toY", ToY}, {"points", PointCount}, {"fields", OpFields},
+        {"fromY", FromY}, {"toX", ToX}, {"toY", ToY}, {"zoom", Zoom}, {"fine", Fine},
+        {"points", PointCount}, {"fields", OpFields},
         {"fill", DrawOp::Fill}, {"dot", DrawOp::Dot}, {"line", DrawOp::Line}, {"text", DrawOp::Text},
         {"polyline", DrawOp::Polyline},
     }};
@@ -135,6 +138,18 @@ val windowDesign()
     menuButton.set("pressMilliseconds", touchmenu::LongPressMilliseconds);
     menuButton.set("pressReach", touchmenu::LongPressReach);
     d.set("menuButton", menuButton);
+    val sizes = val::object();
+    sizes.set("title", std::string(savesize::Title));
+    sizes.set("widthId", std::string(savesize::WidthObjectName));
+    sizes.set("messageId", std::string(savesize::MessageObjectName));
+    sizes.set("choices", arrayOf(SaveSizes, [](const SaveSizeChoice &choice) {
+                  val entry = val::object();
+                  entry.set("name", std::string(choice.name));
+                  entry.set("text", std::string(choice.text));
+                  entry.set("typed", choice.size == SaveSize::Width);
+                  return entry;
+              }));
+    d.set("saveSizes", sizes);
     return d;
 }
 
@@ -312,32 +327,43 @@ public:
     std::string resultDescription() const { return view.resultDescription(); }
     double revision() const { return double(view.canvas().revision()); }
 
-    // The drawing list for the screen, snapped to its pixels, as numbers in this module's memory
-    // laid out as opLayout() says, valid until the next call; the texts in opTexts().
-    val screenOps()
+    // The drawing list for a screen of the given pixel ratio, placed on its pixels as
+    // screenPoint() says, as numbers in this module's memory laid out as opLayout() says,
+    // valid until the next call; the texts in opTexts().
+    val screenOps(double ratio) { return opsOf(view.canvas(), ratio); }
+    val opTexts() const { return textsOf(view.canvas()); }
+
+    // The size chosen before a PNG is saved, by its name in the size table, and the width
+    // typed: {width} to draw it at, null for the screen's image, or {message}.
+    val saveWidth(const std::string &name, const std::string &typed) const
     {
-        numbers.clear();
-        for (const DrawOp &op : view.canvas().operations()) {
-            if (!paintedOnScreen(op))
-                continue;
-            numbers.insert(numbers.end(), {double(op.kind), double(op.color & 0xffffff), double(op.width),
-                                           double(op.dash), snappedPixel(op.from.x), snappedPixel(op.from.y),
-                                           snappedPixel(op.to.x), snappedPixel(op.to.y), double(op.points.size())});
-            for (const PointF &p : op.points)
-                numbers.insert(numbers.end(), {snappedPixel(p.x), snappedPixel(p.y)});
-        }
-        return val(emscripten::typed_memory_view(numbers.size(), numbers.data()));
+        const auto choice = std::find_if(SaveSizes.begin(), SaveSizes.end(),
+                                         [&](const SaveSizeChoice &c) { return name == c.name; });
+        const auto answer = view.saveWidth(choice == SaveSizes.end() ? SaveSize::AsOnScreen : choice->size, typed);
+        val result = val::object();
+        if (const std::string *refusal = std::get_if<std::string>(&answer))
+            result.set("message", *refusal);
+        else if (const std::optional<int> width = std::get<std::optional<int>>(answer))
+            result.set("width", *width);
+        else
+            result.set("width", val::null());
+        return result;
     }
 
-    val opTexts() const
+    // Draws the picture on show anew `width` pixels wide, for a save: its size, or null
+    // where it cannot be drawn; then its drawing list at ratio 1 as screenOps() gives one.
+    val drawAt(int width)
     {
-        val texts = val::array();
-        for (const DrawOp &op : view.canvas().operations()) {
-            if (op.kind == DrawOp::Text && paintedOnScreen(op))
-                texts.call<void>("push", op.text);
-        }
-        return texts;
+        sized = view.pictureAt(width);
+        if (!sized)
+            return val::null();
+        val size = val::object();
+        size.set("width", sized->size().width);
+        size.set("height", sized->size().height);
+        return size;
     }
+    val sizedOps() { return sized ? opsOf(*sized, 1) : val::null(); }
+    val sizedTexts() const { return sized ? textsOf(*sized) : val::array(); }
 
     std::string svg() const
     {
@@ -345,6 +371,35 @@ public:
     }
 
 private:
+    val opsOf(const Canvas &canvas, double ratio)
+    {
+        numbers.clear();
+        for (const DrawOp &op : canvas.operations()) {
+            if (!paintedOnScreen(op))
+                continue;
+            const PointF from = screenPoint(op, op.from, ratio);
+            const PointF to = screenPoint(op, op.to, ratio);
+            numbers.insert(numbers.end(), {double(op.kind), double(op.color & 0xffffff), double(op.width),
+                                           double(op.dash), from.x, from.y, to.x, to.y, op.zoom,
+                                           double(drawnAtDeviceResolution(op, ratio)), double(op.points.size())});
+            for (const PointF &p : op.points) {
+                const PointF at = screenPoint(op, p, ratio);
+                numbers.insert(numbers.end(), {at.x, at.y});
+            }
+        }
+        return val(emscripten::typed_memory_view(numbers.size(), numbers.data()));
+    }
+
+    static val textsOf(const Canvas &canvas)
+    {
+        val texts = val::array();
+        for (const DrawOp &op : canvas.operations()) {
+            if (op.kind == DrawOp::Text && paintedOnScreen(op))
+                texts.call<void>("push", op.text);
+        }
+        return texts;
+    }
+
     val answer(const Reaction &reaction) const
     {
         val answer = val::object();
@@ -374,6 +429,7 @@ private:
     PictureView view;
     SvgFont font;
     std::vector<double> numbers;
+    std::optional<Canvas> sized; // the picture last drawn for a save
 };
 
 } // namespace
@@ -416,5 +472,9 @@ EMSCRIPTEN_BINDINGS(function_graphs)
         .function("leftFullScreen", &PagePicture::leftFullScreen)
         .function("drawnSize", &PagePicture::drawnSize)
         .function("opTexts", &PagePicture::opTexts)
+        .function("saveWidth", &PagePicture::saveWidth)
+        .function("drawAt", &PagePicture::drawAt)
+        .function("sizedOps", &PagePicture::sizedOps)
+        .function("sizedTexts", &PagePicture::sizedTexts)
         .function("svg", &PagePicture::svg);
 }

@@ -299,17 +299,32 @@ function penWidth(width) {
     return Math.max(1, width);
 }
 
-// The drawing list, snapped to the screen's pixels by the core, read in place from its
+// The width an operation's strokes and dots are drawn with: its own at its zoom.
+function opWidth(op) {
+    return penWidth(op.width * op.zoom);
+}
+
+// Where a stroke runs from the operation's points: a snapped point is a pixel, whose middle
+// or edge the stroke follows by its width; a point at its true position is the stroke's middle.
+function opOffset(op) {
+    return op.fine ? 0 : strokeOffset(opWidth(op));
+}
+
+// The canvas's font at an operation's zoom.
+function zoomedFont(font, zoom) {
+    return zoom === 1 ? font.css : `${font.size * zoom}px ${font.families}`;
+}
+
+// A drawing list, placed on the pixels of a screen by the core, read in place from its
 // memory as the core lays it out; its texts in order.
-function drawingList(picture, layout) {
-    const data = picture.screenOps();
-    const texts = picture.opTexts();
+function drawingList(data, texts, layout) {
     const ops = [];
     let text = 0;
     for (let at = 0; at < data.length;) {
         const op = {kind: data[at + layout.kind], color: data[at + layout.color], width: data[at + layout.width],
                     dash: data[at + layout.dash], x1: data[at + layout.fromX], y1: data[at + layout.fromY],
-                    x2: data[at + layout.toX], y2: data[at + layout.toY]};
+                    x2: data[at + layout.toX], y2: data[at + layout.toY], zoom: data[at + layout.zoom],
+                    fine: data[at + layout.fine] !== 0};
         const points = 2 * data[at + layout.points];
         at += layout.fields;
         if (op.kind === layout.text) {
@@ -325,22 +340,24 @@ function drawingList(picture, layout) {
 }
 
 function setPen(context, op, dashes) {
-    const width = penWidth(op.width);
+    const width = opWidth(op);
     context.lineWidth = width;
     context.strokeStyle = cssColor(op.color);
     context.setLineDash(dashes[op.dash].map((length) => length * width));
     context.lineCap = op.dash === 0 ? 'square' : 'butt';
 }
 
-// A square of the pen's width on a pixel, as a pen that does not move draws it.
-function fillSquare(context, x, y, width, color) {
-    const half = Math.trunc((width - 1) / 2);
-    context.fillStyle = cssColor(color);
-    context.fillRect(x - half, y - half, width, width);
+// A square of the pen's width on a pixel, as a pen that does not move draws it, or centred
+// on a point at its true position.
+function fillSquare(context, op) {
+    const width = opWidth(op);
+    const before = op.fine ? width / 2 : Math.trunc((width - 1) / 2);
+    context.fillStyle = cssColor(op.color);
+    context.fillRect(op.x1 - before, op.y1 - before, width, width);
 }
 
 function paintPolyline(context, op, dashes) {
-    const offset = strokeOffset(penWidth(op.width));
+    const offset = opOffset(op);
     setPen(context, op, dashes);
     context.beginPath();
     for (let k = 0; k + 1 < op.points.length; k += 2) {
@@ -367,11 +384,12 @@ function paintOp(context, op, page) {
         context.restore();
         break;
     case layout.dot:
-        fillSquare(context, op.x1, op.y1, penWidth(op.width), op.color);
+        fillSquare(context, op);
         break;
     case layout.text:
         context.fillStyle = cssColor(op.color);
-        context.fillText(op.text, op.x1, op.y1 + page.font.ascent);
+        context.font = zoomedFont(page.font, op.zoom);
+        context.fillText(op.text, op.x1, op.y1 + page.font.ascent * op.zoom);
         break;
     case layout.polyline:
         paintPolyline(context, op, page.dashPatterns);
@@ -382,15 +400,14 @@ function paintOp(context, op, page) {
 }
 
 function samePen(a, b) {
-    return a.color === b.color && a.width === b.width && a.dash === b.dash;
+    return a.color === b.color && a.width === b.width && a.dash === b.dash && a.zoom === b.zoom && a.fine === b.fine;
 }
 
-// Replays the drawing list at the screen's pixel density. A run of lines with one pen
-// (the curve is hundreds of them) is stroked as one path of separate segments: each
-// keeps its own square ends, as when drawn alone, at a fraction of the cost.
-function paint(page, ops, ratio) {
-    const canvas = page.ui.canvas;
-    const size = page.ui.pictureSize;
+// Replays the drawing list at the screen's pixel density, on the picture or on another
+// canvas of the given size. A run of lines with one pen (the curve is hundreds of them)
+// is stroked as one path of separate segments: each keeps its own square ends, as when
+// drawn alone, at a fraction of the cost.
+function paint(page, ops, ratio, canvas = page.ui.canvas, size = page.ui.pictureSize) {
     const width = Math.max(1, Math.round(size.width * ratio));
     const height = Math.max(1, Math.round(size.height * ratio));
     if (canvas.width !== width || canvas.height !== height) {
@@ -414,7 +431,7 @@ function paint(page, ops, ratio) {
                 setPen(context, op, page.dashPatterns);
                 context.beginPath();
             }
-            const offset = strokeOffset(penWidth(op.width));
+            const offset = opOffset(op);
             context.moveTo(op.x1 + offset, op.y1 + offset);
             context.lineTo(op.x2 + offset, op.y2 + offset);
             continue;
@@ -425,7 +442,7 @@ function paint(page, ops, ratio) {
         }
         if (line) {
             // A line from a pixel to itself is that pixel, as wide as the pen.
-            fillSquare(context, op.x1, op.y1, penWidth(op.width), op.color);
+            fillSquare(context, op);
         } else {
             paintOp(context, op, page);
         }
@@ -435,9 +452,15 @@ function paint(page, ops, ratio) {
     }
 }
 
+// The drawing list is placed for one pixel ratio: at another it is read anew, not drawn again.
 function repaint(page) {
     if (page.ops) {
-        paint(page, page.ops, window.devicePixelRatio || 1);
+        const ratio = window.devicePixelRatio || 1;
+        if (ratio !== page.opsRatio) {
+            page.ops = drawingList(page.picture.screenOps(ratio), page.picture.opTexts(), page.layout);
+            page.opsRatio = ratio;
+        }
+        paint(page, page.ops, ratio);
     }
 }
 
@@ -517,7 +540,8 @@ function follow(page, reaction) {
     const revision = page.picture.revision();
     if (revision !== page.revision) {
         page.revision = revision;
-        page.ops = drawingList(page.picture, page.layout);
+        page.ops = [];
+        page.opsRatio = null;
         repaint(page);
         page.last = shownPlot(page);
         page.description.textContent = page.last?.description ?? '';
@@ -604,14 +628,129 @@ function saveValues(page, reaction) {
     }
 }
 
-async function savePicture(page, reaction) {
+// The picture drawn anew `width` pixels wide by the core, on a canvas of its own.
+function pictureAtWidth(page, width) {
+    const size = page.picture.drawAt(width);
+    if (size === null) {
+        throw new Error('the picture could not be drawn at that size');
+    }
+    const canvas = document.createElement('canvas');
+    paint(page, drawingList(page.picture.sizedOps(), page.picture.sizedTexts(), page.layout), 1, canvas, size);
+    return canvas;
+}
+
+async function savePicture(page, reaction, width = null) {
     try {
-        const blob = reaction.format === 'png' ? await pictureBlob(page.ui.canvas)
-                                               : new Blob([page.picture.svg()], {type: reaction.mediaType});
+        const blob = reaction.format === 'png'
+            ? await pictureBlob(width === null ? page.ui.canvas : pictureAtWidth(page, width))
+            : new Blob([page.picture.svg()], {type: reaction.mediaType});
         download(blob, reaction.fileName);
     } catch (error) {
         say(page, page.core.saveFailure(reaction.fileName, wellFormed(reasonOf(error))));
     }
+}
+
+// The panel that asks a PNG's size before it is saved, outside the window like the values
+// panel: the core's sizes, one with a width typed in, and the core's refusal of a width.
+function buildSizePanel(texts) {
+    const panel = document.createElement('form');
+    panel.id = 'sizePanel';
+    panel.setAttribute('role', 'dialog');
+    panel.setAttribute('aria-labelledby', 'sizePanelTitle');
+    panel.hidden = true;
+    const title = document.createElement('h2');
+    title.id = 'sizePanelTitle';
+    title.textContent = texts.title;
+    panel.append(title);
+    let entry = null;
+    for (const choice of texts.choices) {
+        const label = document.createElement('label');
+        const radio = document.createElement('input');
+        radio.type = 'radio';
+        radio.name = 'saveSize';
+        radio.value = choice.name;
+        radio.id = choice.name;
+        label.append(radio, ` ${choice.text}`);
+        panel.append(label);
+        if (choice.typed) {
+            entry = document.createElement('input');
+            entry.type = 'text';
+            entry.id = texts.widthId;
+            entry.autocomplete = 'off';
+            entry.spellcheck = false;
+            entry.inputMode = 'numeric';
+            entry.setAttribute('aria-label', choice.text);
+            // Typing a width chooses it.
+            entry.addEventListener('input', () => {
+                radio.checked = true;
+            });
+            label.append(' ', entry);
+        }
+    }
+    const message = document.createElement('output');
+    message.id = texts.messageId;
+    message.setAttribute('role', 'status');
+    message.setAttribute('aria-live', 'polite');
+    const save = document.createElement('button');
+    save.type = 'submit';
+    save.textContent = 'Save';
+    const cancel = document.createElement('button');
+    cancel.type = 'button';
+    cancel.textContent = 'Cancel';
+    panel.append(message, save, cancel);
+    document.querySelector('main').append(panel);
+    return {panel, entry, message, cancel, reaction: null, returnFocus: null};
+}
+
+function openSizePanel(page, reaction) {
+    const sizes = page.sizes;
+    if (sizes.panel.hidden) {
+        sizes.returnFocus = document.activeElement;
+    }
+    sizes.reaction = reaction;
+    sizes.message.textContent = '';
+    sizes.panel.hidden = false;
+    const chosen = sizes.panel.querySelector('input[name="saveSize"]:checked')
+        ?? sizes.panel.querySelector('input[name="saveSize"]');
+    chosen.checked = true;
+    chosen.focus();
+}
+
+function closeSizePanel(page) {
+    page.sizes.panel.hidden = true;
+    page.sizes.reaction = null;
+    (page.sizes.returnFocus ?? page.ui.canvas).focus();
+}
+
+// Saves at the size chosen, or says why the width typed is refused and keeps the panel open.
+function saveAtChosenSize(page) {
+    const sizes = page.sizes;
+    const choice = sizes.panel.querySelector('input[name="saveSize"]:checked').value;
+    const answer = page.picture.saveWidth(choice, wellFormed(sizes.entry.value));
+    if (answer.message !== undefined) {
+        sizes.message.textContent = answer.message;
+        sizes.entry.focus();
+        sizes.entry.select();
+        return undefined;
+    }
+    const reaction = sizes.reaction;
+    closeSizePanel(page);
+    return savePicture(page, reaction, answer.width);
+}
+
+function wireSizePanel(page) {
+    const sizes = page.sizes;
+    sizes.panel.addEventListener('submit', (event) => {
+        event.preventDefault();
+        saveAtChosenSize(page);
+    });
+    sizes.panel.addEventListener('keydown', (event) => {
+        if (event.key === 'Escape') {
+            event.preventDefault();
+            closeSizePanel(page);
+        }
+    });
+    sizes.cancel.addEventListener('click', () => closeSizePanel(page));
 }
 
 // The browser may refuse the clipboard (no permission, no image support): the page says so.
@@ -633,7 +772,7 @@ function runAction(page, reaction) {
     case 'copyPicture':
         return copyPicture(page);
     case 'savePicture':
-        return savePicture(page, reaction);
+        return reaction.format === 'png' ? openSizePanel(page, reaction) : savePicture(page, reaction);
     case 'showValuesPanel':
         return openValuesPanel(page);
     case 'copyText':
@@ -990,6 +1129,7 @@ function createPage(core, design, font) {
         layout: design.opLayout,
         ui: buildWindow(design, host),
         values: buildValuesPanel(design.valuesPanel),
+        sizes: buildSizePanel(design.saveSizes),
         dashPatterns: design.dashPatterns,
         message: document.getElementById('message'),
         description: document.getElementById('pictureDescription'),
@@ -1002,6 +1142,7 @@ function createPage(core, design, font) {
         ops: null,
         drag: null, // the pointer dragging a handle, and the canvas's place at its press
         menuState: null,
+        opsRatio: null,
         revision: -1,
         last: null,
     };
@@ -1033,6 +1174,7 @@ async function start() {
     wireMenu(page);
     wireMenuButton(page);
     wireValuesPanel(page);
+    wireSizePanel(page);
     watchPixelRatio(() => repaint(page));
     watchFullScreen(page);
     watchPrinting(page);

@@ -34,7 +34,8 @@ enum class Snap { ToPixels, None };
 void paintCanvas(QPainter &painter, const Canvas &canvas, Snap snap, const QFont &font = canvasFont());
 
 // The picture on screen: the drawing list painted on a white image of the canvas's size
-// at the given pixel ratio.
+// at the given pixel ratio; above ratio 1 the curves sampled for the screen are drawn at
+// the device's resolution (see screenPoint()).
 QImage canvasImage(const Canvas &canvas, qreal devicePixelRatio = 1);
 
 // The canvas's font as an SVG file names it, with a generic family to fall back on.

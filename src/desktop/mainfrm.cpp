@@ -4,6 +4,7 @@
 #include "forms.h"
 #include "picturebox.h"
 #include "picturefile.h"
+#include "picturesizedialog.h"
 #include "shortcutaction.h"
 #include "ui/refusalmessage.h"
 #include "valuespanel.h"
@@ -516,13 +517,27 @@ void MainFrm::savePictureAs(PictureFormat format)
     const std::optional<plot::DrawnPlot> &plot = Picture1->drawnPlot();
     if (!plot)
         return;
+    // A PNG's size is asked first; cancelled, nothing is saved.
+    std::optional<int> width;
+    if (format == PictureFormat::Png) {
+        PictureSizeDialog sizes([this](SaveSize size, const std::string &typed) { return view().saveWidth(size, typed); },
+                                this);
+        if (sizes.exec() != QDialog::Accepted)
+            return;
+        width = sizes.width();
+    }
     QStringList filters;
     for (const PictureFormatInfo &info : PictureFormats)
         filters << QString::fromLatin1(info.filter);
     const QString path = askSavePath(QStringLiteral("Save picture as"), filters, formatInfo(format));
     if (path.isEmpty())
         return;
-    if (const std::optional<QString> reason = savePicture(path, Picture1->image(), Picture1->canvas(), *plot)) {
+    QImage image = Picture1->image();
+    if (width && pictureFormatOf(path) == PictureFormat::Png) {
+        const std::optional<Canvas> sized = Picture1->view().pictureAt(*width);
+        image = sized ? canvasImage(*sized) : QImage();
+    }
+    if (const std::optional<QString> reason = savePicture(path, image, Picture1->canvas(), *plot)) {
         warn(QString::fromStdString(
             saveFailureMessage(QDir::toNativeSeparators(path).toStdString(), reason->toStdString())));
         return;

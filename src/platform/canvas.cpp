@@ -27,6 +27,13 @@ double snappedPixel(double v)
     return std::floor(clampedPixel(v));
 }
 
+PointF screenPoint(const DrawOp &op, PointF p, double ratio)
+{
+    if (drawnAtDeviceResolution(op, ratio))
+        return PointF{clampedPixel(p.x), clampedPixel(p.y)};
+    return PointF{snappedPixel(p.x), snappedPixel(p.y)};
+}
+
 double FixedTextMetrics::width(std::string_view text) const
 {
     // Characters, not bytes: continuation bytes of UTF-8 do not advance.

@@ -90,6 +90,13 @@ inline bool paintedInVectors(const DrawOp &op)
     return op.rendering != Rendering::ScreenOnly;
 }
 
+// How wide an operation's strokes and dots are drawn, in logical pixels: its width at its
+// zoom. Dash lengths go with it.
+inline double strokeWidth(const DrawOp &op)
+{
+    return op.width * op.zoom;
+}
+
 // Far outside any canvas, yet safe to convert to int: where coordinates are clamped
 // before they are painted.
 constexpr double PixelLimit = 1.0e7;
@@ -99,6 +106,21 @@ double clampedPixel(double v);
 
 // The pixel a coordinate falls in, as every face snaps the picture for the screen.
 double snappedPixel(double v);
+
+// Whether a face draws an operation at the screen's own resolution: the curves sampled for
+// the screen, on a screen with more than one device pixel to the logical pixel, or zoomed
+// as if on one, where snapping them to logical pixels would draw a staircase. All else,
+// and everything at the design's own pixels, snaps as ever.
+inline bool drawnAtDeviceResolution(const DrawOp &op, double ratio)
+{
+    return op.rendering == Rendering::ScreenOnly && (ratio > 1 || op.zoom > 1);
+}
+
+// Where a face paints a point of an operation on a screen of the given pixel ratio, in
+// logical pixels: in the pixel it falls in (snappedPixel()), from whose top-left corner a
+// face strokes as it always has; or, drawn at the device's resolution, at its true
+// position, where the face centres the stroke and its device pixels resolve it.
+PointF screenPoint(const DrawOp &op, PointF p, double ratio);
 
 // Measures text in the face's own font for the canvas, in logical pixels.
 class TextMetrics

@@ -62,7 +62,7 @@ std::string dashArray(const DrawOp &op)
     for (const double length : dashPattern(op.dash)) {
         if (!dashes.empty())
             dashes += ' ';
-        dashes += number(length * op.width);
+        dashes += number(length * strokeWidth(op));
     }
     return dashes.empty() ? dashes : "\" stroke-dasharray=\"" + dashes;
 }
@@ -89,20 +89,21 @@ std::string toSvg(const Canvas &canvas, const SvgFont &font, std::string_view ti
             svg += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" + colour(op.color) + "\"/>\n";
             break;
         case DrawOp::Dot:
-            svg += "<rect x=\"" + number(op.from.x - op.width / 2.0) + "\" y=\"" + number(op.from.y - op.width / 2.0)
-                   + "\" width=\"" + std::to_string(op.width) + "\" height=\"" + std::to_string(op.width)
-                   + "\" fill=\"" + colour(op.color) + "\"/>\n";
+            svg += "<rect x=\"" + number(op.from.x - strokeWidth(op) / 2) + "\" y=\""
+                   + number(op.from.y - strokeWidth(op) / 2) + "\" width=\"" + number(strokeWidth(op))
+                   + "\" height=\"" + number(strokeWidth(op)) + "\" fill=\"" + colour(op.color) + "\"/>\n";
             break;
         case DrawOp::Line: {
             std::string path = "M" + point(op.from) + " L" + point(op.to);
             // Segments that continue one another in the same pen make one smooth path.
             while (k + 1 < ops.size() && ops[k + 1].kind == DrawOp::Line && paintedInVectors(ops[k + 1])
-                   && ops[k + 1].color == op.color && ops[k + 1].width == op.width && ops[k + 1].from == ops[k].to) {
+                   && ops[k + 1].color == op.color && strokeWidth(ops[k + 1]) == strokeWidth(op)
+                   && ops[k + 1].from == ops[k].to) {
                 ++k;
                 path += ' ' + point(ops[k].to);
             }
             svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\""
-                   + std::to_string(op.width) + "\" stroke-linecap=\"square\" stroke-linejoin=\"round\"/>\n";
+                   + number(strokeWidth(op)) + "\" stroke-linecap=\"square\" stroke-linejoin=\"round\"/>\n";
             break;
         }
         case DrawOp::Polyline: {
@@ -112,7 +113,7 @@ std::string toSvg(const Canvas &canvas, const SvgFont &font, std::string_view ti
                 path += point(op.points[n]);
             }
             svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\""
-                   + std::to_string(op.width) + dashArray(op) + "\"/>\n";
+                   + number(strokeWidth(op)) + dashArray(op) + "\"/>\n";
             break;
         }
         case DrawOp::Bezier: {
@@ -125,13 +126,13 @@ std::string toSvg(const Canvas &canvas, const SvgFont &font, std::string_view ti
                         + exactPoint(op.points[n + 2]);
             // Solid, it ends square as a line does; dashed, flat as every face dashes.
             svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\""
-                   + std::to_string(op.width) + (op.dash == Dash::Solid ? "\" stroke-linecap=\"square" : "")
+                   + number(strokeWidth(op)) + (op.dash == Dash::Solid ? "\" stroke-linecap=\"square" : "")
                    + dashArray(op) + "\"/>\n";
             break;
         }
         case DrawOp::Text:
-            svg += "<text x=\"" + number(op.from.x) + "\" y=\"" + number(op.from.y + font.ascent)
-                   + "\" font-family=\"" + escaped(font.families) + "\" font-size=\"" + number(font.pixelSize)
+            svg += "<text x=\"" + number(op.from.x) + "\" y=\"" + number(op.from.y + font.ascent * op.zoom)
+                   + "\" font-family=\"" + escaped(font.families) + "\" font-size=\"" + number(font.pixelSize * op.zoom)
                    + "\" fill=\"" + colour(op.color) + "\">" + escaped(op.text) + "</text>\n";
             break;
         }

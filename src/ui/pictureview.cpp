@@ -110,7 +110,7 @@ Reaction refused(std::string message, std::optional<BeamField> field)
 } // namespace
 
 PictureView::PictureView(const TextMetrics *metrics, std::vector<PictureFormat> writable)
-    : picture(Size{}, metrics), writable(std::move(writable))
+    : metrics(metrics), picture(Size{}, metrics), writable(std::move(writable))
 {
 }
 
@@ -519,6 +519,36 @@ std::vector<MenuItem> PictureView::menu() const
                                  isChecked(entry.command), isEnabled(entry.command)});
     }
     return items;
+}
+
+std::variant<std::optional<int>, std::string> PictureView::saveWidth(SaveSize size,
+                                                                   const std::string &typedWidth) const
+{
+    const SaveSizeChoice &choice = SaveSizes[std::size_t(size)];
+    std::variant<int, std::string> width;
+    if (choice.size == SaveSize::AsOnScreen)
+        return std::nullopt;
+    if (choice.size == SaveSize::Width)
+        width = readSaveWidth(typedWidth, numbers);
+    else
+        width = scaledSaveWidth(choice, picture.size().width);
+    if (const std::string *refusal = std::get_if<std::string>(&width))
+        return *refusal;
+    return std::get<int>(width);
+}
+
+std::optional<Canvas> PictureView::pictureAt(int width) const
+{
+    if (!shown || picture.size().width < 1)
+        return std::nullopt;
+    const double scale = double(width) / picture.size().width;
+    Canvas sized(Size{width, std::max(1, int(std::lround(picture.size().height * scale)))}, metrics);
+    plot::PlotOptions sizedOptions = options;
+    sizedOptions.zoom = options.zoom * scale;
+    sized.Zoom = sizedOptions.zoom;
+    if (!std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(sized, shown->beam, numbers, sizedOptions)))
+        return std::nullopt;
+    return sized;
 }
 
 std::optional<double> PictureView::cursorColumn() const

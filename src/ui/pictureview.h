@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/numberlocale.h"
 #include "plot/deflectionplot.h"
+#include "savesize.h"
 
 #include <cstdint>
 #include <functional>
@@ -158,6 +159,15 @@ public:
 
     std::vector<MenuItem> menu() const;
 
+    // The width a PNG is drawn at for a size chosen before it is saved and the width typed:
+    // none for the screen's image as it stands, or why it cannot be.
+    std::variant<std::optional<int>, std::string> saveWidth(SaveSize size, const std::string &typedWidth) const;
+    // The picture on show drawn anew on a fresh canvas `width` pixels wide, its height in
+    // proportion, one sample per column, with the values and options on show, its text and
+    // lines scaled with the width as on a screen of that pixel ratio. None before the first
+    // plot, or where the plot is refused at that size.
+    std::optional<Canvas> pictureAt(int width) const;
+
     const std::optional<plot::DrawnPlot> &drawn() const { return shown; }
     const BeamValues &accepted() const { return acceptedValues; }
     bool showsShapeFunctions() const { return options.shapeFunctions; }
@@ -200,6 +210,7 @@ private:
     // Draws the dragged values on the held view; refused, the step is left out.
     void drawDragged(const BeamValues &values);
 
+    const TextMetrics *metrics;
     Canvas picture;
     std::vector<PictureFormat> writable;
     NumberLocale numbers;

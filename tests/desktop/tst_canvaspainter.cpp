@@ -1,4 +1,7 @@
+#include "defaultbeam.h"
 #include "desktop/canvaspainter.h"
+#include "model/deflection.h"
+#include "plot/deflectionplot.h"
 #include "testlocale.h"
 
 #include <QPaintEngine>
@@ -71,6 +74,8 @@ public:
 
 } // namespace
 
+Q_DECLARE_METATYPE(BeamValues)
+
 class TestCanvasPainter : public QObject
 {
     Q_OBJECT
@@ -86,6 +91,9 @@ private slots:
     void highDensityImageKeepsLogicalCoordinates();
     void vectorPaintingKeepsTruePositions();
     void exactCurveIsForVectorsAndSamplesForTheScreen();
+    void zoomScalesStrokesDotsDashesAndText();
+    void sampledCurveFitsTheCubicAtDeviceResolution_data();
+    void sampledCurveFitsTheCubicAtDeviceResolution();
 };
 
 void TestCanvasPainter::pixelUnits()
@@ -275,6 +283,133 @@ void TestCanvasPainter::exactCurveIsForVectorsAndSamplesForTheScreen()
         QVERIFY(path.elementAt(k).x == user[k].x() / 90 * 30);
         QVERIFY(path.elementAt(k).y == user[k].y() / 90 * 30);
     }
+}
+
+// Rows of a column, or columns of a row, that hold the colour, in runs: each run's start and length.
+QList<QPair<int, int>> runs(const QImage &image, int line, bool alongRow, QRgb color)
+{
+    QList<QPair<int, int>> found;
+    const int length = alongRow ? image.width() : image.height();
+    for (int k = 0; k < length; ++k) {
+        const QRgb pixel = (alongRow ? image.pixel(k, line) : image.pixel(line, k)) | 0xff000000;
+        if (pixel != color)
+            continue;
+        if (!found.isEmpty() && found.last().first + found.last().second == k)
+            ++found.last().second;
+        else
+            found.append({k, 1});
+    }
+    return found;
+}
+
+void TestCanvasPainter::zoomScalesStrokesDotsDashesAndText()
+{
+    // Positions stay where they were drawn; widths, dashes, dots and text grow.
+    const QtTextMetrics metrics;
+    Canvas plain(Size{200, 80}, &metrics);
+    Canvas zoomed(Size{200, 80}, &metrics);
+    for (Canvas *canvas : {&plain, &zoomed}) {
+        canvas->Zoom = canvas == &zoomed ? 3 : 1;
+        canvas->Line(0, 10, 199, 10, Red);
+        canvas->PSet(100, 40);
+        canvas->polyline({{0, 60}, {199, 60}}, Blue, Dash::Dashed);
+        canvas->CurrentX = 150;
+        canvas->CurrentY = 20;
+        canvas->Print("M");
+    }
+    const QImage one = canvasImage(plain);
+    const QImage three = canvasImage(zoomed);
+
+    QCOMPARE(runs(one, 50, false, Red), (QList<QPair<int, int>>{{10, 1}}));
+    QCOMPARE(runs(three, 50, false, Red), (QList<QPair<int, int>>{{9, 3}}));
+    QCOMPARE(runs(three, 100, false, qRgb(0, 0, 0)).first(), (QPair<int, int>{39, 3}));
+    // Dashes of 6 and gaps of 3 pen widths.
+    const QList<QPair<int, int>> dashes = runs(three, 60, true, Blue);
+    QVERIFY(dashes.size() > 3);
+    QCOMPARE(dashes[1].second, 18);
+    QCOMPARE(dashes[2].first - (dashes[1].first + dashes[1].second), 9);
+    QCOMPARE(runs(one, 60, true, Blue)[1].second, 6);
+
+    auto inkHeight = [](const QImage &image) {
+        int top = image.height(), bottom = -1;
+        for (int y = 15; y < 55; ++y) {
+            for (int x = 145; x < image.width(); ++x) {
+                if ((image.pixel(x, y) | 0xff000000) != White && (image.pixel(x, y) | 0xff000000) != Red) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        return bottom - top + 1;
+    };
+    QVERIFY2(qAbs(inkHeight(three) - 3 * inkHeight(one)) <= 3,
+             qPrintable(QString("%1 %2").arg(inkHeight(one)).arg(inkHeight(three))));
+}
+
+// How far the curve's device pixels stray from the element's cubic, in device pixels:
+// the root mean square, over the device columns between the nodes where the curve shows
+// whole (nothing else touches it), of the distance from the middle of its pixels to the
+// cubic at the column's middle.
+double curveMisfit(const QImage &image, const plot::DrawnPlot &drawn, qreal ratio)
+{
+    double sum = 0;
+    int columns = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const QList<QPair<int, int>> curve = runs(image, x, false, Blue);
+        if (curve.size() != 1 || curve.first().first == 0)
+            continue;
+        const int top = curve.first().first;
+        const int bottom = top + curve.first().second;
+        if (bottom >= image.height() || (image.pixel(x, top - 1) | 0xff000000) != White
+            || (image.pixel(x, bottom) | 0xff000000) != White)
+            continue;
+        const double along = drawn.mapping.fromPixel(PointF{(x + 0.5) / ratio, 0}).x;
+        if (along < 0 || along > drawn.beam.Span)
+            continue;
+        const double cubic = drawn.mapping.exactPixel(along, FunctionEval1(drawn.beam, along)).y * ratio;
+        sum += std::pow((top + bottom) / 2.0 - cubic, 2);
+        ++columns;
+    }
+    return columns > image.width() / 2 ? std::sqrt(sum / columns) : INFINITY;
+}
+
+void TestCanvasPainter::sampledCurveFitsTheCubicAtDeviceResolution_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("ratio");
+
+    const BeamValues steep{1, 0, -1, 0, 2};
+    for (const qreal ratio : {2.0, 3.0}) {
+        QTest::addRow("default beam at %g", ratio) << Defaults << QSize(406, 231) << ratio;
+        QTest::addRow("steep curve on a tall canvas at %g", ratio) << steep << QSize(200, 400) << ratio;
+    }
+}
+
+void TestCanvasPainter::sampledCurveFitsTheCubicAtDeviceResolution()
+{
+    QFETCH(BeamValues, beam);
+    QFETCH(QSize, size);
+    QFETCH(qreal, ratio);
+    constexpr double MostMisfit = 0.6; // device pixels
+
+    const QtTextMetrics metrics;
+    Canvas canvas(Size{size.width(), size.height()}, &metrics);
+    const auto drawn = plot::drawDeflection(canvas, beam);
+    QVERIFY(std::holds_alternative<plot::DrawnPlot>(drawn));
+    const double misfit = curveMisfit(canvasImage(canvas, ratio), std::get<plot::DrawnPlot>(drawn), ratio);
+    QVERIFY2(misfit < MostMisfit, qPrintable(QString::number(misfit)));
+
+    // The same samples snapped to logical pixels, as everything else is, draw a staircase
+    // that misses by more.
+    Canvas snapped(canvas.size(), &metrics);
+    snapped.Cls();
+    for (const DrawOp &op : canvas.operations()) {
+        if (op.kind == DrawOp::Line && op.rendering == Rendering::ScreenOnly)
+            snapped.Line(float(op.from.x), float(op.from.y), float(op.to.x), float(op.to.y), op.color);
+    }
+    const double staircase = curveMisfit(canvasImage(snapped, ratio), std::get<plot::DrawnPlot>(drawn), ratio);
+    QVERIFY2(staircase > MostMisfit, qPrintable(QString::number(staircase)));
 }
 
 QTEST_MAIN(TestCanvasPainter)

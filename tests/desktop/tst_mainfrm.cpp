@@ -61,7 +61,9 @@ QImage expectedPicture(const BeamValues &beam, QSize size, qreal ratio, const pl
 }
 
 // Answers every message box that opens, keeping its text, so that a test never blocks;
-// types the next of `paths` into a file dialog and presses Enter, as a user would.
+// types the next of `paths` into a file dialog and presses Enter, as a user would; in the
+// size asked before a PNG, chooses the next of `sizes` (as on screen when none is left; a
+// name of the size table's, or a width typed in) and presses OK, keeping any refusal.
 class MessageBoxAnswerer : public QObject
 {
 public:
@@ -84,12 +86,35 @@ public:
                 dialogs << dialog->windowTitle();
                 name->setText(paths.takeFirst());
                 QTest::keyClick(name, Qt::Key_Return);
+            } else if (modal && modal->objectName() == QLatin1StringView("pictureSizeDialog")) {
+                answerSize(qobject_cast<QDialog *>(modal));
             }
         });
         timer.start(10);
     }
 
+    void answerSize(QDialog *dialog)
+    {
+        const QString size = sizes.isEmpty() ? QStringLiteral("asOnScreen") : sizes.takeFirst();
+        auto *width = dialog->findChild<QLineEdit *>("widthTxt");
+        if (auto *choice = dialog->findChild<QAbstractButton *>(size)) {
+            choice->click();
+        } else {
+            width->setFocus();
+            width->selectAll();
+            QTest::keyClicks(width, size);
+        }
+        QTest::keyClick(width, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            sizeRefusals << dialog->findChild<QLabel *>("sizeMessage")->text();
+            if (sizes.isEmpty())
+                dialog->reject();
+        }
+    }
+
     QStringList texts;
+    QStringList sizes;
+    QStringList sizeRefusals;
     QList<QMessageBox::Icon> icons;
     QList<bool> plain; // whether each message showed its text as plain text
     QStringList paths;
@@ -128,6 +153,8 @@ private slots:
     void copyPutsThePictureOnTheClipboard();
     void saveThroughTheDialog_data();
     void saveThroughTheDialog();
+    void pngIsDrawnAnewAtTheChosenSize_data();
+    void pngIsDrawnAnewAtTheChosenSize();
     void screenReadersHearTheResult();
     void sharedCases_data();
     void sharedCases();
@@ -312,6 +339,9 @@ void TestMainFrm::canvasImageFollowsThePixelRatio()
     QCOMPARE(canvasBox()->image().devicePixelRatio(), ratio);
     QCOMPARE(canvasBox()->image().size(), (QSizeF(innerSize()) * ratio).toSize());
     QCOMPARE(canvas.ScaleWidth(), 1.1f * 1.0e4f - -0.1f * 1.0e4f);
+    // What the window shows is that image, the curve at the screen's own resolution.
+    const QImage shown = canvasBox()->grab(canvasBox()->contentsRect()).toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), canvasImage(canvas, ratio));
 }
 
 void TestMainFrm::tabOrderAndFocus()
@@ -612,6 +642,52 @@ void TestMainFrm::saveThroughTheDialog()
     QCOMPARE(picture(), before);
     QCOMPARE(texts(), typedTexts);
     QCOMPARE(window->beamValues(), Defaults);
+}
+
+void TestMainFrm::pngIsDrawnAnewAtTheChosenSize_data()
+{
+    QTest::addColumn<QStringList>("sizes"); // answered in turn in the size dialog
+    QTest::addColumn<QSize>("saved");       // none: nothing saved
+    QTest::addColumn<QStringList>("refusals");
+
+    const QString notANumber = QString::fromUtf8(
+        "Width in pixels: \"wide\" is not a number. Enter a whole number of pixels from 2 to 8000.");
+    QTest::newRow("twice the size") << QStringList{"double"} << QSize(812, 462) << QStringList();
+    QTest::newRow("a width typed in") << QStringList{"1200"} << QSize(1200, 683) << QStringList();
+    QTest::newRow("refused, then a width") << QStringList{"wide", "1000 px"} << QSize(1000, 569)
+                                          << QStringList{notANumber};
+    QTest::newRow("refused, then cancelled") << QStringList{"wide"} << QSize() << QStringList{notANumber};
+}
+
+void TestMainFrm::pngIsDrawnAnewAtTheChosenSize()
+{
+    QFETCH(QStringList, sizes);
+    QFETCH(QSize, saved);
+    QFETCH(QStringList, refusals);
+
+    QTemporaryDir dir;
+    const QImage before = picture();
+    answerer->sizes = sizes;
+    answerer->paths << dir.filePath("beam.png");
+    canvasBox()->findChild<QAction *>("savePictureAction")->trigger();
+    QCOMPARE(answerer->sizeRefusals, refusals);
+    if (saved.isEmpty()) {
+        // Nothing saved, and no file asked for.
+        QCOMPARE(answerer->dialogs, QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        return;
+    }
+    QImage image;
+    QVERIFY(image.load(dir.filePath("beam.png")));
+    QCOMPARE(image.size(), saved);
+    // The picture drawn anew at that size, one sample per column, not the screen's stretched.
+    const std::optional<Canvas> sized = canvasBox()->view().pictureAt(saved.width());
+    QVERIFY(sized);
+    QCOMPARE(sized->operations().front().zoom, double(saved.width()) / innerSize().width());
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32), canvasImage(*sized));
+    QVERIFY(image.convertToFormat(QImage::Format_RGB32)
+            != before.scaled(saved, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(picture(), before);
 }
 
 void TestMainFrm::screenReadersHearTheResult()

@@ -14,6 +14,7 @@ class TestSvgWriter : public QObject
 private slots:
     void writesTheDrawingAtTruePositions();
     void exactCurveTakesThePlaceOfTheScreensSamples();
+    void zoomScalesStrokesDotsDashesAndText();
     void anyTextMakesWellFormedXml_data();
     void anyTextMakesWellFormedXml();
 };
@@ -49,6 +50,31 @@ void TestSvgWriter::writesTheDrawingAtTruePositions()
     // Text stays text, escaped, at its baseline, with a generic family to fall back on.
     QVERIFY(svg.contains("<text x=\"1\" y=\"12.17\" font-family=\"Liberation Sans, sans-serif\" font-size=\"11\" fill=\"#000000\">a &lt; b &amp; &quot;c&quot;</text>"));
     QCOMPARE(svg.count("<path"), 3);
+}
+
+void TestSvgWriter::zoomScalesStrokesDotsDashesAndText()
+{
+    // Positions stay; what has a size is drawn at the operation's zoom.
+    Canvas canvas(Size{300, 90});
+    canvas.Cls();
+    canvas.Zoom = 2.5;
+    canvas.DrawWidth = 2;
+    canvas.PSet(10, 10);
+    canvas.Line(0, 20, 300, 20, rgb(0, 0, 0));
+    canvas.DrawWidth = 1;
+    canvas.Line(20, 0, rgb(0, 0, 0));
+    canvas.polyline({{0, 30}, {100, 30}}, rgb(0, 0, 255), Dash::Dashed);
+    canvas.CurrentX = 5;
+    canvas.CurrentY = 40;
+    canvas.Print("x");
+
+    const QString svg = QString::fromStdString(toSvg(canvas, SvgFont{"sans-serif", 11, 9}, "", ""));
+    QVERIFY2(svg.contains("<rect x=\"7.5\" y=\"7.5\" width=\"5\" height=\"5\""), qPrintable(svg));
+    // A thinner line at the same zoom does not continue the axis's path.
+    QVERIFY(svg.contains("<path d=\"M0,20 L300,20\" fill=\"none\" stroke=\"#000000\" stroke-width=\"5\""));
+    QVERIFY(svg.contains("<path d=\"M300,20 L20,0\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2.5\""));
+    QVERIFY(svg.contains("stroke-width=\"2.5\" stroke-dasharray=\"15 7.5\"/>"));
+    QVERIFY(svg.contains("<text x=\"5\" y=\"62.5\" font-family=\"sans-serif\" font-size=\"27.5\""));
 }
 
 void TestSvgWriter::exactCurveTakesThePlaceOfTheScreensSamples()

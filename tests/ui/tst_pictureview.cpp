@@ -45,6 +45,9 @@ private slots:
     void handlesAreNotGrabbedUnderTheUnitShapeFunctions();
     void unitShapeFunctionsToggle();
     void aPinnedCurveStaysUntilCleared();
+    void saveWidthFromTheChoiceAndTheTypedWidth_data();
+    void saveWidthFromTheChoiceAndTheTypedWidth();
+    void pictureAtAWidthIsDrawnAnew();
 
 private:
     BeamTexts textsOf(const std::vector<std::string> &five)
@@ -541,6 +544,95 @@ void TestPictureView::handlesAreNotGrabbedUnderTheUnitShapeFunctions()
     QVERIFY(!view->grabsAt(pixel));
     QVERIFY(!view->pointerPress(pixel, BeamTexts::defaults()).handled);
     QVERIFY(!view->dragging());
+}
+
+void TestPictureView::saveWidthFromTheChoiceAndTheTypedWidth_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("decimalPoint");
+    QTest::addColumn<int>("width");      // 0: the screen's image; -1: refused
+    QTest::addColumn<QString>("refusal"); // its words after the field's name
+
+    const QString entry = " Enter a whole number of pixels from 2 to 8000.";
+    auto row = [](const char *name, SaveSize size, const char *typed, const char *point, int width,
+                  const QString &refusal = {}) {
+        QTest::newRow(name) << int(size) << QString::fromUtf8(typed) << point << width << refusal;
+    };
+    row("as on screen, whatever is typed", SaveSize::AsOnScreen, "abc", ".", 0);
+    row("twice", SaveSize::Double, "", ".", 812);
+    row("three times", SaveSize::Triple, "", ".", 1218);
+    row("a width", SaveSize::Width, " 1200 ", ".", 1200);
+    row("a width in px", SaveSize::Width, "1200 px", ",", 1200);
+    row("the most", SaveSize::Width, "8000", ".", 8000);
+    row("the least", SaveSize::Width, "2", ".", 2);
+    row("empty", SaveSize::Width, "", ".", -1, "the field is empty." + entry);
+    row("not a number", SaveSize::Width, "wide", ".", -1, "\"wide\" is not a number." + entry);
+    row("a unit", SaveSize::Width, "5 mm", ".", -1, "\"5 mm\" is not a number." + entry);
+    row("too wide", SaveSize::Width, "8001", ".", -1, "\"8001\" is too wide." + entry);
+    row("too narrow", SaveSize::Width, "1", ".", -1, "\"1\" is too narrow." + entry);
+    row("negative", SaveSize::Width, "-5", ".", -1, "\"-5\" is too narrow." + entry);
+    row("a fraction", SaveSize::Width, "12,5", ",", -1, "\"12,5\" is not a whole number." + entry);
+    row("the other separator", SaveSize::Width, "1,5", ".", -1,
+        "\"1,5\" is not a number; the decimal separator here is \".\": write \"1.5\"." + entry);
+    row("thousands or a decimal", SaveSize::Width, "1.200", ",", -1,
+        "\"1.200\" is ambiguous; write \"1,200\" for the decimal number or \"1200\" for the whole number." + entry);
+}
+
+void TestPictureView::saveWidthFromTheChoiceAndTheTypedWidth()
+{
+    QFETCH(int, size);
+    QFETCH(QString, typed);
+    QFETCH(QString, decimalPoint);
+    QFETCH(int, width);
+    QFETCH(QString, refusal);
+
+    view->setLocale(NumberLocale{decimalPoint.toStdString(), decimalPoint == "." ? "," : "."});
+    const auto answer = view->saveWidth(SaveSize(size), typed.toStdString());
+    if (width < 0) {
+        QVERIFY(std::holds_alternative<std::string>(answer));
+        QCOMPARE(QString::fromStdString(std::get<std::string>(answer)), "Width in pixels: " + refusal);
+    } else {
+        QVERIFY(std::holds_alternative<std::optional<int>>(answer));
+        QCOMPARE(std::get<std::optional<int>>(answer).value_or(0), width);
+    }
+}
+
+void TestPictureView::pictureAtAWidthIsDrawnAnew()
+{
+    const std::uint64_t revision = view->canvas().revision();
+    const std::optional<Canvas> twice = view->pictureAt(812);
+    QVERIFY(twice);
+    QVERIFY(twice->size() == (Size{812, 462}));
+    // One sample per column, and text and lines at twice their size.
+    const auto &ops = twice->operations();
+    QCOMPARE(std::count_if(ops.begin(), ops.end(),
+                           [](const DrawOp &op) { return op.kind == DrawOp::Line && op.rendering == Rendering::ScreenOnly; }),
+             812);
+    QVERIFY(std::all_of(ops.begin(), ops.end(), [](const DrawOp &op) { return op.zoom == 2; }));
+    const auto label = std::find_if(ops.begin(), ops.end(), [](const DrawOp &op) { return op.kind == DrawOp::Text; });
+    // Its own samples mark the extreme, a column's width from the screen's.
+    QVERIFY2(label->text.starts_with("Max Def 19.62 @ ") && label->text != view->drawn()->label, label->text.c_str());
+    // The picture on show is left as it was.
+    QCOMPARE(view->canvas().revision(), revision);
+
+    QVERIFY(view->run(Command::LargerText).handled);
+    const std::optional<Canvas> larger = view->pictureAt(1218);
+    QVERIFY(larger);
+    QCOMPARE(larger->operations().back().zoom, 3 * view->plotOptions().zoom);
+
+    // A view too wide to save three times over says so.
+    view->resize(Size{3000, 600});
+    QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Resize).message.empty());
+    const auto tooWide = view->saveWidth(SaveSize::Triple, "");
+    QVERIFY(std::holds_alternative<std::string>(tooWide));
+    QCOMPARE(QString::fromStdString(std::get<std::string>(tooWide)),
+             QString::fromUtf8("3\u00d7 is 9000 pixels wide here, wider than a saved picture may be. Choose a width of "
+                               "at most 8000 pixels."));
+
+    PictureView blank(&metrics, {PictureFormat::Png});
+    blank.resize(Size{406, 231});
+    QVERIFY(!blank.pictureAt(812));
 }
 
 QTEST_APPLESS_MAIN(TestPictureView)

@@ -146,6 +146,45 @@ def decoded_png(data):
     return browser.Picture(width, height, base64.b64decode(rgba))
 
 
+def exact_curve(svg):
+    """The curve's cubic as the SVG holds it: its four Bezier points in logical pixels."""
+    import re
+    numbers = re.search(r'<path d="M(\S+),(\S+) C(\S+),(\S+) (\S+),(\S+) (\S+),(\S+)" fill="none" '
+                        r'stroke="#0000ff"', svg)
+    values = [float(v) for v in numbers.groups()]
+    return list(zip(values[0::2], values[1::2]))
+
+
+def curve_misfit(picture, curve, ratio):
+    """How far the curve's device pixels stray from its cubic, in device pixels: the root mean
+    square, over the device columns between the nodes where the curve shows whole (no other
+    colour in or beside it), of the distance from its pixels' middle, weighted by how much of
+    each pixel the curve covers, to the cubic at the column's middle."""
+    (x0, y0), (_, y1), (_, y2), (x3, y3) = curve
+    squares = []
+    for x in range(picture.width):
+        t = ((x + 0.5) / ratio - x0) / (x3 - x0)
+        if not 0 <= t <= 1:
+            continue
+        cubic = ((1 - t) ** 3 * y0 + 3 * (1 - t) ** 2 * t * y1 + 3 * (1 - t) * t * t * y2 + t ** 3 * y3) * ratio
+        covered = []
+        for y in range(picture.height):
+            r, g, b, _ = picture.pixel(x, y)
+            if b == 255 and r == g < 255:
+                covered.append((y, 1 - r / 255))
+        if not covered:
+            continue
+        top, bottom = covered[0][0], covered[-1][0]
+        if (bottom - top + 1 != len(covered) or top == 0 or bottom + 1 == picture.height
+                or picture.pixel(x, top - 1) != (255, 255, 255, 255)
+                or picture.pixel(x, bottom + 1) != (255, 255, 255, 255)):
+            continue
+        middle = sum((y + 0.5) * share for y, share in covered) / sum(share for _, share in covered)
+        squares.append((middle - cubic) ** 2)
+    assert len(squares) > picture.width / 2, "too few columns where the curve shows whole"
+    return math.sqrt(sum(squares) / len(squares))
+
+
 def colours_drawn(image_url):
     """Whether an image, drawn at 64 pixels, shows strong blue, red and black."""
     return session.driver.execute_async_script("""
@@ -185,6 +224,16 @@ def choose(item_text):
     open_menu()
     items = session.run("return [...document.querySelectorAll('#pictureMenu [role^=menuitem]')].map(i => i.textContent)")
     press(*["ARROW_DOWN"] * items.index(item_text), "ENTER")
+
+
+def answer_size(choice="asOnScreen", width=None):
+    """Answers the size asked before a PNG is saved: a choice, or a width typed; then Save."""
+    wait_for(lambda: not is_hidden("sizePanel"), "the size asked")
+    if width is None:
+        click(choice)
+    else:
+        type_text("widthTxt", width)
+    session.driver.find_element("css selector", "#sizePanel button[type=submit]").click()
 
 
 class PageTest(unittest.TestCase):
@@ -364,6 +413,22 @@ class DrawingTest(PageTest):
         inside = session.run("const c = document.getElementById('Picture1'); return [c.clientWidth, c.clientHeight]")
         self.assertEqual(tuple(inside), PICTURE_SIZE)
 
+    def test_curve_fits_the_cubic_at_device_resolution(self):
+        curve = exact_curve(session.run("return functionGraphs.picture().svg()"))
+        for ratio in (2, 3):
+            with self.subTest(ratio=ratio):
+                session.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                               {"width": 600, "height": 700, "deviceScaleFactor": ratio,
+                                                "mobile": False})
+                wait_for(lambda: session.run("return document.getElementById('Picture1').width")
+                         == ratio * PICTURE_SIZE[0], "the picture repainted at the density")
+                misfit = curve_misfit(session.picture(), curve, ratio)
+                self.assertLess(misfit, 0.6, "device pixels")
+                # Chromium's emulation tells a page of a new density only from its own.
+                session.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+                wait_for(lambda: session.run("return document.getElementById('Picture1').width")
+                         == PICTURE_SIZE[0], "the picture repainted at the screen's own density")
+
     def test_accessibility_tree_holds_the_result_and_hears_its_change(self):
         def canvas_node():
             tree = session.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
@@ -538,6 +603,8 @@ class MenuTest(PageTest):
 
     def test_saved_png_is_the_canvas_pixel_for_pixel(self):
         choose("Save picture as PNG\u2026")
+        self.assertEqual(session.run("return document.activeElement.id"), "asOnScreen")
+        press("ENTER")
         data = downloaded("deflected-shape.png")
         self.assertTrue(data.startswith(PNG_SIGNATURE))
         self.assertEqual(decoded_png(data), session.picture())
@@ -545,9 +612,47 @@ class MenuTest(PageTest):
     def test_ctrl_s_saves_the_picture_from_anywhere_in_the_window(self):
         session.driver.find_element("id", "spanTxt").click()
         press("Control+s")
+        answer_size()
         data = downloaded("deflected-shape.png")
         self.assertEqual(decoded_png(data), session.picture())
         self.assertEqual(session.run("return document.activeElement.id"), "spanTxt")
+
+    def test_png_is_drawn_anew_at_the_chosen_size(self):
+        curve = exact_curve(session.run("return functionGraphs.picture().svg()"))
+        screen = session.picture()
+        for answer, size in (({"choice": "double"}, (812, 462)), ({"width": "1000 px"}, (1000, 569))):
+            with self.subTest(answer=answer):
+                (session.downloads / "deflected-shape.png").unlink(missing_ok=True)
+                choose("Save picture as PNG\u2026")
+                answer_size(**answer)
+                saved = decoded_png(downloaded("deflected-shape.png"))
+                (session.downloads / "deflected-shape.png").unlink()
+                self.assertEqual((saved.width, saved.height), size)
+                self.assertTrue(is_hidden("sizePanel"))
+                # Drawn anew, one sample per column, it follows the cubic as a denser screen
+                # does, where the screen's picture stretched to that size is a staircase.
+                scale = size[0] / PICTURE_SIZE[0]
+                stretched = browser.Picture(size[0], size[1], b"".join(
+                    bytes(screen.pixel(int(x / scale), int(y * PICTURE_SIZE[1] / size[1])))
+                    for y in range(size[1]) for x in range(size[0])))
+                self.assertLess(curve_misfit(saved, curve, scale), 0.6)
+                self.assertGreater(curve_misfit(stretched, curve, scale), 0.6)
+
+    def test_a_refused_width_is_said_and_cancelling_saves_nothing(self):
+        choose("Save picture as PNG\u2026")
+        answer_size(width="wide")
+        self.assertEqual(text_of("sizeMessage"), "Width in pixels: \"wide\" is not a number. "
+                                                 "Enter a whole number of pixels from 2 to 8000.")
+        self.assertEqual(session.run("return document.activeElement.id"), "widthTxt")
+        self.assertFalse(is_hidden("sizePanel"))
+        press("ESCAPE")
+        self.assertTrue(is_hidden("sizePanel"))
+        self.assertEqual(session.run("return document.activeElement.id"), "Picture1")
+        choose("Save picture as PNG\u2026")
+        self.assertEqual(text_of("sizeMessage"), "")
+        session.driver.find_element("css selector", "#sizePanel button[type=button]").click()
+        self.assertTrue(is_hidden("sizePanel"))
+        self.assertEqual(list(session.downloads.glob("*.png")), [])
 
     def test_saved_svg_draws_the_picture(self):
         choose("Save picture as SVG\u2026")
@@ -626,6 +731,7 @@ class MenuTest(PageTest):
                     press("Control+c")
                 else:
                     choose(how)
+                    answer_size()
                 wait_for(lambda: text_of("message") != "", "a message")
                 self.assertEqual(text_of("message"), message)
                 self.assertEqual(session.picture(), before)
