@@ -111,6 +111,8 @@ public:
     {
         nodeI = map.exactPixel(0, 0);
         nodeJ = map.exactPixel(plot.beam.Span, 0);
+        // The deflection scale's strip along the left edge is its own.
+        strip = PixelBox{0, 0, deflectionTicks(canvas, plot.locale).line + 1, double(canvas.size().height)};
         // Texts keep clear of the axis and the red lines too.
         obstacles.addStroke(nodeI, nodeJ);
         for (const int sample : plot.markedSamples) {
@@ -136,7 +138,7 @@ private:
     bool free(const PixelBox &box) const
     {
         const PixelBox padded{box.left - 1, box.top - 1, box.width + 2, box.height + 2};
-        return inside(canvas, box) && !obstacles.crosses(padded) && clearOf(box, used);
+        return inside(canvas, box) && !obstacles.crosses(padded) && clearOf(box, used) && !strip.overlaps(box);
     }
 
     // The label beside the red line where it crosses nothing: at the design's side of the
@@ -299,6 +301,7 @@ private:
     CanvasMapping map;
     PointF nodeI;
     PointF nodeJ;
+    PixelBox strip;
 };
 
 } // namespace

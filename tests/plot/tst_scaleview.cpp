@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 Q_DECLARE_METATYPE(BeamValues)
@@ -98,6 +99,13 @@ void TestScaleView::textsStayInsideAndApart()
     QVERIFY(texts.contains(QString::fromStdString(drawn.label)));
     // The label and one tick's number carry metres.
     QCOMPARE(texts.filter(QRegularExpression(" m$")).size(), 2);
+    // The label crosses none of the strokes of the scale, the axis or the red line.
+    plot::CurveMap strokes(size.width);
+    for (const DrawOp &op : canvas.operations())
+        if (op.kind == DrawOp::Line && op.color != plot::CurveColor)
+            strokes.addStroke(op.from, op.to);
+    const auto label = std::find(texts.begin(), texts.end(), QString::fromStdString(drawn.label));
+    QVERIFY(!strokes.crosses(boxes[std::size_t(label - texts.begin())]));
     // The legend's names share its box; every other text keeps clear of all the others.
     const int legendRows = shapeFunctions ? 4 : 0;
     for (std::size_t a = legendRows; a < boxes.size(); ++a) {
