@@ -277,13 +277,18 @@ function wireValuesPanel(page) {
             askValues(page);
         }
     });
-    values.panel.addEventListener('keydown', (event) => {
+    closedByEscapeAnd(values.panel, values.close, () => closeValuesPanel(page));
+}
+
+// A panel closes with Escape inside it, or with its own button.
+function closedByEscapeAnd(panel, button, close) {
+    panel.addEventListener('keydown', (event) => {
         if (event.key === 'Escape') {
             event.preventDefault();
-            closeValuesPanel(page);
+            close();
         }
     });
-    values.close.addEventListener('click', () => closeValuesPanel(page));
+    button.addEventListener('click', close);
 }
 
 function cssColor(rgb) {
@@ -744,13 +749,7 @@ function wireSizePanel(page) {
         event.preventDefault();
         saveAtChosenSize(page);
     });
-    sizes.panel.addEventListener('keydown', (event) => {
-        if (event.key === 'Escape') {
-            event.preventDefault();
-            closeSizePanel(page);
-        }
-    });
-    sizes.cancel.addEventListener('click', () => closeSizePanel(page));
+    closedByEscapeAnd(sizes.panel, sizes.cancel, () => closeSizePanel(page));
 }
 
 // The browser may refuse the clipboard (no permission, no image support): the page says so.

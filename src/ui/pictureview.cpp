@@ -57,6 +57,27 @@ constexpr std::array<MenuEntry, 15> MenuEntries{{
     {Command::FullScreen, "fullScreen", "Full screen", Key::F11, NoModifier, true, true, true, {}},
 }};
 
+// The view's options that the menu turns on and off, each with its entry's command.
+struct ViewSwitch
+{
+    Command command;
+    bool plot::PlotOptions::*flag;
+};
+
+constexpr std::array<ViewSwitch, 4> ViewSwitches{{
+    {Command::ShowShapeFunctions, &plot::PlotOptions::shapeFunctions},
+    {Command::UnitShapeFunctions, &plot::PlotOptions::unitShapeFunctions},
+    {Command::ShowScale, &plot::PlotOptions::scale},
+    {Command::DragEnds, &plot::PlotOptions::handles},
+}};
+
+const ViewSwitch *switchFor(Command command)
+{
+    const auto found = std::find_if(ViewSwitches.begin(), ViewSwitches.end(),
+                                    [&](const ViewSwitch &s) { return s.command == command; });
+    return found == ViewSwitches.end() ? nullptr : &*found;
+}
+
 const MenuEntry &entryFor(Command command)
 {
     return *std::find_if(MenuEntries.begin(), MenuEntries.end(),
@@ -268,32 +289,17 @@ Reaction PictureView::run(Command command)
         reaction.format = *entry.format;
         return reaction;
     }
+    if (const ViewSwitch *option = switchFor(command)) {
+        plot::PlotOptions next = options;
+        next.*option->flag = !(options.*option->flag);
+        return redrawWith(next);
+    }
     switch (command) {
     case Command::CopyPicture:
         return handled(FaceAction::CopyPicture);
-    case Command::ShowShapeFunctions: {
-        plot::PlotOptions next = options;
-        next.shapeFunctions = !next.shapeFunctions;
-        return redrawWith(next);
-    }
-    case Command::UnitShapeFunctions: {
-        plot::PlotOptions next = options;
-        next.unitShapeFunctions = !next.unitShapeFunctions;
-        return redrawWith(next);
-    }
-    case Command::ShowScale: {
-        plot::PlotOptions next = options;
-        next.scale = !next.scale;
-        return redrawWith(next);
-    }
     case Command::LargerText: {
         plot::PlotOptions next = options;
         next.zoom = next.zoom == 1 ? LargerZoom : 1;
-        return redrawWith(next);
-    }
-    case Command::DragEnds: {
-        plot::PlotOptions next = options;
-        next.handles = !next.handles;
         return redrawWith(next);
     }
     case Command::PinCurve: {
@@ -385,17 +391,11 @@ Reaction PictureView::toggleFullScreen()
 
 bool PictureView::isChecked(Command command) const
 {
+    if (const ViewSwitch *option = switchFor(command))
+        return options.*option->flag;
     switch (command) {
-    case Command::ShowShapeFunctions:
-        return options.shapeFunctions;
-    case Command::UnitShapeFunctions:
-        return options.unitShapeFunctions;
-    case Command::ShowScale:
-        return options.scale;
     case Command::LargerText:
         return options.zoom != 1;
-    case Command::DragEnds:
-        return options.handles;
     case Command::FullScreen:
         return inFullScreen;
     default:
