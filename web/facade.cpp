@@ -255,7 +255,7 @@ public:
     val pointerCancel() { return answer(view.pointerCancel()); }
     bool grabsAt(double x, double y) const { return view.grabsAt(PointF{x, y}); }
     bool dragging() const { return view.dragging(); }
-    bool handlesShown() const { return view.plotOptions().handles; }
+    bool handlesShown() const { return view.handlesOnShow(); }
 
     val valuesAt(const std::string &text) { return answer(view.valuesAt(text)); }
     std::string valuesAnswer() const { return view.valuesAnswer(); }
@@ -411,6 +411,7 @@ private:
             answer.set("format", std::string(file.suffix));
             answer.set("fileName", std::string(file.defaultName));
             answer.set("mediaType", std::string(file.mediaType));
+            answer.set("askSize", reaction.askSize);
         }
         answer.set("text", reaction.text);
         answer.set("announcement", reaction.announcement);

@@ -771,7 +771,7 @@ function runAction(page, reaction) {
     case 'copyPicture':
         return copyPicture(page);
     case 'savePicture':
-        return reaction.format === 'png' ? openSizePanel(page, reaction) : savePicture(page, reaction);
+        return reaction.askSize ? openSizePanel(page, reaction) : savePicture(page, reaction);
     case 'showValuesPanel':
         return openValuesPanel(page);
     case 'copyText':
@@ -793,6 +793,8 @@ function showPictureAlone(page, alone) {
     document.documentElement.classList.toggle('picture-alone', alone);
     page.ui.pictureSize = alone ? {width: window.innerWidth, height: window.innerHeight} : page.ui.designSize;
     page.ui.pictureLeft = alone ? 0 : page.ui.designLeft;
+    // Alone, the picture has no sunken border around it.
+    page.ui.border = alone ? 0 : page.design.pictureBorder;
     page.picture.resize(page.ui.pictureSize.width, page.ui.pictureSize.height);
     drawFromTexts(page, 'resize');
 }
@@ -990,7 +992,8 @@ function wirePicture(page) {
     });
     canvas.addEventListener('contextmenu', (event) => {
         event.preventDefault();
-        if (menuOfPress(page)) {
+        // A finger dragging a handle is no long press; nor is the browser's menu for it.
+        if (page.drag || menuOfPress(page)) {
             return;
         }
         // A mouse opens the menu at the pointer; the Menu key in the picture's middle.
@@ -1050,7 +1053,7 @@ function wireLongPress(page) {
 // press is the menu's.
 function menuOfPress(page) {
     const press = page.press;
-    if (!press || !(press.held || press.opened)) {
+    if (!press || page.drag || !(press.held || press.opened)) {
         return false;
     }
     clearTimeout(press.timer);

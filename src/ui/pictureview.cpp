@@ -139,6 +139,7 @@ void PictureView::resize(Size size)
 {
     if (picture.size() == size)
         return;
+
     // The cursor stays where it stood along the beam, on the new canvas's samples.
     if (cursor && shown && !cursorAbscissa)
         cursorNear = shown->abscissa(*cursor);
@@ -146,7 +147,21 @@ void PictureView::resize(Size size)
     shown.reset();
 }
 
-Reaction PictureView::redraw(const BeamTexts &texts, RedrawCause cause, const std::function<void()> &yield)
+Reaction PictureView::redraw(const BeamTexts &given, RedrawCause cause, const std::function<void()> &yield)
+{
+    // Anything that draws anew ends a drag first, putting back what it changed: the
+    // fields then read as they did before it.
+    BeamTexts texts = given;
+    const Reaction putBack = pointerCancel();
+    for (const FieldText &fieldText : putBack.fieldTexts)
+        texts[fieldText.field] = fieldText.text;
+    Reaction reaction = redrawTexts(texts, cause, yield);
+    if (reaction.fieldTexts.empty())
+        reaction.fieldTexts = putBack.fieldTexts;
+    return reaction;
+}
+
+Reaction PictureView::redrawTexts(const BeamTexts &texts, RedrawCause cause, const std::function<void()> &yield)
 {
     const std::variant<BeamValues, BeamError> read = readBeamValues(texts, numbers);
     if (const BeamError *error = std::get_if<BeamError>(&read)) {
@@ -276,17 +291,37 @@ Reaction PictureView::hideCursor(bool announced)
 
 Reaction PictureView::focusLost()
 {
+    // A drag the focus leaves in the middle is put back, as with Escape.
+    if (drag)
+        return pointerCancel();
     return cursor ? hideCursor(false) : Reaction{};
 }
 
 Reaction PictureView::run(Command command)
 {
+    // A command ends a drag as Escape does; what it does then starts from the values
+    // and texts before the drag.
+    Reaction putBack = pointerCancel();
+    Reaction reaction = runCommand(command);
+    if (!putBack.fieldTexts.empty()) {
+        reaction.handled = true;
+        reaction.fieldTexts = std::move(putBack.fieldTexts);
+    }
+    return reaction;
+}
+
+Reaction PictureView::runCommand(Command command)
+{
+    if (!isEnabled(command))
+        return {};
     const MenuEntry &entry = entryFor(command);
     if (entry.format) {
         if (!writes(*entry.format))
             return {};
         Reaction reaction = handled(FaceAction::SavePicture);
         reaction.format = *entry.format;
+        // A raster picture is drawn anew at the size asked for; vectors have every size.
+        reaction.askSize = *entry.format == PictureFormat::Png;
         return reaction;
     }
     if (const ViewSwitch *option = switchFor(command)) {
@@ -406,8 +441,13 @@ bool PictureView::isChecked(Command command) const
 bool PictureView::isEnabled(Command command) const
 {
     switch (command) {
+    // The unit shape functions are drawn in place of the curve: its scale, handles and
+    // pinned curve wait until they are off.
+    case Command::ShowScale:
+    case Command::DragEnds:
+        return !options.unitShapeFunctions;
     case Command::PinCurve:
-        return shown.has_value();
+        return shown.has_value() && !options.unitShapeFunctions;
     case Command::ClearPinnedCurve:
         return options.pinned.has_value();
     default:
@@ -475,6 +515,10 @@ Reaction PictureView::pointerRelease(PointF at)
     if (!drag)
         return {};
     pointerMove(at);
+    // A press and release that moved nothing changes nothing, not even a text typed
+    // and not yet drawn.
+    if (drag->values() == drag->startValues())
+        return pointerCancel();
     const EndDrag ended = *drag;
     drag.reset();
     const BeamValues values = ended.values();

@@ -69,6 +69,7 @@ struct Reaction
     bool handled = false; // the event was the picture's: the face does nothing else with it
     FaceAction action = FaceAction::None;
     PictureFormat format = PictureFormat::Png; // with SavePicture
+    bool askSize = false;                      // with SavePicture: a raster picture's size is asked first
     std::string text;                          // with CopyText and SaveValues
     std::string announcement;                  // to be heard now; empty for nothing
     std::string message;                       // a refusal, shown until the next drawing
@@ -171,6 +172,8 @@ public:
     const std::optional<plot::DrawnPlot> &drawn() const { return shown; }
     const BeamValues &accepted() const { return acceptedValues; }
     bool showsShapeFunctions() const { return options.shapeFunctions; }
+    // Whether the drag handles are drawn, and a press may take one.
+    bool handlesOnShow() const;
     const plot::PlotOptions &plotOptions() const { return options; }
     bool fullScreen() const { return inFullScreen; }
     // The face left full screen by its own means (the browser's Escape, the window
@@ -197,7 +200,8 @@ private:
     // Draws the values on show with other options; refused, the options and the picture
     // stay as they were and the reason is the reaction's message.
     Reaction redrawWith(const plot::PlotOptions &next);
-    bool handlesOnShow() const;
+    Reaction redrawTexts(const BeamTexts &texts, RedrawCause cause, const std::function<void()> &yield);
+    Reaction runCommand(Command command);
     Reaction toggleFullScreen();
     bool isChecked(Command command) const;
     bool isEnabled(Command command) const;

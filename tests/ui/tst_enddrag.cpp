@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <memory>
 #include <random>
 
@@ -25,7 +27,7 @@ private slots:
     void draggingAHandleSetsItsValue();
     void escapePutsBackValuesAndTexts();
     void theViewHoldsUntilTheCurveWouldLeaveIt();
-    void aReleaseDuringARedrawIsWhatStays();
+    void aRedrawDuringADragPutsItBackFirst();
     void lengthTextsReadBackExactly();
 
 private:
@@ -212,25 +214,48 @@ void TestEndDrag::theViewHoldsUntilTheCurveWouldLeaveIt()
     view->pointerRelease(from);
 }
 
-void TestEndDrag::aReleaseDuringARedrawIsWhatStays()
+void TestEndDrag::aRedrawDuringADragPutsItBackFirst()
 {
-    // The face's events run once while a click redraws: a drag that ends then is newer
-    // than the texts the click read, and its values are what stays on show.
+    // Whatever draws anew (a click, a resize, a command) ends a drag as Escape does: the
+    // redraw reads the fields as they were before it, and the face is given those texts.
     view->run(Command::DragEnds);
     const PointF from = handlePixel(BeamField::Def_j);
-    BeamValues dragged;
     BeamTexts edited = BeamTexts::defaults();
     edited[BeamField::Def_i] = "3";
     view->pointerPress(from, edited);
-    const Reaction drawn = view->redraw(edited, RedrawCause::Click, [&] {
-        view->pointerMove(PointF{from.x, from.y - 10});
-        dragged = view->drawn()->beam;
-        view->pointerRelease(PointF{from.x, from.y - 10});
-    });
+    const Reaction moved = view->pointerMove(PointF{from.x, from.y - 10});
+    BeamTexts shownInFields = edited;
+    for (const FieldText &text : moved.fieldTexts)
+        shownInFields[text.field] = text.text;
+    QVERIFY(shownInFields[BeamField::Def_j] != edited[BeamField::Def_j]);
+
+    const Reaction drawn = view->redraw(shownInFields, RedrawCause::Click);
     QVERIFY(drawn.message.empty());
-    QVERIFY(dragged.Def_j != Defaults.Def_j);
-    QVERIFY(view->accepted() == dragged);
-    QVERIFY(view->drawn()->beam == dragged);
+    QVERIFY(!view->dragging());
+    QVERIFY(std::any_of(drawn.fieldTexts.begin(), drawn.fieldTexts.end(),
+                        [](const FieldText &text) { return text.field == BeamField::Def_j; }));
+    for (const FieldText &text : drawn.fieldTexts)
+        QCOMPARE(text.text, edited[text.field]);
+    BeamValues expected = Defaults;
+    expected.Def_i = 3;
+    QVERIFY(view->accepted() == expected);
+    // The pointer's later moves and release belong to no drag.
+    QVERIFY(!view->pointerMove(PointF{from.x, from.y - 30}).handled);
+    QVERIFY(!view->pointerRelease(PointF{from.x, from.y - 30}).handled);
+    QVERIFY(view->accepted() == expected);
+
+    // So does a command, and a press and release that moved nothing changes no text.
+    view->pointerPress(from, edited);
+    view->pointerMove(PointF{from.x, from.y - 10});
+    QVERIFY(!view->run(Command::ShowScale).fieldTexts.empty());
+    QVERIFY(!view->dragging());
+    QVERIFY(view->drawn()->beam == expected);
+    BeamTexts typed = edited;
+    typed[BeamField::Rot_j] = "0.5"; // typed, not drawn
+    view->pointerPress(from, typed);
+    for (const FieldText &text : view->pointerRelease(from).fieldTexts)
+        QCOMPARE(text.text, typed[text.field]);
+    QVERIFY(view->accepted() == expected);
 }
 
 void TestEndDrag::lengthTextsReadBackExactly()
