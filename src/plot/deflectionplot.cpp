@@ -137,7 +137,7 @@ constexpr double LegendGap = 4;
 using Terms = std::array<double, 4>;
 
 PixelBox drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels, const std::array<std::string, 4> &names,
-                    double leftInset, bool middleToo = false)
+                    double leftInset, const std::vector<PixelBox> &avoid = {}, bool middleToo = false)
 {
     const double zoom = canvas.Zoom;
     const double margin = LegendMargin * zoom;
@@ -161,9 +161,13 @@ PixelBox drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels, cons
     PointF best = corners.front();
     long fewest = -1;
     for (const PointF &corner : corners) {
-        const long hidden = std::count_if(curvePixels.begin(), curvePixels.end(), [&](const PointF &p) {
+        long hidden = std::count_if(curvePixels.begin(), curvePixels.end(), [&](const PointF &p) {
             return p.x >= corner.x && p.x <= corner.x + width && p.y >= corner.y && p.y <= corner.y + height;
         });
+        // A text already drawn there (the pinned curve's label) counts as every point.
+        const PixelBox box{corner.x, corner.y, width, height};
+        if (std::any_of(avoid.begin(), avoid.end(), [&](const PixelBox &b) { return b.overlaps(box); }))
+            hidden += long(curvePixels.size()) + 1;
         if (fewest < 0 || hidden < fewest) {
             fewest = hidden;
             best = corner;
@@ -217,18 +221,18 @@ void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> 
     std::array<std::string, 4> names;
     for (std::size_t k = 0; k < ShapeTerms.size(); ++k)
         names[k] = termName(ShapeTerms[k], drawn.beam);
-    taken.push_back(drawLegend(canvas, pixels, names, curves ? deflectionScaleWidth(canvas, drawn.locale) : 0));
+    taken.push_back(drawLegend(canvas, pixels, names, curves ? deflectionScaleWidth(canvas, drawn.locale) : 0, taken));
 }
 
-// The pinned curve's strokes and label, drawn from operation `first` on, for the scale
-// view's texts to keep clear of.
-void keepClearOfPinned(const Canvas &canvas, std::size_t first, CurveMap &curves, std::vector<PixelBox> &taken)
+// The pinned curve's label, drawn from operation `first` on, for the legend and the scale
+// view's texts to keep clear of, and its strokes for the scale view's.
+void keepClearOfPinned(const Canvas &canvas, std::size_t first, CurveMap *curves, std::vector<PixelBox> &taken)
 {
     const std::vector<DrawOp> &ops = canvas.operations();
     for (std::size_t k = first; k < ops.size(); ++k) {
         const DrawOp &op = ops[k];
-        if (op.kind == DrawOp::Polyline && paintedOnScreen(op))
-            curves.addPath(op.points);
+        if (curves && op.kind == DrawOp::Polyline && paintedOnScreen(op))
+            curves->addPath(op.points);
         if (op.kind == DrawOp::Text) {
             const SizeF size = canvas.textSize(op.text);
             taken.push_back(PixelBox{std::floor(op.from.x), std::floor(op.from.y), std::ceil(size.width),
@@ -355,7 +359,7 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         canvas.Cls();
         canvas.Scale(XLeft, VerticalStretch * unit.lowest(), XRight, VerticalStretch * unit.highest());
         drawn.mapping = canvas.mapping();
-        drawLegend(canvas, unit.draw(canvas), UnitShapes::names(), 0, true);
+        drawLegend(canvas, unit.draw(canvas), UnitShapes::names(), 0, {}, true);
         canvas.Zoom = 1;
         return drawn;
     }
@@ -371,8 +375,7 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     if (pinned) {
         const std::size_t before = canvas.operations().size();
         pinned->draw(canvas);
-        if (curves)
-            keepClearOfPinned(canvas, before, *curves, taken);
+        keepClearOfPinned(canvas, before, curves ? &*curves : nullptr, taken);
     }
     if (options.shapeFunctions)
         drawTerms(canvas, drawn, terms, curves ? &*curves : nullptr, taken);

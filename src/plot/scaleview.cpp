@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace plot {
 namespace {
@@ -21,8 +22,10 @@ constexpr double BeamTickGap = 50;
 constexpr double DeflectionTickGap = 28;
 // The label's place is searched on a grid this fine, nearest to the marker first.
 constexpr double SearchStep = 4;
-// Significant digits of the label's abscissa in metres.
-constexpr int LabelLengthDigits = 4;
+// The label's places searched at most this many grid steps from the marker each way.
+constexpr int SearchRings = 60;
+// Significant digits of the label's numbers: a tiny deflection reads as itself, not 0.
+constexpr int LabelDigits = 4;
 
 inline constexpr char MetresUnit[] = " m";
 inline constexpr char MillimetresUnit[] = "mm";
@@ -167,18 +170,47 @@ private:
         printAt(canvas, label, box);
     }
 
+    // Clear of the other texts and the deflection scale, inside the canvas, crossing a
+    // curve only where nothing better is near.
+    bool clearOfTexts(const PixelBox &box) const
+    {
+        return inside(canvas, box) && clearOf(box, used) && !strip.overlaps(box);
+    }
+
+    // The free place nearest to a point, searched on a grid in rings around it, nearest
+    // ring first and so only as far as needed; where no place within reach crosses no
+    // curve, the nearest clear of the texts; failing that, inside the canvas by the point.
     PixelBox nearestFree(double w, double h, PointF centre) const
     {
         const double step = px(SearchStep);
-        std::vector<std::pair<double, PixelBox>> places;
-        for (double top = 0; top + h <= canvas.size().height; top += step)
-            for (double left = 0; left + w <= canvas.size().width; left += step)
-                places.push_back({std::hypot(left + w / 2 - centre.x, top + h / 2 - centre.y), {left, top, w, h}});
-        std::sort(places.begin(), places.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (const auto &[distance, box] : places)
-            if (free(box))
-                return box;
-        // Nowhere free: where the design puts it, inside the canvas.
+        const int reach = int(std::ceil(std::max(canvas.size().width, canvas.size().height) / step));
+        const int rings = std::min(reach, SearchRings);
+        auto nearestWhere = [&](auto &&acceptable) -> std::optional<PixelBox> {
+            for (int ring = 0; ring <= rings; ++ring) {
+                std::optional<PixelBox> best;
+                double bestDistance = 0;
+                for (int i = -ring; i <= ring; ++i) {
+                    for (int j = -ring; j <= ring; ++j) {
+                        if (std::max(std::abs(i), std::abs(j)) != ring)
+                            continue;
+                        const PixelBox box{std::floor(centre.x - w / 2 + i * step),
+                                           std::floor(centre.y - h / 2 + j * step), w, h};
+                        const double distance = std::hypot(i, j);
+                        if ((!best || distance < bestDistance) && acceptable(box)) {
+                            best = box;
+                            bestDistance = distance;
+                        }
+                    }
+                }
+                if (best)
+                    return best;
+            }
+            return std::nullopt;
+        };
+        if (const auto box = nearestWhere([&](const PixelBox &b) { return free(b); }))
+            return *box;
+        if (const auto box = nearestWhere([&](const PixelBox &b) { return clearOfTexts(b); }))
+            return *box;
         const double left = std::clamp(centre.x + px(TextGap), 0.0, std::max(0.0, canvas.size().width - w));
         const double top = std::clamp(centre.y - h / 2, 0.0, std::max(0.0, canvas.size().height - h));
         return PixelBox{left, top, w, h};
@@ -208,8 +240,10 @@ private:
             textBox(canvas, name, outward < 0 ? node.x - gap - size.width : node.x + gap, node.y - size.height / 2);
         const std::vector<PixelBox> places{textBox(canvas, name, centre, node.y - gap - size.height),
                                            textBox(canvas, name, centre, node.y + gap), beyond};
-        const auto place = std::find_if(places.begin(), places.end(), [&](const PixelBox &b) { return free(b); });
-        const PixelBox box = place != places.end() ? *place : beyond;
+        auto place = std::find_if(places.begin(), places.end(), [&](const PixelBox &b) { return free(b); });
+        if (place == places.end())
+            place = std::find_if(places.begin(), places.end(), [&](const PixelBox &b) { return clearOfTexts(b); });
+        const PixelBox box = place != places.end() ? *place : nearestFree(size.width, size.height, node);
         used.push_back(box);
         printAt(canvas, name, box);
     }
@@ -351,8 +385,8 @@ std::string scaleLabelText(const DrawnPlot &plot, const NumberLocale &locale)
 {
     const int marked = plot.markedSamples.empty() ? 0 : plot.markedSamples.front();
     const Extreme exact = exactExtreme(plot.beam, plot.abscissa(marked));
-    return LabelPrefix + millimetresText(exact.deflection, locale) + " mm @ "
-           + formatAtLeastSignificant(exact.x / MillimetresPerMetre, LabelLengthDigits, locale) + MetresUnit;
+    return LabelPrefix + formatAtLeastSignificant(exact.deflection, LabelDigits, locale) + " mm @ "
+           + formatAtLeastSignificant(exact.x / MillimetresPerMetre, LabelDigits, locale) + MetresUnit;
 }
 
 double deflectionScaleWidth(const Canvas &canvas, const NumberLocale &locale)

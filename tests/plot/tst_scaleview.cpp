@@ -4,6 +4,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <random>
 #include <vector>
 
 Q_DECLARE_METATYPE(BeamValues)
@@ -18,6 +21,8 @@ private slots:
     void curveMapSeesStrokesBetweenSamples();
     void textsStayInsideAndApart_data();
     void textsStayInsideAndApart();
+    void textsStayInsideAndApartForAnyBeam();
+    void legendKeepsClearOfThePinnedLabel();
 };
 
 void TestScaleView::niceSteps_data()
@@ -114,6 +119,73 @@ void TestScaleView::textsStayInsideAndApart()
                  qPrintable(texts[int(a)]));
         for (std::size_t b = 0; b < boxes.size(); ++b)
             QVERIFY2(a == b || !boxes[a].overlaps(boxes[b]), qPrintable(texts[int(a)] + " over " + texts[int(b)]));
+    }
+}
+
+void TestScaleView::textsStayInsideAndApartForAnyBeam()
+{
+    // Sagging, hogging, S-shaped and all but flat elements of many lengths, seeded: every
+    // text of the scale view inside the canvas and clear of the others.
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> end(-20, 20);
+    std::uniform_real_distribution<double> slope(-0.02, 0.02);
+    std::uniform_real_distribution<double> decade(2, 5);
+    plot::PlotOptions options;
+    options.scale = true;
+    for (int n = 0; n < 400; ++n) {
+        const BeamValues beam{n % 3 ? end(random) : 0, slope(random), n % 5 ? end(random) : 0, slope(random),
+                              std::pow(10.0, decade(random)) * (n % 7 ? 1 : -1)};
+        options.shapeFunctions = n % 4 == 0;
+        Canvas canvas(Size{406, 231});
+        const auto drawn = plot::drawDeflection(canvas, beam, {}, options);
+        QVERIFY(std::holds_alternative<plot::DrawnPlot>(drawn));
+        std::vector<std::pair<plot::PixelBox, std::string>> texts;
+        for (const DrawOp &op : canvas.operations()) {
+            if (op.kind != DrawOp::Text)
+                continue;
+            const SizeF size = canvas.textSize(op.text);
+            // Where the faces put it: in the pixel its corner falls in.
+            texts.push_back({plot::PixelBox{std::floor(op.from.x), std::floor(op.from.y), size.width, size.height}, op.text});
+        }
+        const std::size_t legendRows = options.shapeFunctions ? 4 : 0;
+        for (std::size_t a = legendRows; a < texts.size(); ++a) {
+            const plot::PixelBox &box = texts[a].first;
+            const QByteArray where = QByteArray::number(n) + ": " + QByteArray::fromStdString(texts[a].second);
+            QVERIFY2(box.left >= 0 && box.top >= 0 && box.right() <= 406 && box.bottom() <= 231, where + " at " + QByteArray::number(box.left) + "," + QByteArray::number(box.top));
+            for (std::size_t b = 0; b < texts.size(); ++b)
+                QVERIFY2(a == b || !box.overlaps(texts[b].first),
+                         where + " over " + QByteArray::fromStdString(texts[b].second));
+        }
+    }
+}
+
+void TestScaleView::legendKeepsClearOfThePinnedLabel()
+{
+    // The legend takes another corner than the one the pinned curve's label is in.
+    for (const bool scale : {false, true}) {
+        plot::PlotOptions options;
+        options.shapeFunctions = true;
+        options.scale = scale;
+        options.pinned = BeamValues{0, 0, 20, 0.003, 10000};
+        Canvas canvas(Size{406, 231});
+        QVERIFY(std::holds_alternative<plot::DrawnPlot>(
+            plot::drawDeflection(canvas, BeamValues{0, 0.005, 0, -0.008, 10000}, {}, options)));
+        std::vector<plot::PixelBox> legend;
+        std::optional<plot::PixelBox> pinned;
+        for (const DrawOp &op : canvas.operations()) {
+            if (op.kind != DrawOp::Text)
+                continue;
+            const SizeF size = canvas.textSize(op.text);
+            const plot::PixelBox box{std::floor(op.from.x), std::floor(op.from.y), size.width, size.height};
+            if (op.text == "pinned")
+                pinned = box;
+            else if (op.text.starts_with("node "))
+                legend.push_back(box);
+        }
+        QVERIFY(pinned);
+        QCOMPARE(legend.size(), std::size_t(4));
+        for (const plot::PixelBox &row : legend)
+            QVERIFY(!row.overlaps(*pinned));
     }
 }
 
