@@ -2,6 +2,7 @@
 
 #include "model/deflection.h"
 #include "pinnedcurve.h"
+#include "pixelpen.h"
 #include "platform/numberformat.h"
 #include "scaleview.h"
 #include "shapeterms.h"
@@ -52,15 +53,6 @@ BeamField dominantField(const BeamValues &beam)
     return std::max_element(contributions.begin(), contributions.end(),
                             [](const auto &a, const auto &b) { return a.first < b.first; })
         ->second;
-}
-
-// Puts the pen on a pixel of the inner area, aimed at the pixel's middle so that the trip
-// through single precision lands on it.
-void penToPixel(Canvas &canvas, double left, double top)
-{
-    const PointF user = canvas.fromPixel(PointF{std::floor(left) + 0.5, std::floor(top) + 0.5});
-    canvas.CurrentX = float(user.x);
-    canvas.CurrentY = float(user.y);
 }
 
 // Moves the label's top-left corner (the canvas pen) so that the whole text lies inside

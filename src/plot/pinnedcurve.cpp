@@ -1,6 +1,7 @@
 #include "pinnedcurve.h"
 
 #include "model/deflection.h"
+#include "pixelpen.h"
 #include "unitformat.h"
 
 #include <algorithm>
@@ -68,9 +69,7 @@ void PinnedCurve::drawLabel(Canvas &canvas) const
         left = rightwards ? at.x - gap - size.width : at.x + gap;
     left = std::clamp(std::floor(left), 0.0, std::max(0.0, width - size.width));
     const double top = std::clamp(std::floor(at.y - size.height / 2), 0.0, std::max(0.0, height - size.height));
-    const PointF pen = canvas.fromPixel(PointF{left + 0.5, top + 0.5});
-    canvas.CurrentX = float(pen.x);
-    canvas.CurrentY = float(pen.y);
+    penToPixel(canvas, left, top);
     canvas.ForeColor = TextColor;
     canvas.Print(PinnedLabel);
 }

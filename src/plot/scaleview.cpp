@@ -1,6 +1,7 @@
 #include "scaleview.h"
 
 #include "model/deflection.h"
+#include "pixelpen.h"
 #include "platform/numberformat.h"
 #include "unitformat.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 // Sizes in pixels at a zoom of one.
 constexpr double TextGap = 4;        // between a text and what it names
-constexpr double TickLength = 4;
 constexpr double EdgeGap = 2;        // between the deflection scale's numbers and the edge
 constexpr double NodeMark = 5;       // the side of a node's square
 constexpr double ArrowHead = 4;      // the sign convention's arrow
@@ -33,18 +33,11 @@ inline constexpr char NodeIName[] = "i";
 inline constexpr char NodeJName[] = "j";
 inline constexpr char PositiveSign[] = "+";
 
-void penToPixel(Canvas &canvas, double left, double top)
-{
-    const PointF user = canvas.fromPixel(PointF{std::floor(left) + 0.5, std::floor(top) + 0.5});
-    canvas.CurrentX = float(user.x);
-    canvas.CurrentY = float(user.y);
-}
-
 // A stroke between two points given in pixels, aimed at the pixels' middles.
 void strokePixels(Canvas &canvas, PointF a, PointF b)
 {
-    const PointF from = canvas.fromPixel(PointF{std::floor(a.x) + 0.5, std::floor(a.y) + 0.5});
-    const PointF to = canvas.fromPixel(PointF{std::floor(b.x) + 0.5, std::floor(b.y) + 0.5});
+    const PointF from = userAtPixel(canvas, a.x, a.y);
+    const PointF to = userAtPixel(canvas, b.x, b.y);
     canvas.Line(float(from.x), float(from.y), float(to.x), float(to.y), AxisColor);
 }
 
@@ -339,47 +332,6 @@ private:
 };
 
 } // namespace
-
-CurveMap::CurveMap(int width)
-    : columns(std::size_t(std::max(width, 0)))
-{
-}
-
-void CurveMap::addStroke(PointF a, PointF b)
-{
-    if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y)))
-        return;
-    const double last = double(columns.size()) - 1;
-    const int from = int(std::clamp(std::floor(std::min(a.x, b.x)), 0.0, last));
-    const int to = int(std::clamp(std::floor(std::max(a.x, b.x)), 0.0, last));
-    if (columns.empty() || std::max(a.x, b.x) < 0 || std::min(a.x, b.x) > last + 1)
-        return;
-    const Span span{std::min(a.y, b.y), std::max(a.y, b.y)};
-    for (int c = from; c <= to; ++c)
-        columns[std::size_t(c)].push_back(span);
-}
-
-void CurveMap::addPath(const std::vector<PointF> &points)
-{
-    for (std::size_t k = 0; k + 1 < points.size(); ++k)
-        addStroke(points[k], points[k + 1]);
-    if (points.size() == 1)
-        addStroke(points.front(), points.front());
-}
-
-bool CurveMap::crosses(const PixelBox &box) const
-{
-    const double last = double(columns.size()) - 1;
-    if (columns.empty() || box.right() < 0 || box.left > last)
-        return false;
-    const int from = int(std::clamp(std::floor(box.left), 0.0, last));
-    const int to = int(std::clamp(std::ceil(box.right()), 0.0, last));
-    for (int c = from; c <= to; ++c)
-        for (const Span &s : columns[std::size_t(c)])
-            if (s.top <= box.bottom() && s.bottom >= box.top)
-                return true;
-    return false;
-}
 
 std::string scaleLabelText(const DrawnPlot &plot, const NumberLocale &locale)
 {

@@ -1,6 +1,7 @@
 #include "unitshapes.h"
 
 #include "model/deflection.h"
+#include "pixelpen.h"
 #include "platform/numberformat.h"
 #include "shapeterms.h"
 
@@ -15,7 +16,6 @@ constexpr BeamValues UnitEnds{1, 1, 1, 1, 1};
 
 // The ends are marked by a tick this long above the axis (pixels at a zoom of one), and
 // their ξ written just above it.
-constexpr double TickLength = 4;
 constexpr double TickGap = 1;
 
 // ξ and the functions' values are written with this many decimals at most.
@@ -89,9 +89,7 @@ void UnitShapes::markEnd(Canvas &canvas, double x, const char *text) const
     const double left = std::clamp(std::floor(foot.x - size.width / 2), 0.0, std::max(0.0, area.width - size.width));
     const double top = std::clamp(std::floor(foot.y - tick - TickGap * canvas.Zoom - size.height), 0.0,
                                   std::max(0.0, area.height - size.height));
-    const PointF pen = canvas.fromPixel(PointF{left + 0.5, top + 0.5});
-    canvas.CurrentX = float(pen.x);
-    canvas.CurrentY = float(pen.y);
+    penToPixel(canvas, left, top);
     canvas.ForeColor = TextColor;
     canvas.Print(text);
 }

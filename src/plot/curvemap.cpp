@@ -1,0 +1,49 @@
+#include "curvemap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plot {
+
+CurveMap::CurveMap(int width)
+    : columns(std::size_t(std::max(width, 0)))
+{
+}
+
+void CurveMap::addStroke(PointF a, PointF b)
+{
+    if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y)))
+        return;
+    const double last = double(columns.size()) - 1;
+    const int from = int(std::clamp(std::floor(std::min(a.x, b.x)), 0.0, last));
+    const int to = int(std::clamp(std::floor(std::max(a.x, b.x)), 0.0, last));
+    if (columns.empty() || std::max(a.x, b.x) < 0 || std::min(a.x, b.x) > last + 1)
+        return;
+    const Span span{std::min(a.y, b.y), std::max(a.y, b.y)};
+    for (int c = from; c <= to; ++c)
+        columns[std::size_t(c)].push_back(span);
+}
+
+void CurveMap::addPath(const std::vector<PointF> &points)
+{
+    for (std::size_t k = 0; k + 1 < points.size(); ++k)
+        addStroke(points[k], points[k + 1]);
+    if (points.size() == 1)
+        addStroke(points.front(), points.front());
+}
+
+bool CurveMap::crosses(const PixelBox &box) const
+{
+    const double last = double(columns.size()) - 1;
+    if (columns.empty() || box.right() < 0 || box.left > last)
+        return false;
+    const int from = int(std::clamp(std::floor(box.left), 0.0, last));
+    const int to = int(std::clamp(std::ceil(box.right()), 0.0, last));
+    for (int c = from; c <= to; ++c)
+        for (const Span &s : columns[std::size_t(c)])
+            if (s.top <= box.bottom() && s.bottom >= box.top)
+                return true;
+    return false;
+}
+
+} // namespace plot
