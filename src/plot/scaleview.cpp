@@ -134,7 +134,8 @@ private:
     bool free(const PixelBox &box) const
     {
         const PixelBox padded{box.left - 1, box.top - 1, box.width + 2, box.height + 2};
-        return inside(canvas, box) && !obstacles.crosses(padded) && clearOf(box, used) && !strip.overlaps(box);
+        // The cheap tests first: most places fail them.
+        return inside(canvas, box) && !strip.overlaps(box) && clearOf(box, used) && !obstacles.crosses(padded);
     }
 
     // The label beside the red line where it crosses nothing: at the design's side of the
