@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <span>
 
 namespace {
@@ -158,13 +160,77 @@ void drawText(QPainter &painter, const DrawOp &op, const Placement &place, const
     painter.drawText(topLeft + QPointF(0, baseline), QString::fromStdString(op.text));
 }
 
+// Rows of the picture in logical pixels, from `top` down to `bottom`.
+struct Rows
+{
+    double top;
+    double bottom;
+};
+
+// How tall a line of an operation's text is.
+double lineHeight(const DrawOp &op, const QFont &font)
+{
+    return QFontMetricsF(zoomedFont(font, op.zoom), const_cast<QImage *>(&measuringImage())).height();
+}
+
+// The rows an operation may paint in at ratio 1. A stroke or a dot stays within its
+// points' rows widened by twice its width, which covers square caps and miter joins at
+// Qt's default limit, and a pixel more for rounding; a line of text within half a line
+// above its top and a line and a half below it.
+Rows reach(const DrawOp &op, const QFont &font)
+{
+    const double pad = 2 * strokeWidth(op) + 2;
+    Rows rows{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    auto widen = [&](PointF p) {
+        rows.top = std::min(rows.top, clampedPixel(p.y) - pad);
+        rows.bottom = std::max(rows.bottom, clampedPixel(p.y) + pad);
+    };
+    switch (op.kind) {
+    case DrawOp::Dot:
+        widen(op.from);
+        break;
+    case DrawOp::Line:
+        widen(op.from);
+        widen(op.to);
+        break;
+    case DrawOp::Polyline:
+        std::for_each(op.points.begin(), op.points.end(), widen);
+        break;
+    case DrawOp::Text: {
+        const double height = lineHeight(op, font);
+        rows = Rows{clampedPixel(op.from.y) - height / 2, clampedPixel(op.from.y) + 1.5 * height};
+        break;
+    }
+    case DrawOp::Fill:
+    case DrawOp::Bezier:
+        rows = Rows{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+        break;
+    }
+    return rows;
+}
+
+// How tall a straight piece of a stroke is where Qt may draw it otherwise when it crosses
+// an image's edge: a slanted one is drawn from its ends as clipped there; one along an
+// axis only differs in the rows at the edge, which the stroke's width covers.
+double slantedHeight(const DrawOp &op, PointF a, PointF b)
+{
+    const PointF from = screenPoint(op, a, 1);
+    const PointF to = screenPoint(op, b, 1);
+    return from.x == to.x || from.y == to.y ? 0 : std::abs(to.y - from.y);
+}
+
 void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size, Snap snap, const QFont &font,
-                     double ratio = 1)
+                     double ratio = 1, std::optional<Rows> rows = std::nullopt)
 {
     const double ascent = QFontMetricsF(font, painter.device()).ascent();
     for (const DrawOp &op : ops) {
         if (snap == Snap::ToPixels ? !paintedOnScreen(op) : !paintedInVectors(op))
             continue;
+        if (rows) {
+            const Rows reached = reach(op, font);
+            if (reached.bottom < rows->top || reached.top > rows->bottom)
+                continue;
+        }
         const Placement place(snap, ratio, op);
         switch (op.kind) {
         case DrawOp::Fill:
@@ -187,6 +253,15 @@ void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size,
             break;
         }
     }
+}
+
+// The operations that follow the clear that begins the drawing list, and its colour.
+std::span<const DrawOp> afterClear(const Canvas &canvas, Rgb &clear)
+{
+    std::span<const DrawOp> ops = canvas.operations();
+    const bool cleared = !ops.empty() && ops.front().kind == DrawOp::Fill;
+    clear = cleared ? ops.front().color : Canvas::BackColor;
+    return cleared ? ops.subspan(1) : ops;
 }
 
 } // namespace
@@ -235,13 +310,63 @@ QImage canvasImage(const Canvas &canvas, qreal devicePixelRatio)
     QImage image((logical * devicePixelRatio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);
     // A clear fills the image itself, to the last device pixel whatever the ratio.
-    std::span<const DrawOp> ops = canvas.operations();
-    image.fill(!ops.empty() && ops.front().kind == DrawOp::Fill ? ops.front().color : Canvas::BackColor);
-    if (!ops.empty() && ops.front().kind == DrawOp::Fill)
-        ops = ops.subspan(1);
+    Rgb clear = 0;
+    const std::span<const DrawOp> ops = afterClear(canvas, clear);
+    image.fill(clear);
     QPainter painter(&image);
     paintOperations(painter, ops, logical.toSize(), Snap::ToPixels, canvasFont(), devicePixelRatio);
     return image;
+}
+
+int bandMargin(const Canvas &canvas, int from, int to)
+{
+    const QFont font = canvasFont();
+    double margin = 0;
+    for (const DrawOp &op : canvas.operations()) {
+        const Rows reached = reach(op, font);
+        if (!paintedOnScreen(op) || reached.bottom < from || reached.top > to)
+            continue;
+        const double width = strokeWidth(op);
+        double piece = 0;
+        switch (op.kind) {
+        case DrawOp::Line:
+        case DrawOp::Polyline:
+            // Dashes run on from where a stroke enters the image, so a dashed stroke is
+            // painted whole.
+            if (op.dash != Dash::Solid) {
+                margin = std::max({margin, from - reached.top, reached.bottom - to});
+                continue;
+            }
+            if (op.kind == DrawOp::Line)
+                piece = slantedHeight(op, op.from, op.to);
+            for (std::size_t n = 1; n < op.points.size(); ++n)
+                piece = std::max(piece, slantedHeight(op, op.points[n - 1], op.points[n]));
+            break;
+        case DrawOp::Text:
+            // Large text is filled as the glyphs' outlines, whose pieces are slanted too.
+            piece = reached.bottom - reached.top;
+            break;
+        case DrawOp::Fill:
+        case DrawOp::Dot:
+        case DrawOp::Bezier:
+            break;
+        }
+        margin = std::max(margin, piece + 2 * width + 4);
+    }
+    return int(std::ceil(std::min(margin, double(std::max(canvas.size().height, 1)))));
+}
+
+void paintCanvasRows(QImage &image, const Canvas &canvas, int top, int from, int to)
+{
+    Rgb clear = 0;
+    const std::span<const DrawOp> ops = afterClear(canvas, clear);
+    QPainter painter(&image);
+    painter.translate(0, -top);
+    const QRect rows(0, from, image.width(), to - from);
+    painter.fillRect(rows, QColor::fromRgb(clear));
+    // Only what may reach the rows is painted: the curve is thousands of short strokes.
+    paintOperations(painter, ops, QSize(canvas.size().width, canvas.size().height), Snap::ToPixels, canvasFont(), 1,
+                    Rows{double(from), double(to)});
 }
 
 SvgFont svgFont(const QFont &font)

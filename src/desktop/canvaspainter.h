@@ -38,5 +38,21 @@ void paintCanvas(QPainter &painter, const Canvas &canvas, Snap snap, const QFont
 // the device's resolution (see screenPoint()).
 QImage canvasImage(const Canvas &canvas, qreal devicePixelRatio = 1);
 
+// A picture too large to hold whole is painted a band of rows at a time, each band on an
+// image that reaches this many rows beyond the rows from `from` to `to` (or to the
+// canvas's edge), so that they come out as canvasImage() paints them: where Qt clips a
+// slanted piece of a stroke or of a glyph at an image's edge, it may draw the piece a
+// little otherwise, and this is more than the tallest such piece that reaches the rows.
+// A dashed stroke that reaches them is on the image whole, as its dashes run on from
+// where it enters the image.
+int bandMargin(const Canvas &canvas, int from, int to);
+
+// Paints the picture on screen at ratio 1 on an image of the canvas's width whose first
+// row is the picture's row `top`: the rows from `from` up to `to` come out as
+// canvasImage() paints them if the image reaches bandMargin() rows beyond them or to
+// the canvas's edge. Its other rows are left unfinished; only what may reach the rows
+// is painted.
+void paintCanvasRows(QImage &image, const Canvas &canvas, int top, int from, int to);
+
 // The canvas's font as an SVG file names it, with a generic family to fall back on.
 SvgFont svgFont(const QFont &font = canvasFont());
