@@ -16,7 +16,7 @@ ensure_packages() {
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(g++ cmake make libfast-float-dev qt6-base-dev qt6-svg-dev libx11-dev fonts-dejavu-core
+BUILD_PACKAGES=(g++ cmake make libfast-float-dev qt6-base-dev qt6-svg-dev zlib1g-dev libx11-dev fonts-dejavu-core
                 fonts-liberation2)
 WEB_PACKAGES=(cmake make libfast-float-dev emscripten node-acorn python3)
 TEST_PACKAGES=(xvfb desktop-file-utils clang libclang-rt-14-dev libbenchmark-dev poppler-utils
