@@ -532,12 +532,16 @@ void MainFrm::savePictureAs(PictureFormat format)
     const QString path = askSavePath(QStringLiteral("Save picture as"), filters, formatInfo(format));
     if (path.isEmpty())
         return;
-    QImage image = Picture1->image();
+    // A PNG of the width asked for is the picture drawn anew at that width; anything else
+    // is the picture on show, a PNG at the screen's device pixels.
+    std::optional<QString> reason;
     if (width && pictureFormatOf(path) == PictureFormat::Png) {
         const std::optional<Canvas> sized = Picture1->view().pictureAt(*width);
-        image = sized ? canvasImage(*sized) : QImage();
+        reason = sized ? savePicture(path, *sized, *plot) : QString::fromLatin1(PictureNotDrawn);
+    } else {
+        reason = savePicture(path, Picture1->canvas(), *plot, Picture1->devicePixelRatioF());
     }
-    if (const std::optional<QString> reason = savePicture(path, image, Picture1->canvas(), *plot)) {
+    if (reason) {
         warn(QString::fromStdString(
             saveFailureMessage(QDir::toNativeSeparators(path).toStdString(), reason->toStdString())));
         return;

@@ -1,12 +1,12 @@
 #include "picturefile.h"
 
 #include "canvaspainter.h"
+#include "pngbands.h"
 #include "platform/svgwriter.h"
 #include "ui/windowdesign.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -75,8 +75,8 @@ bool writePdf(QIODevice &device, const Canvas &canvas)
     return painter.end();
 }
 
-std::optional<QString> savePicture(const QString &path, const QImage &image, const Canvas &canvas,
-                                   const plot::DrawnPlot &plot)
+std::optional<QString> savePicture(const QString &path, const Canvas &canvas, const plot::DrawnPlot &plot,
+                                   qreal devicePixelRatio)
 {
     const std::optional<PictureFormat> format = pictureFormatOf(path);
     if (!format)
@@ -90,7 +90,11 @@ std::optional<QString> savePicture(const QString &path, const QImage &image, con
     bool made = false;
     switch (*format) {
     case PictureFormat::Png:
-        made = QImageWriter(&buffer, "png").write(image);
+        // A picture saved large is painted a band at a time; the screen's device pixels
+        // are painted whole, as the screen has them.
+        data = devicePixelRatio == 1 ? PngBands::ofCanvas(canvas)
+                                     : PngBands::ofImage(canvasImage(canvas, devicePixelRatio));
+        made = !data.isEmpty();
         break;
     case PictureFormat::Svg:
         made = writeSvg(buffer, canvas, plot);
@@ -100,7 +104,7 @@ std::optional<QString> savePicture(const QString &path, const QImage &image, con
         break;
     }
     if (!made)
-        return QStringLiteral("the picture could not be drawn");
+        return QString::fromLatin1(PictureNotDrawn);
 
     return saveWhole(path, data);
 }

@@ -4,7 +4,7 @@
 #include "plot/deflectionplot.h"
 #include "ui/pictureformats.h"
 
-#include <QImage>
+#include <QIODevice>
 #include <QString>
 
 #include <optional>
@@ -20,13 +20,17 @@ QString pictureSuffixOf(const QString &filter);
 // name has none.
 QString withPictureSuffix(const QString &path, const QString &filter);
 
-// Writes the picture on show to a file whose suffix gives the format: a PNG is the
-// canvas image pixel for pixel; an SVG or a PDF is the canvas's drawing as vectors at
-// the true positions of its points, at the canvas's size in pixels and 96 dpi, the label
-// as real text. Goes through a temporary file in the same folder, so a failed save
-// leaves nothing behind. Returns why the file could not be written.
-[[nodiscard]] std::optional<QString> savePicture(const QString &path, const QImage &image, const Canvas &canvas,
-                                                 const plot::DrawnPlot &plot);
+// Why a save fails when the picture could not be drawn.
+inline constexpr char PictureNotDrawn[] = "the picture could not be drawn";
+
+// Writes the canvas to a file whose suffix gives the format: a PNG is the canvas image at
+// the pixel ratio pixel for pixel (canvasImage()), its device pixels; an SVG or a PDF is
+// the canvas's drawing as vectors at the true positions of its points, at the canvas's
+// size in pixels and 96 dpi, the label as real text. Goes through a temporary file in
+// the same folder, so a failed save leaves nothing behind. Returns why the file could
+// not be written.
+[[nodiscard]] std::optional<QString> savePicture(const QString &path, const Canvas &canvas,
+                                                 const plot::DrawnPlot &plot, qreal devicePixelRatio = 1);
 
 // Writes the bytes to the file through a temporary file in the same folder: the file
 // holds every byte, or is left as it was. Returns why it could not be written.

@@ -89,7 +89,7 @@ Drawn drawDefaults(qreal ratio = 1)
 
 std::optional<QString> save(const QString &path, const Drawn &drawn)
 {
-    return savePicture(path, drawn.image, drawn.canvas, drawn.plot);
+    return savePicture(path, drawn.canvas, drawn.plot, drawn.image.devicePixelRatio());
 }
 
 // Where the blue curve of a picture runs: the middle of its blue pixels in each column.
