@@ -30,7 +30,8 @@ constexpr std::array<std::uint16_t, DistanceSymbols> DistanceBase{
 constexpr std::array<std::uint8_t, DistanceSymbols> DistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                                   6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order in which a dynamic block gives the code lengths of its code-length code.
-constexpr std::array<std::uint8_t, 19> LengthCodeOrder{16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+constexpr std::array<std::uint8_t, 19> LengthCodeOrder{16, 17, 18, 0,  8, 7,  9, 6,  10, 5,
+                                                       11, 4,  12, 3, 13, 2, 14, 1, 15};
 // Code-length symbols that repeat: the previous length 3-6 times, zero 3-10 times, zero
 // 11-138 times.
 constexpr int RepeatPrevious = 16;
@@ -279,7 +280,8 @@ void RunDeflate::writeBlock(bool last)
     const std::size_t literalCount = usedCount(literalLengths, 257);
     const std::size_t distanceCount = usedCount(distanceLengths, 1);
     std::vector<std::uint8_t> allLengths(literalLengths.begin(), literalLengths.begin() + std::ptrdiff_t(literalCount));
-    allLengths.insert(allLengths.end(), distanceLengths.begin(), distanceLengths.begin() + std::ptrdiff_t(distanceCount));
+    allLengths.insert(allLengths.end(), distanceLengths.begin(),
+                      distanceLengths.begin() + std::ptrdiff_t(distanceCount));
     const std::vector<LengthSymbol> spelt = spellLengths(allLengths);
     std::vector<std::uint64_t> lengthFrequency(LengthCodeOrder.size(), 0);
     for (const LengthSymbol &s : spelt)
