@@ -6,6 +6,7 @@
 // CSV file of a plot drawn 4000 pixels wide; one step of dragging a handle.
 #include "desktop/canvaspainter.h"
 #include "desktop/picturefile.h"
+#include "desktop/pngbands.h"
 #include "model/deflection.h"
 #include "plot/deflectionplot.h"
 #include "plot/handles.h"
@@ -196,9 +197,42 @@ void ExportPdf(benchmark::State &state)
 BENCHMARK(ExportPdf)->Unit(benchmark::kMillisecond);
 
 // "Save picture as PNG" at 8000 pixels wide: the picture drawn anew at that width,
-// painted, and encoded, at the PNG writer's quality given (-1: its default). Goal: under
-// 200 ms.
+// painted a band of rows at a time, and encoded, as the window saves it; the rows per
+// band given, and the terms shown or not (their dashed curves reach through most bands,
+// so that picture is painted whole). Goal: under 200 ms.
 void SavePngAt8000(benchmark::State &state)
+{
+    PictureView view(&metrics(), {PictureFormat::Png});
+    view.resize(DesignInner);
+    if (!view.redraw(BeamTexts::defaults(), RedrawCause::Start).message.empty())
+        state.SkipWithError("the redraw was refused");
+    if (state.range(1))
+        (void)view.run(Command::ShowShapeFunctions);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const std::optional<Canvas> sized = view.pictureAt(8000);
+        if (!sized) {
+            state.SkipWithError("the picture was not drawn");
+            break;
+        }
+        const QByteArray png = PngBands::ofCanvas(*sized, int(state.range(0)));
+        if (png.isEmpty())
+            state.SkipWithError("the picture was not written");
+        bytes = png.size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(SavePngAt8000)
+    ->ArgNames({"rows", "terms"})
+    ->Args({PngBandRows / 2, 0})
+    ->Args({PngBandRows, 0})
+    ->Args({PngBandRows * 4, 0})
+    ->Args({PngBandRows, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The same through Qt's PNG writer on the whole image painted at once, at the writer's
+// quality given (-1: its default), for comparison.
+void SavePngAt8000QtWriter(benchmark::State &state)
 {
     PictureView view(&metrics(), {PictureFormat::Png});
     view.resize(DesignInner);
@@ -221,9 +255,9 @@ void SavePngAt8000(benchmark::State &state)
     }
     state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(SavePngAt8000)->Arg(-1)->Arg(0)->Arg(50)->Arg(80)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(SavePngAt8000QtWriter)->Arg(-1)->Arg(0)->Arg(50)->Arg(80)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// Its parts: the drawing list alone, and painted without encoding.
+// Their parts: the drawing list alone (0), and painted whole without encoding (1).
 void SavePngAt8000Drawing(benchmark::State &state)
 {
     PictureView view(&metrics(), {PictureFormat::Png});
@@ -238,6 +272,18 @@ void SavePngAt8000Drawing(benchmark::State &state)
     }
 }
 BENCHMARK(SavePngAt8000Drawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// And the encoding alone, of the picture painted whole beforehand.
+void SavePngAt8000Encoding(benchmark::State &state)
+{
+    PictureView view(&metrics(), {PictureFormat::Png});
+    view.resize(DesignInner);
+    (void)view.redraw(BeamTexts::defaults(), RedrawCause::Start);
+    const QImage image = canvasImage(*view.pictureAt(8000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PngBands::ofImage(image).size());
+}
+BENCHMARK(SavePngAt8000Encoding)->Unit(benchmark::kMillisecond);
 
 // The values at an x typed in: reading the entry and writing the sentence. Goal: under
 // 50 us.
