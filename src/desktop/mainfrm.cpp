@@ -339,7 +339,7 @@ void MainFrm::apply(const Reaction &reaction)
         Picture1->copyPicture();
         break;
     case FaceAction::SavePicture:
-        savePictureAs(reaction.format);
+        savePictureAs(reaction.format, reaction.askSize);
         break;
     case FaceAction::ShowValuesPanel:
         showValuesPanel();
@@ -512,14 +512,14 @@ QString MainFrm::askSavePath(const QString &title, const QStringList &filters, c
     return withPictureSuffix(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
 }
 
-void MainFrm::savePictureAs(PictureFormat format)
+void MainFrm::savePictureAs(PictureFormat format, bool askSize)
 {
     const std::optional<plot::DrawnPlot> &plot = Picture1->drawnPlot();
     if (!plot)
         return;
     // A PNG's size is asked first; cancelled, nothing is saved.
     std::optional<int> width;
-    if (format == PictureFormat::Png) {
+    if (askSize) {
         PictureSizeDialog sizes([this](SaveSize size, const std::string &typed) { return view().saveWidth(size, typed); },
                                 this);
         if (sizes.exec() != QDialog::Accepted)

@@ -42,8 +42,8 @@ public:
     double outerHeight() const;
 
     // Asks where to save the picture on show, offering the format first, and saves it there;
-    // for a PNG, asks first the size it is drawn at.
-    void savePictureAs(PictureFormat format = PictureFormat::Png);
+    // with `askSize` (a raster picture, as the view says), asks first the size it is drawn at.
+    void savePictureAs(PictureFormat format = PictureFormat::Png, bool askSize = true);
     // Asks where to save the table of values along the beam, and saves it there.
     void saveValuesAs(const std::string &csv);
 
