@@ -224,6 +224,8 @@ QByteArray PngBands::ofCanvas(const Canvas &canvas, int bandRows)
     if (above + below > height / 2)
         return ofImage(canvasImage(canvas));
     const qsizetype bytesPerLine = qsizetype(width) * qsizetype(sizeof(QRgb));
+    // Left as allocated: a band's own rows are filled before it is painted, and the
+    // rest are never kept.
     std::unique_ptr<uchar[]> buffer;
     try {
         buffer = std::make_unique_for_overwrite<uchar[]>(std::size_t(bytesPerLine) * std::size_t(above + below));
