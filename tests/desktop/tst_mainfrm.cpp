@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopeGuard>
@@ -64,33 +66,80 @@ QImage expectedPicture(const BeamValues &beam, QSize size, qreal ratio, const pl
 // types the next of `paths` into a file dialog and presses Enter, as a user would; in the
 // size asked before a PNG, chooses the next of `sizes` (as on screen when none is left; a
 // name of the size table's, or a width typed in) and presses OK, keeping any refusal.
+// An answer that opens another dialog (a file dialog's question whether to replace a file)
+// runs from a moment of its own, so that the timer is free to answer the inner one; a
+// question is answered Yes, as the user who typed that name would. A dialog left without an
+// answer for a few seconds is closed and named in `unanswered`, so that no test hangs.
 class MessageBoxAnswerer : public QObject
 {
 public:
+    static constexpr int GiveUpMs = 5000;
+
     MessageBoxAnswerer()
     {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                texts << box->text();
-                icons << box->icon();
-                auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-                plain << (box->textFormat() == Qt::PlainText && label && label->textFormat() == Qt::PlainText);
-                box->accept();
-            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-                auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
-                if (paths.isEmpty() || !name) {
-                    dialog->reject();
-                    return;
-                }
-                dialogs << dialog->windowTitle();
-                name->setText(paths.takeFirst());
-                QTest::keyClick(name, Qt::Key_Return);
-            } else if (modal && modal->objectName() == QLatin1StringView("pictureSizeDialog")) {
-                answerSize(qobject_cast<QDialog *>(modal));
-            }
-        });
+        connect(&timer, &QTimer::timeout, this, [this] { answer(QApplication::activeModalWidget()); });
         timer.start(10);
+    }
+
+    QStringList texts;
+    QStringList sizes;
+    QStringList sizeRefusals;
+    QList<QMessageBox::Icon> icons;
+    QList<bool> plain; // whether each message showed its text as plain text
+    QStringList paths;
+    QStringList dialogs;
+    QStringList unanswered; // dialogs closed for want of an answer
+
+private:
+    void answer(QWidget *modal)
+    {
+        if (modal != waitingOn) {
+            waitingOn = modal;
+            waiting.start();
+        }
+        if (!modal)
+            return;
+        if (answered.contains(modal)) {
+            // Its answer is under way, or left it open.
+            if (waiting.elapsed() > GiveUpMs) {
+                unanswered << modal->windowTitle();
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+            return;
+        }
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            texts << box->text();
+            icons << box->icon();
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            plain << (box->textFormat() == Qt::PlainText && label && label->textFormat() == Qt::PlainText);
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+            if (paths.isEmpty() || !name) {
+                dialog->reject();
+                return;
+            }
+            dialogs << dialog->windowTitle();
+            answered << dialog;
+            const QString path = paths.takeFirst();
+            QTimer::singleShot(0, name, [name, path] {
+                // Typed with the focus there, as by hand: the dialog then drops the name it
+                // proposed (which a used home may hold already) for the one typed.
+                name->setFocus();
+                name->setText(path);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+        } else if (modal->objectName() == QLatin1StringView("pictureSizeDialog")) {
+            answered << modal;
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            QTimer::singleShot(0, dialog, [this, dialog] { answerSize(dialog); });
+        }
     }
 
     void answerSize(QDialog *dialog)
@@ -109,19 +158,15 @@ public:
             sizeRefusals << dialog->findChild<QLabel *>("sizeMessage")->text();
             if (sizes.isEmpty())
                 dialog->reject();
+            else
+                answered.removeAll(dialog); // asked again
         }
     }
 
-    QStringList texts;
-    QStringList sizes;
-    QStringList sizeRefusals;
-    QList<QMessageBox::Icon> icons;
-    QList<bool> plain; // whether each message showed its text as plain text
-    QStringList paths;
-    QStringList dialogs;
-
-private:
     QTimer timer;
+    QList<QPointer<QWidget>> answered;
+    QPointer<QWidget> waitingOn;
+    QElapsedTimer waiting;
 };
 
 } // namespace
@@ -153,6 +198,7 @@ private slots:
     void copyPutsThePictureOnTheClipboard();
     void saveThroughTheDialog_data();
     void saveThroughTheDialog();
+    void savingOverAFileAsksAndReplacesIt();
     void pngIsDrawnAnewAtTheChosenSize_data();
     void pngIsDrawnAnewAtTheChosenSize();
     void screenReadersHearTheResult();
@@ -235,8 +281,12 @@ void TestMainFrm::init()
 
 void TestMainFrm::cleanup()
 {
+    const QStringList unanswered = answerer->unanswered;
     window.reset();
     answerer.reset();
+    QVERIFY2(unanswered.isEmpty(), qPrintable(QStringLiteral("gave up after %1 ms waiting for an answer to: %2")
+                                                  .arg(MessageBoxAnswerer::GiveUpMs)
+                                                  .arg(unanswered.join(QStringLiteral(", ")))));
 }
 
 void TestMainFrm::startupDrawsTheDefaultPlot()
@@ -642,6 +692,25 @@ void TestMainFrm::saveThroughTheDialog()
     QCOMPARE(picture(), before);
     QCOMPARE(texts(), typedTexts);
     QCOMPARE(window->beamValues(), Defaults);
+}
+
+void TestMainFrm::savingOverAFileAsksAndReplacesIt()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("beam.svg");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    answerer->paths << path;
+    canvasBox()->findChild<QAction *>("savePictureSvgAction")->trigger();
+    // The file dialog's question comes while its Enter is being answered.
+    QCOMPARE(answerer->dialogs, QStringList{"Save picture as"});
+    QCOMPARE(answerer->texts.size(), 1);
+    QVERIFY2(answerer->texts.first().contains("beam.svg") && answerer->texts.first().contains("replace"),
+             qPrintable(answerer->texts.first()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(5), QByteArray("<?xml"));
 }
 
 void TestMainFrm::pngIsDrawnAnewAtTheChosenSize_data()
