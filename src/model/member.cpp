@@ -27,6 +27,10 @@ UnitSlope unitSlope(const MemberElement &element)
     return UnitSlope{4 * k, a - 6 * k, b + 2 * k, c};
 }
 
+// A root this near a node, as a share of the element's length, is the node's: rounding
+// puts a zero at the node a hair inside or outside.
+constexpr double NodeShare = 1e-9;
+
 // The real roots of q2 s² + q1 s + q0 strictly inside (0, 1) where it changes sign, in order.
 std::vector<double> signChangesOfQuadratic(double q2, double q1, double q0)
 {
@@ -46,7 +50,7 @@ std::vector<double> signChangesOfQuadratic(double q2, double q1, double q0)
     std::sort(roots.begin(), roots.end());
     std::vector<double> inside;
     for (const double s : roots)
-        if (s > 0 && s < 1)
+        if (s > NodeShare && s < 1 - NodeShare)
             inside.push_back(s);
     return inside;
 }
@@ -130,22 +134,6 @@ std::vector<double> elementStationaryPoints(const MemberElement &element)
     return points;
 }
 
-Extreme elementExtreme(const MemberElement &element)
-{
-    if (!element.loaded())
-        return exactExtreme(element.beam);
-    Extreme best{0, elementDeflection(element, 0)};
-    auto consider = [&](double u) {
-        const double d = elementDeflection(element, u);
-        if (std::abs(d) > std::abs(best.deflection) || sameSizeNegative(d, best.deflection))
-            best = Extreme{u, d};
-    };
-    consider(element.beam.Span);
-    for (const double u : elementStationaryPoints(element))
-        consider(u);
-    return best;
-}
-
 Member::Member(const std::vector<MemberRow> &rows)
 {
     parts.reserve(rows.size());
@@ -188,11 +176,18 @@ std::optional<MemberPoint> Member::valuesAt(double x) const
 MemberExtreme Member::largestDeflection() const
 {
     MemberExtreme best{first(), parts.front().beam.Def_i, 0};
+    const auto consider = [&](double x, double d, std::size_t element) {
+        if (std::abs(d) > std::abs(best.deflection) || sameSizeNegative(d, best.deflection))
+            best = MemberExtreme{x, d, element};
+    };
+    // At a node, its translation as typed, in the element that starts there.
     for (std::size_t k = 0; k < parts.size(); ++k) {
-        const Extreme extreme = elementExtreme(parts[k]);
-        if (std::abs(extreme.deflection) > std::abs(best.deflection) || sameSizeNegative(extreme.deflection, best.deflection))
-            best = MemberExtreme{parts[k].start + extreme.x, extreme.deflection, k};
+        const MemberElement &element = parts[k];
+        consider(element.start, element.beam.Def_i, k);
+        for (const double u : elementStationaryPoints(element))
+            consider(element.start + u, elementDeflection(element, u), k);
     }
+    consider(last(), parts.back().beam.Def_j, parts.size() - 1);
     return best;
 }
 

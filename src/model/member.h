@@ -45,8 +45,10 @@ struct MemberPoint
     std::size_t element;
 };
 
-// The deflection of largest magnitude on the whole member, found from each element's
-// shape rather than from samples.
+// The deflection of largest magnitude on the whole member: at a node (its translation as
+// typed, in the element that starts there) or where an element's slope is zero, found
+// from the element's shape rather than from samples. Of two of equal size the negative
+// one, of two equal ones the first along the member.
 struct MemberExtreme
 {
     double x;
@@ -91,9 +93,6 @@ double elementRotation(const MemberElement &element, double u);
 double elementCurvature(const MemberElement &element, double u);
 // Where the element's slope is zero and changes sign strictly inside it, in order.
 std::vector<double> elementStationaryPoints(const MemberElement &element);
-// The element's deflection of largest magnitude, u from its start: as exactExtreme()
-// gives it for an unloaded element.
-Extreme elementExtreme(const MemberElement &element);
 
 // A table read into a member, or where it was refused.
 [[nodiscard]] std::variant<Member, MemberTableError> readMember(std::string_view text,
