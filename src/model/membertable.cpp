@@ -4,6 +4,7 @@
 #include "platform/numberconversion.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -70,6 +71,8 @@ bool isNotFiniteWord(std::string_view field)
         field.remove_prefix(1);
     if (field.starts_with("\u2212"))
         field.remove_prefix(std::string_view("\u2212").size());
+    if (field.empty() || (field.front() >= '0' && field.front() <= '9') || field.front() == '.')
+        return false;
     const std::string word = lowered(field);
     return std::find(NotFiniteWords.begin(), NotFiniteWords.end(), word) != NotFiniteWords.end();
 }
@@ -99,6 +102,41 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
+// The field without blanks around it: ASCII ones here, the Unicode spaces a pasted number
+// may carry as the fields trim them.
+std::string_view trimmedField(std::string_view field)
+{
+    while (!field.empty() && isBlank(field.front()))
+        field.remove_prefix(1);
+    while (!field.empty() && isBlank(field.back()))
+        field.remove_suffix(1);
+    if (!field.empty() && (static_cast<unsigned char>(field.front()) >= 0x80
+                           || static_cast<unsigned char>(field.back()) >= 0x80))
+        return trimmedText(field);
+    return field;
+}
+
+// Digits with a point, a minus and an exponent, as most tables write their numbers: read
+// directly, to the same double the fields' reading gives, where no point can group
+// thousands. Everything else is read as the fields read it.
+std::optional<double> plainNumber(std::string_view field, const NumberLocale &locale)
+{
+    bool point = false;
+    for (const char c : field) {
+        if (c == '.')
+            point = true;
+        else if (!((c >= '0' && c <= '9') || c == '-' || c == 'e' || c == 'E'))
+            return std::nullopt;
+    }
+    if (point && locale.groupSeparator == ".")
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error != std::errc{} || end != field.data() + field.size())
+        return std::nullopt;
+    return value;
+}
+
 // The fields of one line, trimmed. The separator is the first of a tab, a semicolon and a
 // comma (where the decimal separator is a point) that the line holds, else runs of
 // blanks. Empty fields at the end (a spreadsheet's empty cells) are dropped.
@@ -117,7 +155,7 @@ void splitFields(std::string_view line, const NumberLocale &locale, std::vector<
         std::size_t start = 0;
         while (true) {
             const std::size_t end = line.find(separator, start);
-            fields.push_back(trimmedText(line.substr(start, end == std::string_view::npos ? end : end - start)));
+            fields.push_back(trimmedField(line.substr(start, end == std::string_view::npos ? end : end - start)));
             if (end == std::string_view::npos)
                 break;
             start = end + 1;
@@ -296,12 +334,17 @@ public:
 private:
     std::variant<double, BeamError::Reason> number(std::string_view field, double factor) const
     {
-        if (isNotFiniteWord(field))
-            return BeamError::NotFinite;
-        const auto read = readNumber(field, locale);
-        if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&read))
-            return *reason;
-        const double value = std::get<double>(read) * factor;
+        double value = 0;
+        if (const std::optional<double> plain = plainNumber(field, locale)) {
+            value = *plain * factor;
+        } else {
+            if (isNotFiniteWord(field))
+                return BeamError::NotFinite;
+            const auto read = readNumber(field, locale);
+            if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&read))
+                return *reason;
+            value = std::get<double>(read) * factor;
+        }
         if (!std::isfinite(value))
             return BeamError::NotFinite;
         return value;

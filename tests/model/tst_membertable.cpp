@@ -1,7 +1,10 @@
+#include "model/beamvalues.h"
 #include "model/membertable.h"
 #include "testlocale.h"
 
 #include <QTest>
+
+#include <cmath>
 
 Q_DECLARE_METATYPE(MemberTableError::Reason)
 Q_DECLARE_METATYPE(MemberColumn)
@@ -21,6 +24,8 @@ private slots:
     void reads();
     void refuses_data();
     void refuses();
+    void numbersReadAsTheFieldsReadThem_data();
+    void numbersReadAsTheFieldsReadThem();
     void aMillionLinesAreRead();
 };
 
@@ -185,6 +190,37 @@ void TestMemberTable::refuses()
     QCOMPARE(qstr(error.text), quoted);
     if (reason == MemberTableError::Number)
         QCOMPARE(int(error.number), int(number));
+}
+
+void TestMemberTable::numbersReadAsTheFieldsReadThem_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"en_US", "de_DE", "de_CH"}) {
+        for (const char *number : {"12", "-0.5", ".5", "10.", "1e-3", "2.5E+2", "-1.5e-310", "1e400", "1.000",
+                                   "1.000.000", "0001.25", "-", "1-2", "e5", "1.5e", "--1", "0x10", "+3",
+                                   "1.000,5", "\u22123", "1'000", "1,5"})
+            QTest::addRow("%s in %s", number, locale) << QString(number) << QString(locale);
+    }
+}
+
+void TestMemberTable::numbersReadAsTheFieldsReadThem()
+{
+    // Whatever way the table reads a number, it reads what the element's fields read.
+    QFETCH(QString, number);
+    QFETCH(QString, locale);
+    const NumberLocale separators = localeNamed(locale);
+    const auto read = readMemberTable("0\t0\t0\n9\t" + str(number) + "\t0", separators);
+    const auto field = readNumber(str(number), separators);
+    if (const double *value = std::get_if<double>(&field); value && std::isfinite(*value)) {
+        QVERIFY2(std::holds_alternative<Rows>(read), "refused");
+        QCOMPARE(std::get<Rows>(read).back().translation, *value);
+    } else {
+        QVERIFY2(std::holds_alternative<MemberTableError>(read), "read");
+        const MemberTableError &error = std::get<MemberTableError>(read);
+        QCOMPARE(int(error.reason), int(MemberTableError::Number));
+        QCOMPARE(int(error.number), value ? int(BeamError::NotFinite) : int(std::get<BeamError::Reason>(field)));
+    }
 }
 
 void TestMemberTable::aMillionLinesAreRead()
