@@ -391,6 +391,8 @@ std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::stri
         text.remove_prefix(3);
     const TableReader reader(locale);
     std::vector<MemberRow> rows;
+    // One row a line at most: room for all at once rather than copies as they come.
+    rows.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     std::vector<Slot> layout;
     std::vector<std::string_view> fields;
     ReadRow read;

@@ -121,24 +121,51 @@ Curve columnCurve(const Member &member, const std::vector<double> &samples, cons
     return curve;
 }
 
+// A loaded element's deflection as a quartic in its own coordinate s = u / L: the end
+// values times the Hermite shape functions, plus K s²(1 − s)² with K = bubble L⁴.
+struct Quartic
+{
+    double c0, c1, c2, c3, c4;
+
+    explicit Quartic(const MemberElement &element)
+    {
+        const BeamValues &b = element.beam;
+        const double span = b.Span;
+        const double k = element.bubble() * std::pow(span, 4);
+        c0 = b.Def_i;
+        c1 = span * b.Rot_i;
+        c2 = 3 * (b.Def_j - b.Def_i) - span * (2 * b.Rot_i + b.Rot_j) + k;
+        c3 = 2 * (b.Def_i - b.Def_j) + span * (b.Rot_i + b.Rot_j) - 2 * k;
+        c4 = k;
+    }
+    double operator()(double s) const { return (((c4 * s + c3) * s + c2) * s + c1) * s + c0; }
+    double slope(double s) const { return ((4 * c4 * s + 3 * c3) * s + 2 * c2) * s + c1; }
+};
+
 // Cubic segments of a loaded element, each the cubic with the shape's value and slope at
 // its ends: exact for the element's cubic, off the load's quartic by at most
 // bubble h⁴ / 16 on a segment h long.
-void addLoadedSegments(std::vector<PointF> &points, const MemberElement &element, double tolerance)
+int segmentsOf(const MemberElement &element, double tolerance)
+{
+    if (!element.loaded())
+        return 1;
+    const double perLength = std::pow(std::abs(element.bubble()) / (16 * tolerance), 0.25);
+    const double wanted = std::ceil(element.beam.Span * perLength);
+    return std::isfinite(wanted) ? int(std::clamp(wanted, 1.0, double(MostSegments))) : MostSegments;
+}
+
+void addLoadedSegments(std::vector<PointF> &points, const MemberElement &element, int segments)
 {
     const double span = element.beam.Span;
-    const double perLength = std::pow(std::abs(element.bubble()) / (16 * tolerance), 0.25);
-    const double wanted = std::ceil(span * perLength);
-    const int segments = std::isfinite(wanted) ? int(std::clamp(wanted, 1.0, double(MostSegments))) : MostSegments;
+    const Quartic shape(element);
     for (int k = 0; k < segments; ++k) {
-        const double a = span * k / segments;
-        const double b = k + 1 == segments ? span : span * (k + 1) / segments;
+        const double a = double(k) / segments;
+        const double b = double(k + 1) / segments;
         const double third = (b - a) / 3;
-        const double fa = elementDeflection(element, a);
-        const double fb = elementDeflection(element, b);
-        points.push_back(PointF{element.start + a + third, fa + elementRotation(element, a) * third});
-        points.push_back(PointF{element.start + b - third, fb - elementRotation(element, b) * third});
-        points.push_back(PointF{element.start + b, fb});
+        points.push_back(PointF{element.start + span * (a + third), shape(a) + shape.slope(a) * third});
+        points.push_back(PointF{element.start + span * (b - third), shape(b) - shape.slope(b) * third});
+        points.push_back(PointF{k + 1 == segments ? element.end() : element.start + span * b,
+                                k + 1 == segments ? element.beam.Def_j : shape(b)});
     }
 }
 
@@ -228,12 +255,17 @@ double DrawnMember::right() const
 std::vector<PointF> memberBezier(const Member &member, double tolerance)
 {
     const std::vector<MemberElement> &elements = member.elements();
+    std::vector<int> segments(elements.size());
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < elements.size(); ++k)
+        count += std::size_t(segments[k] = segmentsOf(elements[k], tolerance));
     std::vector<PointF> points;
-    points.reserve(3 * elements.size() + 1);
+    points.reserve(3 * count + 1);
     points.push_back(PointF{member.first(), elements.front().beam.Def_i});
-    for (const MemberElement &element : elements) {
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const MemberElement &element = elements[k];
         if (element.loaded()) {
-            addLoadedSegments(points, element, tolerance);
+            addLoadedSegments(points, element, segments[k]);
             continue;
         }
         // As the element's picture draws its cubic.
