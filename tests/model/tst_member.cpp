@@ -21,6 +21,7 @@ private slots:
     void proppedCantileverFollowsItsClosedForm();
     void oneElementIsTheElementWindowsCubic_data();
     void oneElementIsTheElementWindowsCubic();
+    void aContinuousBeamUnderAUniformLoad();
     void valuesAtNodesHingesAndOutside();
     void manyElementsKeepTheirOwnExtremes();
 };
@@ -178,6 +179,35 @@ void TestMember::oneElementIsTheElementWindowsCubic()
     QCOMPARE(largest.deflection, exact.deflection);
     const std::optional<double> inflection = inflectionPoint(beam);
     QCOMPARE(m.inflectionPoints(), inflection ? Places{*inflection} : Places{});
+}
+
+void TestMember::aContinuousBeamUnderAUniformLoad()
+{
+    // Spans of 5, 6 and 5 m on four supports, 20 kN/m on all, EI 17537 kN·m²: the nodal
+    // rotations from the stiffness method with the loads' fixed-end forces. The cubics
+    // alone sag 2.31 mm at 1.709 m in the first span and rise 0.229 mm in the middle of
+    // the second; with the loads the spans sag 3.99 mm at 2.125 m and 3.62 mm.
+    const Member m = member("x (m)\ttranslation (mm)\trotation (rad)\tw (kN/m)\tEI (kN·m²)\n"
+                            "0\t0\t0.0030462803813433915\t20\t17537\n"
+                            "5\t0\t-0.0001527382921007826\t20\t17537\n"
+                            "11\t0\t0.00015273829210078255\t20\t17537\n"
+                            "16\t0\t-0.003046280381343391");
+    QCOMPARE(m.elements().size(), std::size_t(3));
+    const MemberElement &first = m.elements().front();
+    const std::vector<double> peaks = elementStationaryPoints(first);
+    QCOMPARE(peaks.size(), std::size_t(1));
+    QVERIFY2(close(peaks.front(), 2125.4, 0.1), qPrintable(QString::number(peaks.front())));
+    QVERIFY(close(elementDeflection(first, peaks.front()), 3.9932, 1e-4));
+    const double cubicPeak = exactExtreme(first.beam).x;
+    QVERIFY(close(cubicPeak, 1709, 0.5));
+    QVERIFY(close(FunctionEval1(first.beam, cubicPeak), 2.3141, 1e-4));
+
+    QVERIFY(close(m.valuesAt(8000)->deflection, 3.6199, 1e-4));
+    QVERIFY(close(FunctionEval1(m.elements()[1].beam, 3000), -0.2291, 1e-4));
+    // The spans mirror each other: either first span's peak or the last's is the largest.
+    const MemberExtreme largest = m.largestDeflection();
+    QVERIFY(close(largest.deflection, 3.9932, 1e-4));
+    QVERIFY(close(largest.x, 2125.4, 0.1) || close(largest.x, 16000 - 2125.4, 0.1));
 }
 
 void TestMember::valuesAtNodesHingesAndOutside()
