@@ -139,8 +139,9 @@ std::optional<double> plainNumber(std::string_view field, const NumberLocale &lo
 
 // The fields of one line, trimmed. The separator is the first of a tab, a semicolon and a
 // comma (where the decimal separator is a point) that the line holds, else runs of
-// blanks. Empty fields at the end (a spreadsheet's empty cells) are dropped.
-void splitFields(std::string_view line, const NumberLocale &locale, std::vector<std::string_view> &fields)
+// blanks. Empty fields at the end (a spreadsheet's empty cells) are dropped. Returns the
+// separator, 0 for blanks.
+char splitFields(std::string_view line, const NumberLocale &locale, std::vector<std::string_view> &fields)
 {
     fields.clear();
     char separator = 0;
@@ -162,7 +163,7 @@ void splitFields(std::string_view line, const NumberLocale &locale, std::vector<
         }
         while (!fields.empty() && fields.back().empty())
             fields.pop_back();
-        return;
+        return separator;
     }
     std::size_t k = 0;
     while (k < line.size()) {
@@ -174,6 +175,7 @@ void splitFields(std::string_view line, const NumberLocale &locale, std::vector<
         if (k > start)
             fields.push_back(line.substr(start, k - start));
     }
+    return 0;
 }
 
 bool startsWithLetter(std::string_view field)
@@ -203,12 +205,23 @@ std::vector<Slot> defaultLayout()
     return layout;
 }
 
-// A header's fields with "(m)" after a blank joined to the name before it.
-std::vector<std::string_view> headerFields(std::string_view line, const std::vector<std::string_view> &fields)
+// Whether a header's field opened a unit it has not closed yet: "EI (kN" of "EI (kN m2)".
+bool unitOpen(std::string_view field)
 {
+    const std::size_t open = field.find_first_of("([");
+    return open != std::string_view::npos && field.find(field[open] == '(' ? ')' : ']', open) == std::string_view::npos;
+}
+
+// Where blanks separate a header's fields, a unit after a blank joined to the name before
+// it: "x (m)" and "EI (kN m2)".
+std::vector<std::string_view> headerFields(std::string_view line, const std::vector<std::string_view> &fields,
+                                           char separator)
+{
+    if (separator)
+        return fields;
     std::vector<std::string_view> joined;
     for (const std::string_view field : fields) {
-        if (!joined.empty() && (field.starts_with('(') || field.starts_with('['))) {
+        if (!joined.empty() && (field.starts_with('(') || field.starts_with('[') || unitOpen(joined.back()))) {
             const char *begin = joined.back().data();
             joined.back() = line.substr(std::size_t(begin - line.data()),
                                         std::size_t(field.data() + field.size() - begin));
@@ -221,17 +234,18 @@ std::vector<std::string_view> headerFields(std::string_view line, const std::vec
 
 std::variant<std::vector<Slot>, MemberTableError> readHeader(std::string_view line,
                                                              const std::vector<std::string_view> &fields,
-                                                             std::size_t lineNumber)
+                                                             char separator, std::size_t lineNumber)
 {
     std::vector<Slot> layout;
-    const std::vector<std::string_view> names = headerFields(line, fields);
+    const std::vector<std::string_view> names = headerFields(line, fields, separator);
     for (std::size_t k = 0; k < names.size(); ++k) {
         const int column = int(k) + 1;
         const std::string_view field = names[k];
         const std::size_t open = field.find_first_of("([");
         const std::string_view name = trimmedText(field.substr(0, open));
+        const std::string key = lowered(name);
         const auto known = std::find_if(ColumnNames.begin(), ColumnNames.end(),
-                                        [&](const ColumnName &n) { return n.name == lowered(name); });
+                                        [&](const ColumnName &n) { return n.name == key; });
         if (known == ColumnNames.end())
             return MemberTableError{MemberTableError::UnknownColumn, lineNumber, column, MemberColumn::X,
                                     std::string(name)};
@@ -409,14 +423,14 @@ std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::stri
         ++lineNumber;
         if (line.ends_with('\r'))
             line.remove_suffix(1);
-        splitFields(line, locale, fields);
+        const char separator = splitFields(line, locale, fields);
         if (fields.empty())
             continue;
 
         if (firstLine) {
             firstLine = false;
             if (startsWithLetter(fields.front()) && !isNotFiniteWord(fields.front())) {
-                auto header = readHeader(line, fields, lineNumber);
+                auto header = readHeader(line, fields, separator, lineNumber);
                 if (const MemberTableError *error = std::get_if<MemberTableError>(&header))
                     return *error;
                 layout = std::move(std::get<std::vector<Slot>>(header));

@@ -68,6 +68,9 @@ void TestMemberTable::reads_data()
     QTest::newRow("header with loads")
         << "x (m)\ttranslation (mm)\trotation (rad)\tw (kN/m)\tEI (kN\u00b7m\u00b2)\n0\t0\t0\t20\t30000\n5\t0\t0"
         << "en_US" << Rows{row(0, 0, 0, 2, 20, 30000), row(5000, 0, 0, 3)};
+    QTest::newRow("units with blanks, fields with blanks")
+        << "x (m) w (kN / m) EI (kN m2) translation (mm) rotation (rad)\n0 -10 2e5 0 0\n5 0 0 0 0" << "en_US"
+        << Rows{row(0, 0, 0, 2, -10, 2e5), row(5000, 0, 0, 3)};
     QTest::newRow("EI written plainly") << "x w EI(kNm^2) translation rotation\n0 -10 2e5 0 0\n5 0 0 0 0" << "en_US"
                                         << Rows{row(0, 0, 0, 2, -10, 2e5), row(5000, 0, 0, 3)};
 
