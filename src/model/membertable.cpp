@@ -259,9 +259,9 @@ std::variant<std::vector<Slot>, MemberTableError> readHeader(std::string_view li
             const std::string_view unit = trimmedText(field.substr(open + 1, end == std::string_view::npos
                                                                                   ? std::string_view::npos
                                                                                   : end - open - 1));
-            const std::string key = unitKey(unit);
+            const std::string unitName = unitKey(unit);
             const auto found = std::find_if(ColumnUnits.begin(), ColumnUnits.end(), [&](const ColumnUnit &u) {
-                return u.column == what && u.key == key;
+                return u.column == what && u.key == unitName;
             });
             if (found == ColumnUnits.end() || end == std::string_view::npos)
                 return MemberTableError{MemberTableError::UnknownUnit, lineNumber, column, what, std::string(unit)};
@@ -291,7 +291,7 @@ int positionOf(const std::vector<Slot> &layout, MemberColumn column)
     return 0;
 }
 
-// A row as read, with the texts of its load for a refusal that comes only with the rows
+// A row as read, with the text of its load for a refusal that comes only with the rows
 // after it.
 struct ReadRow
 {
@@ -304,7 +304,7 @@ struct ReadRow
 class TableReader
 {
 public:
-    TableReader(const NumberLocale &locale)
+    explicit TableReader(const NumberLocale &locale)
         : locale(locale)
     {
     }
