@@ -63,14 +63,21 @@ void MemberRead(benchmark::State &state)
     const std::string text = table(int(state.range(0)));
     for (auto _ : state) {
         const auto member = readMember(text);
-        if (!std::holds_alternative<Member>(member))
+        if (!std::holds_alternative<Member>(member)) {
             state.SkipWithError("the table was refused");
+            break;
+        }
         benchmark::DoNotOptimize(member);
     }
+    // What the member keeps, per node: the same at every size.
+    const Member member = std::get<Member>(readMember(text));
+    state.counters["bytes_per_node"] = double(member.elements().capacity() * sizeof(MemberElement)
+                                              + member.nodes().capacity() * sizeof(MemberNode))
+                                       / double(member.nodes().size());
     state.SetComplexityN(state.range(0));
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
-BENCHMARK(MemberRead)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(MemberRead)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void MemberValuesAt(benchmark::State &state)
 {
