@@ -291,7 +291,13 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
     drawn.length = member.length();
     drawn.intervals = intervals;
     drawn.lastSample = int(std::nearbyint(intervals));
-    drawn.columns = member.elements().size() > std::size_t(drawn.lastSample);
+    // More elements than columns, or one narrower than a column, may hide a node or an
+    // extreme between two samples.
+    const double columnWidth = drawn.length / intervals;
+    const std::vector<MemberElement> &elements = member.elements();
+    drawn.columns = elements.size() > std::size_t(drawn.lastSample)
+                    || std::any_of(elements.begin(), elements.end(),
+                                   [&](const MemberElement &e) { return e.beam.Span < columnWidth; });
     if (std::max(std::abs(drawn.left()), std::abs(drawn.right())) > LargestCoordinate)
         return PlotError{PlotError::TooLarge, std::nullopt};
     if (drawn.length < SmallestExtent)

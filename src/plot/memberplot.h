@@ -27,8 +27,9 @@ struct DrawnMember
     double length = 0;    // mm
     double intervals = 1; // sample i lies at first + length * i / intervals
     int lastSample = 0;
-    // More elements than pixel columns: each column drew the least and the largest
-    // deflection it covers instead of one sample.
+    // Elements crowd the columns (more of them than columns, or one narrower than a
+    // column): each column drew the least and the largest deflection it covers instead
+    // of one sample.
     bool columns = false;
     MemberExtreme largest{};
     std::vector<double> inflections; // mm along the member
@@ -45,8 +46,9 @@ struct DrawnMember
 // unloaded element, enough for a loaded one to stay within a millionth of the view's
 // height), the axis, the nodes (hinges hollow), the inflection points, and a red line
 // with a label at the largest deflection. Where more elements share the picture than it
-// has columns, each column draws the least and largest deflection of what it covers, so
-// that no extreme is lost. A refused drawing leaves the canvas as it was.
+// has columns, or any element is narrower than a column, each column draws the least and
+// largest deflection of what it covers, so that no extreme is lost between samples. A
+// refused drawing leaves the canvas as it was.
 [[nodiscard]] std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &member,
                                                               const NumberLocale &locale = {});
 

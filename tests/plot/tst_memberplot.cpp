@@ -19,6 +19,7 @@ private slots:
     void oneElementIsTheElementsPicture_data();
     void oneElementIsTheElementsPicture();
     void crowdedColumnsKeepEveryExtreme();
+    void aNarrowElementKeepsItsExtreme();
     void vectorCurvesAreExact();
     void nodesInflectionsAndTheLargestAreMarked();
     void aRefusedDrawingLeavesThePicture();
@@ -136,6 +137,19 @@ void TestMemberPlot::crowdedColumnsKeepEveryExtreme()
     QCOMPARE(low->y, canvas.toPixel(0, -3).y);
     QCOMPARE(high->y, canvas.toPixel(0, float(hump)).y);
     QCOMPARE(std::get<plot::DrawnMember>(drawn).largest.element, std::size_t(2000));
+}
+
+void TestMemberPlot::aNarrowElementKeepsItsExtreme()
+{
+    // A node 1 mm into a member of 18 m: far narrower than a column, between two samples.
+    const Member m = member("0 0 0\n6 0 0\n6.001 9 0\n6.002 0 0\n18 0 0");
+    Canvas canvas(DesignInner);
+    const auto drawn = plot::drawMember(canvas, m);
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(drawn));
+    QVERIFY(std::get<plot::DrawnMember>(drawn).columns);
+    const DrawOp &line = only(canvas, DrawOp::Polyline, plot::CurveColor);
+    const double peak = canvas.toPixel(0, 9).y;
+    QVERIFY(std::any_of(line.points.begin(), line.points.end(), [&](const PointF &p) { return p.y == peak; }));
 }
 
 void TestMemberPlot::vectorCurvesAreExact()
