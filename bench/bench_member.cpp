@@ -1,0 +1,107 @@
+// Speed of a whole member: a pasted table of many nodes read, drawn and painted as the
+// desktop shows it; read alone up to a million lines, to show the work grows linearly;
+// and the values at one x.
+#include "desktop/canvaspainter.h"
+#include "model/member.h"
+#include "plot/memberplot.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// A continuous beam as an analysis program writes it: nodes every half metre, a wavy
+// shape, every other element under a uniform load, separated by tabs.
+std::string table(int nodes)
+{
+    std::string text = "x (m)\ttranslation (mm)\trotation (rad)\tw (kN/m)\tEI (kN\u00b7m\u00b2)\n";
+    for (int k = 0; k < nodes; ++k) {
+        const double x = 0.5 * k;
+        text += std::to_string(x) + '\t' + std::to_string(3 * std::sin(x / 4)) + '\t'
+                + std::to_string(0.00075 * std::cos(x / 4));
+        if (k % 2 == 0 && k + 1 < nodes)
+            text += "\t20\t30000";
+        text += '\n';
+    }
+    return text;
+}
+
+const QtTextMetrics &metrics()
+{
+    static const QtTextMetrics screen;
+    return screen;
+}
+
+void MemberPastedReadDrawn(benchmark::State &state)
+{
+    const std::string text = table(int(state.range(0)));
+    Canvas canvas(Size{int(state.range(1)), int(state.range(2))}, &metrics());
+    for (auto _ : state) {
+        const auto member = readMember(text);
+        if (!std::holds_alternative<Member>(member)) {
+            state.SkipWithError("the table was refused");
+            break;
+        }
+        if (!std::holds_alternative<plot::DrawnMember>(plot::drawMember(canvas, std::get<Member>(member))))
+            state.SkipWithError("the drawing was refused");
+        benchmark::DoNotOptimize(canvasImage(canvas).constBits());
+    }
+    state.counters["nodes"] = double(state.range(0));
+}
+BENCHMARK(MemberPastedReadDrawn)
+    ->Args({10000, 406, 231})
+    ->Args({10000, 1920, 1080})
+    ->Args({100, 1920, 1080})
+    ->Unit(benchmark::kMillisecond);
+
+void MemberRead(benchmark::State &state)
+{
+    const std::string text = table(int(state.range(0)));
+    for (auto _ : state) {
+        const auto member = readMember(text);
+        if (!std::holds_alternative<Member>(member)) {
+            state.SkipWithError("the table was refused");
+            break;
+        }
+        benchmark::DoNotOptimize(member);
+    }
+    // What the member keeps, per node: the same at every size.
+    const Member member = std::get<Member>(readMember(text));
+    state.counters["bytes_per_node"] = double(member.elements().capacity() * sizeof(MemberElement)
+                                              + member.nodes().capacity() * sizeof(MemberNode))
+                                       / double(member.nodes().size());
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(MemberRead)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void MemberValuesAt(benchmark::State &state)
+{
+    const Member member = std::get<Member>(readMember(table(int(state.range(0)))));
+    double x = member.first();
+    const double step = member.length() / 997.3;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(member.valuesAt(x));
+        x += step;
+        if (x > member.last())
+            x = member.first();
+    }
+}
+BENCHMARK(MemberValuesAt)->Arg(10000)->Arg(1000000)->Unit(benchmark::kNanosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The label needs fonts, so an application object, but never a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "beamvalues.h"
+#include "deflection.h"
+#include "membertable.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// One element of a member: its end values as the element window takes them (Span in
+// millimetres), where it starts along the member, and the uniform load between its nodes
+// with the bending stiffness that turns it into deflection.
+struct MemberElement
+{
+    BeamValues beam;
+    double start = 0;     // mm along the member
+    double load = 0;      // kN/m, positive in the direction of positive deflection
+    double stiffness = 0; // kN·m²
+    bool hinged = false;  // a hinge at its start: its rotation there is its own
+
+    double end() const { return start + beam.Span; }
+    bool loaded() const { return load != 0; }
+    // The fixed-end shape w u²(L − u)² / (24 EI) is this times u²(L − u)², u in mm.
+    double bubble() const;
+};
+
+struct MemberNode
+{
+    double x = 0;           // mm along the member
+    double translation = 0; // mm
+    bool hinge = false;     // two rows of the table, one rotation on each side
+};
+
+// What the member's shape tells about one place along it, x in mm from where the table's
+// x is 0; `element` counts from 0.
+struct MemberPoint
+{
+    double x;
+    double deflection; // mm
+    double rotation;   // rad
+    double curvature;  // 1/mm
+    std::size_t element;
+};
+
+// The deflection of largest magnitude on the whole member: at a node (its translation as
+// typed, in the element that starts there) or where an element's slope is zero, found
+// from the element's shape rather than from samples. Of two of equal size the negative
+// one, of two equal ones the first along the member.
+struct MemberExtreme
+{
+    double x;
+    double deflection;
+    std::size_t element;
+};
+
+// A beam member made of elements end to end, each drawn with its own Hermite cubic from
+// its end values and, where loaded, the exact fixed-end shape of a uniform load added.
+// Memory is linear in the number of nodes; values at x take a binary search.
+class Member
+{
+public:
+    // From the rows readMemberTable() gives: x never decreasing, at least two x's, a
+    // hinge as two rows at one x with one translation, a load only where an element starts.
+    explicit Member(const std::vector<MemberRow> &rows);
+
+    const std::vector<MemberElement> &elements() const { return parts; }
+    const std::vector<MemberNode> &nodes() const { return joints; }
+    double first() const { return parts.front().start; }
+    double last() const { return parts.back().end(); }
+    double length() const { return last() - first(); }
+
+    // The element x lies in: the one that starts there at a node, the last at the end.
+    // Nothing outside the member.
+    std::optional<std::size_t> elementAt(double x) const;
+    std::optional<MemberPoint> valuesAt(double x) const;
+
+    MemberExtreme largestDeflection() const;
+    // Where the curvature changes its sign, inside elements and at nodes other than
+    // hinges, in order along the member.
+    std::vector<double> inflectionPoints() const;
+
+private:
+    std::vector<MemberElement> parts;
+    std::vector<MemberNode> joints;
+};
+
+// One element's shape at u mm from its start, with its load.
+double elementDeflection(const MemberElement &element, double u);
+double elementRotation(const MemberElement &element, double u);
+double elementCurvature(const MemberElement &element, double u);
+// Where the element's slope is zero and changes sign strictly inside it, in order.
+std::vector<double> elementStationaryPoints(const MemberElement &element);
+
+// A table read into a member, or where it was refused.
+[[nodiscard]] std::variant<Member, MemberTableError> readMember(std::string_view text,
+                                                               const NumberLocale &locale = {});

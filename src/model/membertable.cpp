@@ -1,0 +1,477 @@
+#include "membertable.h"
+
+#include "beamvalues.h"
+#include "platform/numberconversion.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The units a header may give each column, as normalised by unitKey(), and the factor to
+// the unit the model computes in. A column's first unit is the one it has without a header.
+struct ColumnUnit
+{
+    MemberColumn column;
+    std::string_view key;
+    double factor;
+};
+
+constexpr std::array<ColumnUnit, 8> ColumnUnits{{
+    {MemberColumn::X, "m", 1000},
+    {MemberColumn::X, "mm", 1},
+    {MemberColumn::Translation, "mm", 1},
+    {MemberColumn::Translation, "m", 1000},
+    {MemberColumn::Rotation, "rad", 1},
+    {MemberColumn::Rotation, "mrad", 0.001},
+    {MemberColumn::Load, "kn/m", 1},
+    {MemberColumn::Stiffness, "knm2", 1},
+}};
+
+// The names a header may give each column, in lower case.
+struct ColumnName
+{
+    MemberColumn column;
+    std::string_view name;
+};
+
+constexpr std::array<ColumnName, 10> ColumnNames{{
+    {MemberColumn::X, "x"},
+    {MemberColumn::Translation, "translation"},
+    {MemberColumn::Translation, "deflection"},
+    {MemberColumn::Translation, "v"},
+    {MemberColumn::Rotation, "rotation"},
+    {MemberColumn::Rotation, "theta"},
+    {MemberColumn::Rotation, "\u03b8"},
+    {MemberColumn::Load, "w"},
+    {MemberColumn::Load, "load"},
+    {MemberColumn::Stiffness, "ei"},
+}};
+
+// What a spreadsheet or another program writes where a number could not be had.
+constexpr std::array<std::string_view, 5> NotFiniteWords{"nan", "inf", "infinity", "\u221e", "#num!"};
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::string lowered(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), lower);
+    return result;
+}
+
+bool isNotFiniteWord(std::string_view field)
+{
+    if (!field.empty() && (field.front() == '-' || field.front() == '+'))
+        field.remove_prefix(1);
+    if (field.starts_with("\u2212"))
+        field.remove_prefix(std::string_view("\u2212").size());
+    if (field.empty() || (field.front() >= '0' && field.front() <= '9') || field.front() == '.')
+        return false;
+    const std::string word = lowered(field);
+    return std::find(NotFiniteWords.begin(), NotFiniteWords.end(), word) != NotFiniteWords.end();
+}
+
+// "kN·m²", "kN*m^2", "kNm2" and "kN m2" alike: lower case, without blanks, multiplication
+// signs and carets, with a superscript two as a plain one.
+std::string unitKey(std::string_view unit)
+{
+    std::string key;
+    for (std::size_t k = 0; k < unit.size(); ++k) {
+        const std::string_view rest = unit.substr(k);
+        if (rest.starts_with("\u00b7") || rest.starts_with("\u00b2")) {
+            if (rest.starts_with("\u00b2"))
+                key += '2';
+            ++k;
+        } else if (rest.starts_with("\u22c5")) {
+            k += 2;
+        } else if (unit[k] != ' ' && unit[k] != '*' && unit[k] != '.' && unit[k] != '^') {
+            key += lower(unit[k]);
+        }
+    }
+    return key;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// The field without blanks around it: ASCII ones here, the Unicode spaces a pasted number
+// may carry as the fields trim them.
+std::string_view trimmedField(std::string_view field)
+{
+    while (!field.empty() && isBlank(field.front()))
+        field.remove_prefix(1);
+    while (!field.empty() && isBlank(field.back()))
+        field.remove_suffix(1);
+    if (!field.empty() && (static_cast<unsigned char>(field.front()) >= 0x80
+                           || static_cast<unsigned char>(field.back()) >= 0x80))
+        return trimmedText(field);
+    return field;
+}
+
+// Digits with a point, a minus and an exponent, as most tables write their numbers: read
+// directly, to the same double the fields' reading gives, where no point can group
+// thousands. Everything else is read as the fields read it.
+std::optional<double> plainNumber(std::string_view field, const NumberLocale &locale)
+{
+    bool point = false;
+    for (const char c : field) {
+        if (c == '.')
+            point = true;
+        else if (!((c >= '0' && c <= '9') || c == '-' || c == 'e' || c == 'E'))
+            return std::nullopt;
+    }
+    if (point && locale.groupSeparator == ".")
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error != std::errc{} || end != field.data() + field.size())
+        return std::nullopt;
+    return value;
+}
+
+// The fields of one line, trimmed. The separator is the first of a tab, a semicolon and a
+// comma (where the decimal separator is a point) that the line holds, else runs of
+// blanks. Empty fields at the end (a spreadsheet's empty cells) are dropped. Returns the
+// separator, 0 for blanks.
+char splitFields(std::string_view line, const NumberLocale &locale, std::vector<std::string_view> &fields)
+{
+    fields.clear();
+    char separator = 0;
+    if (line.find('\t') != std::string_view::npos)
+        separator = '\t';
+    else if (line.find(';') != std::string_view::npos)
+        separator = ';';
+    else if (locale.decimalPoint == "." && line.find(',') != std::string_view::npos)
+        separator = ',';
+
+    if (separator) {
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t end = line.find(separator, start);
+            fields.push_back(trimmedField(line.substr(start, end == std::string_view::npos ? end : end - start)));
+            if (end == std::string_view::npos)
+                break;
+            start = end + 1;
+        }
+        while (!fields.empty() && fields.back().empty())
+            fields.pop_back();
+        return separator;
+    }
+    std::size_t k = 0;
+    while (k < line.size()) {
+        while (k < line.size() && isBlank(line[k]))
+            ++k;
+        const std::size_t start = k;
+        while (k < line.size() && !isBlank(line[k]))
+            ++k;
+        if (k > start)
+            fields.push_back(line.substr(start, k - start));
+    }
+    return 0;
+}
+
+bool startsWithLetter(std::string_view field)
+{
+    return !field.empty() && ((field[0] >= 'a' && field[0] <= 'z') || (field[0] >= 'A' && field[0] <= 'Z'));
+}
+
+// Where each field of a row goes, and the factor to the model's unit.
+struct Slot
+{
+    MemberColumn column;
+    double factor;
+};
+
+double defaultFactor(MemberColumn column)
+{
+    return std::find_if(ColumnUnits.begin(), ColumnUnits.end(), [&](const ColumnUnit &u) {
+               return u.column == column;
+           })->factor;
+}
+
+std::vector<Slot> defaultLayout()
+{
+    std::vector<Slot> layout;
+    for (const MemberColumnInfo &info : MemberColumns)
+        layout.push_back(Slot{info.column, defaultFactor(info.column)});
+    return layout;
+}
+
+// Whether a header's field opened a unit it has not closed yet: "EI (kN" of "EI (kN m2)".
+bool unitOpen(std::string_view field)
+{
+    const std::size_t open = field.find_first_of("([");
+    return open != std::string_view::npos && field.find(field[open] == '(' ? ')' : ']', open) == std::string_view::npos;
+}
+
+// Where blanks separate a header's fields, a unit after a blank joined to the name before
+// it: "x (m)" and "EI (kN m2)".
+std::vector<std::string_view> headerFields(std::string_view line, const std::vector<std::string_view> &fields,
+                                           char separator)
+{
+    if (separator)
+        return fields;
+    std::vector<std::string_view> joined;
+    for (const std::string_view field : fields) {
+        if (!joined.empty() && (field.starts_with('(') || field.starts_with('[') || unitOpen(joined.back()))) {
+            const char *begin = joined.back().data();
+            joined.back() = line.substr(std::size_t(begin - line.data()),
+                                        std::size_t(field.data() + field.size() - begin));
+        } else {
+            joined.push_back(field);
+        }
+    }
+    return joined;
+}
+
+std::variant<std::vector<Slot>, MemberTableError> readHeader(std::string_view line,
+                                                             const std::vector<std::string_view> &fields,
+                                                             char separator, std::size_t lineNumber)
+{
+    std::vector<Slot> layout;
+    const std::vector<std::string_view> names = headerFields(line, fields, separator);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const int column = int(k) + 1;
+        const std::string_view field = names[k];
+        const std::size_t open = field.find_first_of("([");
+        const std::string_view name = trimmedText(field.substr(0, open));
+        const std::string key = lowered(name);
+        const auto known = std::find_if(ColumnNames.begin(), ColumnNames.end(),
+                                        [&](const ColumnName &n) { return n.name == key; });
+        if (known == ColumnNames.end())
+            return MemberTableError{MemberTableError::UnknownColumn, lineNumber, column, MemberColumn::X,
+                                    std::string(name)};
+        const MemberColumn what = known->column;
+        if (std::any_of(layout.begin(), layout.end(), [&](const Slot &s) { return s.column == what; }))
+            return MemberTableError{MemberTableError::RepeatedColumn, lineNumber, column, what, std::string(name)};
+        double factor = defaultFactor(what);
+        if (open != std::string_view::npos) {
+            const char close = field[open] == '(' ? ')' : ']';
+            const std::size_t end = field.find(close, open);
+            const std::string_view unit = trimmedText(field.substr(open + 1, end == std::string_view::npos
+                                                                                  ? std::string_view::npos
+                                                                                  : end - open - 1));
+            const std::string unitName = unitKey(unit);
+            const auto found = std::find_if(ColumnUnits.begin(), ColumnUnits.end(), [&](const ColumnUnit &u) {
+                return u.column == what && u.key == unitName;
+            });
+            if (found == ColumnUnits.end() || end == std::string_view::npos)
+                return MemberTableError{MemberTableError::UnknownUnit, lineNumber, column, what, std::string(unit)};
+            factor = found->factor;
+        }
+        layout.push_back(Slot{what, factor});
+    }
+    const auto has = [&](MemberColumn c) {
+        return std::any_of(layout.begin(), layout.end(), [&](const Slot &s) { return s.column == c; });
+    };
+    for (const MemberColumnInfo &info : MemberColumns) {
+        // A load needs its stiffness and the other way round.
+        const bool needed = !info.optional
+                            || (info.column == MemberColumn::Load && has(MemberColumn::Stiffness))
+                            || (info.column == MemberColumn::Stiffness && has(MemberColumn::Load));
+        if (needed && !has(info.column))
+            return MemberTableError{MemberTableError::MissingColumn, lineNumber, 0, info.column, {}};
+    }
+    return layout;
+}
+
+int positionOf(const std::vector<Slot> &layout, MemberColumn column)
+{
+    for (std::size_t k = 0; k < layout.size(); ++k)
+        if (layout[k].column == column)
+            return int(k) + 1;
+    return 0;
+}
+
+// A row as read, with the text of its load for a refusal that comes only with the rows
+// after it.
+struct ReadRow
+{
+    MemberRow row;
+    bool hasLoad = false;
+    bool hasStiffness = false;
+    std::string_view loadText;
+};
+
+class TableReader
+{
+public:
+    explicit TableReader(const NumberLocale &locale)
+        : locale(locale)
+    {
+    }
+
+    std::optional<MemberTableError> readRow(const std::vector<std::string_view> &fields, std::size_t lineNumber,
+                                            const std::vector<Slot> &layout, ReadRow &read) const
+    {
+        read = ReadRow{};
+        read.row.line = lineNumber;
+        if (fields.size() > layout.size())
+            return MemberTableError{MemberTableError::TooLong, lineNumber, int(layout.size()) + 1, MemberColumn::X,
+                                    std::string(fields[layout.size()])};
+        for (std::size_t k = 0; k < layout.size(); ++k) {
+            const MemberColumn what = layout[k].column;
+            const bool optional = columnInfo(what).optional;
+            const int column = int(k) + 1;
+            if (k >= fields.size() || (optional && fields[k].empty())) {
+                if (!optional)
+                    return MemberTableError{MemberTableError::TooShort, lineNumber, column, what, {}};
+                continue;
+            }
+            const auto value = number(fields[k], layout[k].factor);
+            if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&value))
+                return MemberTableError{MemberTableError::Number, lineNumber, column, what, std::string(fields[k]),
+                                        *reason};
+            store(read, what, std::get<double>(value));
+            if (what == MemberColumn::Load)
+                read.loadText = fields[k];
+        }
+        if (read.hasLoad && read.row.load != 0) {
+            const int stiffness = positionOf(layout, MemberColumn::Stiffness);
+            if (!read.hasStiffness)
+                return MemberTableError{MemberTableError::TooShort, lineNumber, stiffness, MemberColumn::Stiffness};
+            if (!(read.row.stiffness > 0))
+                return MemberTableError{MemberTableError::NoStiffness, lineNumber, stiffness, MemberColumn::Stiffness,
+                                        std::string(fields[std::size_t(stiffness - 1)])};
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::variant<double, BeamError::Reason> number(std::string_view field, double factor) const
+    {
+        double value = 0;
+        if (const std::optional<double> plain = plainNumber(field, locale)) {
+            value = *plain * factor;
+        } else {
+            if (isNotFiniteWord(field))
+                return BeamError::NotFinite;
+            const auto read = readNumber(field, locale);
+            if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&read))
+                return *reason;
+            value = std::get<double>(read) * factor;
+        }
+        if (!std::isfinite(value))
+            return BeamError::NotFinite;
+        return value;
+    }
+
+    static void store(ReadRow &read, MemberColumn what, double value)
+    {
+        switch (what) {
+        case MemberColumn::X:
+            read.row.x = value;
+            break;
+        case MemberColumn::Translation:
+            read.row.translation = value;
+            break;
+        case MemberColumn::Rotation:
+            read.row.rotation = value;
+            break;
+        case MemberColumn::Load:
+            read.row.load = value;
+            read.hasLoad = true;
+            break;
+        case MemberColumn::Stiffness:
+            read.row.stiffness = value;
+            read.hasStiffness = true;
+            break;
+        }
+    }
+
+    const NumberLocale &locale;
+};
+
+MemberTableError loadWithoutElement(const ReadRow &read, const std::vector<Slot> &layout)
+{
+    return MemberTableError{MemberTableError::LoadWithoutElement, read.row.line,
+                            positionOf(layout, MemberColumn::Load), MemberColumn::Load, std::string(read.loadText)};
+}
+
+} // namespace
+
+std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::string_view text,
+                                                                     const NumberLocale &locale)
+{
+    if (text.starts_with("\xef\xbb\xbf"))
+        text.remove_prefix(3);
+    const TableReader reader(locale);
+    std::vector<MemberRow> rows;
+    // One row a line at most: room for all at once rather than copies as they come.
+    rows.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::vector<Slot> layout;
+    std::vector<std::string_view> fields;
+    ReadRow read;
+    ReadRow last;
+    std::size_t lineNumber = 0;
+    std::size_t distinct = 0;
+    bool firstLine = true;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        const char separator = splitFields(line, locale, fields);
+        if (fields.empty())
+            continue;
+
+        if (firstLine) {
+            firstLine = false;
+            if (startsWithLetter(fields.front()) && !isNotFiniteWord(fields.front())) {
+                auto header = readHeader(line, fields, separator, lineNumber);
+                if (const MemberTableError *error = std::get_if<MemberTableError>(&header))
+                    return *error;
+                layout = std::move(std::get<std::vector<Slot>>(header));
+                continue;
+            }
+            layout = defaultLayout();
+        }
+
+        if (std::optional<MemberTableError> error = reader.readRow(fields, lineNumber, layout, read))
+            return *error;
+        const MemberRow &row = read.row;
+        if (!rows.empty()) {
+            const MemberRow &previous = rows.back();
+            const int xColumn = positionOf(layout, MemberColumn::X);
+            const auto fieldAt = [&](MemberColumn c) { return std::string(fields[std::size_t(positionOf(layout, c) - 1)]); };
+            if (row.x < previous.x)
+                return MemberTableError{MemberTableError::XDecreasing, lineNumber, xColumn, MemberColumn::X,
+                                        fieldAt(MemberColumn::X)};
+            if (row.x == previous.x) {
+                if (rows.size() >= 2 && rows[rows.size() - 2].x == row.x)
+                    return MemberTableError{MemberTableError::ThirdRowAtX, lineNumber, xColumn, MemberColumn::X,
+                                            fieldAt(MemberColumn::X)};
+                if (row.translation != previous.translation)
+                    return MemberTableError{MemberTableError::HingeGap, lineNumber,
+                                            positionOf(layout, MemberColumn::Translation), MemberColumn::Translation,
+                                            fieldAt(MemberColumn::Translation)};
+                if (previous.load != 0)
+                    return loadWithoutElement(last, layout);
+            } else {
+                ++distinct;
+            }
+        } else {
+            ++distinct;
+        }
+        rows.push_back(row);
+        last = read;
+    }
+    if (distinct < 2)
+        return MemberTableError{MemberTableError::TooFewNodes, rows.empty() ? 0 : rows.back().line, 0,
+                                MemberColumn::X};
+    if (rows.back().load != 0)
+        return loadWithoutElement(last, layout);
+    return rows;
+}

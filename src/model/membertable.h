@@ -1,0 +1,93 @@
+#pragma once
+
+#include "beamerror.h"
+#include "platform/numberlocale.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The columns of a member table, in the order they are read when no header names them.
+enum class MemberColumn { X, Translation, Rotation, Load, Stiffness };
+
+// Everything the program knows about one column: what a user calls it in a header and in
+// messages, the names a header may give it, and the unit a number is in without a header.
+struct MemberColumnInfo
+{
+    MemberColumn column;
+    const char *caption;   // in messages: "column 2 (translation)"
+    const char *unit;      // of a number without a header
+    const char *unitNames; // the units a header may give, for messages
+    bool optional;
+};
+
+inline constexpr std::array<MemberColumnInfo, 5> MemberColumns{{
+    {MemberColumn::X, "x", "m", "m or mm", false},
+    {MemberColumn::Translation, "translation", "mm", "mm or m", false},
+    {MemberColumn::Rotation, "rotation", "rad", "rad or mrad", false},
+    {MemberColumn::Load, "w", "kN/m", "kN/m", true},
+    {MemberColumn::Stiffness, "EI", "kN\u00b7m\u00b2", "kN\u00b7m\u00b2", true},
+}};
+
+constexpr const MemberColumnInfo &columnInfo(MemberColumn column)
+{
+    return MemberColumns[std::size_t(column)];
+}
+
+// One node's row, in the units the element model computes in: x and the translation in
+// millimetres, the rotation in radians; the load (kN/m) and bending stiffness (kN·m²) of
+// the element that starts at the node, 0 where none was given.
+struct MemberRow
+{
+    double x = 0;
+    double translation = 0;
+    double rotation = 0;
+    double load = 0;
+    double stiffness = 0;
+    std::size_t line = 0; // where it was typed, from 1
+
+    bool operator==(const MemberRow &) const = default;
+};
+
+// Why a table was refused, and where: the line (from 1) and the column (from 1, as the
+// user counts the fields of that line; 0 where the whole line or table is meant).
+struct MemberTableError
+{
+    enum Reason {
+        TooFewNodes,        // fewer than two nodes, or all at one x
+        UnknownColumn,      // a header names a column the table does not have
+        UnknownUnit,        // a header gives a unit the column cannot be converted from
+        RepeatedColumn,     // a header names a column twice
+        MissingColumn,      // a header leaves out a column the table needs
+        TooShort,           // fewer fields than the columns the row needs
+        TooLong,            // more fields than the table has columns
+        Number,             // a field that is not a usable number: see `number`
+        XDecreasing,        // x smaller than the row above
+        ThirdRowAtX,        // a hinge is two rows at one x, not more
+        HingeGap,           // the two rows of a hinge with different translations
+        NoStiffness,        // a load without a positive bending stiffness
+        LoadWithoutElement, // a load on a row where no element starts
+    };
+
+    Reason reason;
+    std::size_t line = 0;
+    int column = 0;
+    MemberColumn what = MemberColumn::X;
+    std::string text{}; // the field as typed, or the header's name or unit
+    BeamError::Reason number = BeamError::NotANumber;
+
+    bool operator==(const MemberTableError &) const = default;
+};
+
+// Reads a member table: one node per line, its fields separated by tabs (a spreadsheet's
+// paste), semicolons, commas where the locale's decimal separator is a point, or blanks;
+// each number as the element's fields read theirs. An optional first line names the
+// columns in any order, with units in parentheses. Blank lines are skipped. The rows
+// come back in order, checked: x never decreasing, at most two rows at one x (a hinge,
+// with one translation), a load only with a positive stiffness and where an element
+// starts. Linear in the length of the text.
+[[nodiscard]] std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::string_view text,
+                                                                                   const NumberLocale &locale = {});

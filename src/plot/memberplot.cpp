@@ -1,0 +1,360 @@
+#include "memberplot.h"
+
+#include "deflectionplot.h"
+#include "pixelpen.h"
+#include "platform/numberformat.h"
+#include "unitformat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace plot {
+namespace {
+
+// The view as the element's picture has it: a tenth of the length free on either side,
+// 1.1 times the deflections, a tenth of the other side where all are of one sign, and
+// the label a twentieth of the length beyond the red line.
+constexpr double HorizontalMargin = 0.1;
+constexpr double VerticalStretch = 1.1;
+constexpr double OppositeSideShare = 0.1;
+constexpr double FlatHalfHeight = 1.0;
+constexpr double LabelOffset = 1.0 / 20;
+constexpr double LargestCoordinate = 1.0e30;
+constexpr double SmallestExtent = 1.0e-30;
+
+constexpr int NodeSize = 5;
+constexpr int HingeHoleSize = 3;
+constexpr int InflectionSize = 5;
+
+// A loaded element's Bezier segments stay within this share of the view's height of the
+// true shape: half the millionth a vector drawing is held to, for the rounding on top.
+constexpr double BezierShare = 0.5e-6;
+// However heavy the load against the view, an element gets no more segments than this.
+constexpr int MostSegments = 4096;
+constexpr int MetreDecimals = 3;
+
+struct Curve
+{
+    std::vector<PointF> points;
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+
+    void add(double x, double d)
+    {
+        points.push_back(PointF{x, d});
+        low = std::min(low, d);
+        high = std::max(high, d);
+    }
+};
+
+// The deflection at each sample's abscissa, walking the elements along with the samples.
+std::vector<double> samplesOf(const Member &member, const DrawnMember &drawn)
+{
+    const std::vector<MemberElement> &elements = member.elements();
+    std::vector<double> samples(std::size_t(drawn.lastSample) + 1);
+    std::size_t e = 0;
+    for (int i = 0; i <= drawn.lastSample; ++i) {
+        const double x = drawn.abscissa(i);
+        while (e + 1 < elements.size() && x >= elements[e + 1].start)
+            ++e;
+        samples[std::size_t(i)] = elementDeflection(elements[e], x - elements[e].start);
+    }
+    return samples;
+}
+
+Curve sampledCurve(const std::vector<double> &samples, const DrawnMember &drawn)
+{
+    Curve curve;
+    curve.points.reserve(samples.size());
+    for (int i = 0; i <= drawn.lastSample; ++i)
+        curve.add(drawn.abscissa(i), samples[std::size_t(i)]);
+    return curve;
+}
+
+// Each interval between two samples drawn as the least and the largest deflection in it:
+// at its ends, at the nodes and at the elements' own extremes inside it.
+Curve columnCurve(const Member &member, const std::vector<double> &samples, const DrawnMember &drawn)
+{
+    const std::size_t count = std::size_t(drawn.lastSample);
+    struct Column
+    {
+        double low, lowX, high, highX;
+    };
+    std::vector<Column> columns(count);
+    for (std::size_t c = 0; c < count; ++c) {
+        const double a = samples[c], b = samples[c + 1];
+        const double xa = drawn.abscissa(int(c)), xb = drawn.abscissa(int(c + 1));
+        columns[c] = a <= b ? Column{a, xa, b, xb} : Column{b, xb, a, xa};
+    }
+    const auto consider = [&](double x, double d) {
+        const double at = std::floor((x - drawn.first) / drawn.length * drawn.intervals);
+        Column &column = columns[std::size_t(std::clamp(at, 0.0, double(count) - 1))];
+        if (d < column.low)
+            column = Column{d, x, column.high, column.highX};
+        if (d > column.high)
+            column = Column{column.low, column.lowX, d, x};
+    };
+    for (const MemberElement &element : member.elements()) {
+        consider(element.start, elementDeflection(element, 0));
+        for (const double u : elementStationaryPoints(element))
+            consider(element.start + u, elementDeflection(element, u));
+    }
+    const MemberElement &last = member.elements().back();
+    consider(last.end(), elementDeflection(last, last.beam.Span));
+
+    Curve curve;
+    curve.points.reserve(3 * count + 1);
+    for (std::size_t c = 0; c < count; ++c) {
+        curve.add(drawn.abscissa(int(c)), samples[c]);
+        const double middle = (drawn.abscissa(int(c)) + drawn.abscissa(int(c + 1))) / 2;
+        const Column &column = columns[c];
+        if (column.lowX <= column.highX) {
+            curve.add(middle, column.low);
+            curve.add(middle, column.high);
+        } else {
+            curve.add(middle, column.high);
+            curve.add(middle, column.low);
+        }
+    }
+    curve.add(drawn.abscissa(int(count)), samples[count]);
+    return curve;
+}
+
+// A loaded element's deflection as a quartic in its own coordinate s = u / L: the end
+// values times the Hermite shape functions, plus K s²(1 − s)² with K = bubble L⁴.
+struct Quartic
+{
+    double c0, c1, c2, c3, c4;
+
+    explicit Quartic(const MemberElement &element)
+    {
+        const BeamValues &b = element.beam;
+        const double span = b.Span;
+        const double k = element.bubble() * std::pow(span, 4);
+        c0 = b.Def_i;
+        c1 = span * b.Rot_i;
+        c2 = 3 * (b.Def_j - b.Def_i) - span * (2 * b.Rot_i + b.Rot_j) + k;
+        c3 = 2 * (b.Def_i - b.Def_j) + span * (b.Rot_i + b.Rot_j) - 2 * k;
+        c4 = k;
+    }
+    double operator()(double s) const { return (((c4 * s + c3) * s + c2) * s + c1) * s + c0; }
+    double slope(double s) const { return ((4 * c4 * s + 3 * c3) * s + 2 * c2) * s + c1; }
+};
+
+// Cubic segments of a loaded element, each the cubic with the shape's value and slope at
+// its ends: exact for the element's cubic, off the load's quartic by at most
+// bubble h⁴ / 16 on a segment h long.
+int segmentsOf(const MemberElement &element, double tolerance)
+{
+    if (!element.loaded())
+        return 1;
+    const double perLength = std::pow(std::abs(element.bubble()) / (16 * tolerance), 0.25);
+    const double wanted = std::ceil(element.beam.Span * perLength);
+    return std::isfinite(wanted) ? int(std::clamp(wanted, 1.0, double(MostSegments))) : MostSegments;
+}
+
+void addLoadedSegments(std::vector<PointF> &points, const MemberElement &element, int segments)
+{
+    const double span = element.beam.Span;
+    const Quartic shape(element);
+    for (int k = 0; k < segments; ++k) {
+        const double a = double(k) / segments;
+        const double b = double(k + 1) / segments;
+        const double third = (b - a) / 3;
+        points.push_back(PointF{element.start + span * (a + third), shape(a) + shape.slope(a) * third});
+        points.push_back(PointF{element.start + span * (b - third), shape(b) - shape.slope(b) * third});
+        points.push_back(PointF{k + 1 == segments ? element.end() : element.start + span * b,
+                                k + 1 == segments ? element.beam.Def_j : shape(b)});
+    }
+}
+
+// Moves the label's top-left corner so that the whole text lies inside the canvas: to the
+// other side of the red line, then just inside the edge.
+void printLabel(Canvas &canvas, const std::string &label, double lineX)
+{
+    const SizeF size = canvas.textSize(label);
+    const double width = std::ceil(size.width);
+    const double height = std::ceil(size.height);
+    const PointF at = canvas.toPixel(canvas.CurrentX, canvas.CurrentY);
+    const double line = canvas.toPixel(float(lineX), 0).x;
+    const double canvasWidth = canvas.size().width;
+    const auto fits = [&](double left) { return left >= 0 && std::floor(left) + width <= canvasWidth; };
+    double left = at.x;
+    if (!fits(left))
+        left = line - (at.x - line) - width;
+    if (!fits(left))
+        left = std::clamp(std::floor(left), 0.0, std::max(0.0, canvasWidth - width));
+    double top = at.y;
+    if (top < 0 || std::floor(top) + height > canvas.size().height)
+        top = std::clamp(std::floor(top), 0.0, std::max(0.0, canvas.size().height - height));
+    if (left != at.x || top != at.y)
+        penToPixel(canvas, left, top);
+    canvas.ForeColor = TextColor;
+    canvas.Print(label);
+}
+
+// One mark per pixel column: where nodes or inflection points crowd, one stands for all
+// in its column.
+template<typename Draw>
+void markOncePerColumn(Canvas &canvas, double x, double y, double &lastColumn, const Draw &draw)
+{
+    const double column = std::floor(canvas.toPixel(float(x), float(y)).x);
+    if (column == lastColumn)
+        return;
+    lastColumn = column;
+    draw();
+}
+
+void drawNodes(Canvas &canvas, const Member &member)
+{
+    double lastColumn = -std::numeric_limits<double>::infinity();
+    for (const MemberNode &node : member.nodes()) {
+        markOncePerColumn(canvas, node.x, node.translation, lastColumn, [&] {
+            canvas.ForeColor = NodeColor;
+            canvas.DrawWidth = NodeSize;
+            canvas.PSet(float(node.x), float(node.translation));
+            if (node.hinge) {
+                canvas.ForeColor = Canvas::BackColor;
+                canvas.DrawWidth = HingeHoleSize;
+                canvas.PSet(float(node.x), float(node.translation));
+            }
+        });
+    }
+}
+
+void drawInflections(Canvas &canvas, const Member &member, const std::vector<double> &inflections)
+{
+    double lastColumn = -std::numeric_limits<double>::infinity();
+    canvas.ForeColor = InflectionColor;
+    canvas.DrawWidth = InflectionSize;
+    for (const double x : inflections) {
+        const double d = member.valuesAt(x)->deflection;
+        markOncePerColumn(canvas, x, d, lastColumn, [&] { canvas.PSet(float(x), float(d)); });
+    }
+}
+
+} // namespace
+
+std::string memberLabelText(const MemberExtreme &extreme, double first, const NumberLocale &locale)
+{
+    return LabelPrefix + millimetresText(extreme.deflection, locale) + " mm @ "
+           + formatDecimal((extreme.x - first) / MillimetresPerMetre, MetreDecimals, locale) + " m";
+}
+
+double DrawnMember::left() const
+{
+    return first - HorizontalMargin * length;
+}
+
+double DrawnMember::right() const
+{
+    return first + (1 + HorizontalMargin) * length;
+}
+
+std::vector<PointF> memberBezier(const Member &member, double tolerance)
+{
+    const std::vector<MemberElement> &elements = member.elements();
+    std::vector<int> segments(elements.size());
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < elements.size(); ++k)
+        count += std::size_t(segments[k] = segmentsOf(elements[k], tolerance));
+    std::vector<PointF> points;
+    points.reserve(3 * count + 1);
+    points.push_back(PointF{member.first(), elements.front().beam.Def_i});
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const MemberElement &element = elements[k];
+        if (element.loaded()) {
+            addLoadedSegments(points, element, segments[k]);
+            continue;
+        }
+        // As the element's picture draws its cubic.
+        const std::array<double, 4> heights = bezierHeights(element.beam);
+        const double span = element.beam.Span;
+        points.push_back(PointF{element.start + span / 3, heights[1]});
+        points.push_back(PointF{element.start + 2 * span / 3, heights[2]});
+        points.push_back(PointF{element.start + span, heights[3]});
+    }
+    return points;
+}
+
+std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &member, const NumberLocale &locale)
+{
+    canvas.ScaleMode = Canvas::PixelScaleMode;
+    const double intervals = canvas.ScaleWidth() - 1;
+    if (!(intervals >= 1))
+        return PlotError{PlotError::CanvasTooSmall, std::nullopt};
+
+    DrawnMember drawn;
+    drawn.canvasSize = canvas.size();
+    drawn.first = member.first();
+    drawn.length = member.length();
+    drawn.intervals = intervals;
+    drawn.lastSample = int(std::nearbyint(intervals));
+    // More elements than columns, or one narrower than a column, may hide a node or an
+    // extreme between two samples.
+    const double columnWidth = drawn.length / intervals;
+    const std::vector<MemberElement> &elements = member.elements();
+    drawn.columns = elements.size() > std::size_t(drawn.lastSample)
+                    || std::any_of(elements.begin(), elements.end(),
+                                   [&](const MemberElement &e) { return e.beam.Span < columnWidth; });
+    if (std::max(std::abs(drawn.left()), std::abs(drawn.right())) > LargestCoordinate)
+        return PlotError{PlotError::TooLarge, std::nullopt};
+    if (drawn.length < SmallestExtent)
+        return PlotError{PlotError::TooSmall, std::nullopt};
+
+    const std::vector<double> samples = samplesOf(member, drawn);
+    const Curve curve = drawn.columns ? columnCurve(member, samples, drawn) : sampledCurve(samples, drawn);
+    drawn.largest = member.largestDeflection();
+    if (!std::isfinite(curve.low) || !std::isfinite(curve.high) || !std::isfinite(drawn.largest.deflection))
+        return PlotError{PlotError::Overflow, std::nullopt};
+
+    double low = curve.low;
+    double high = curve.high;
+    if (low >= 0)
+        low = -OppositeSideShare * high;
+    if (high <= 0)
+        high = -OppositeSideShare * low;
+    if (low == high) {
+        low = -FlatHalfHeight;
+        high = FlatHalfHeight;
+    }
+    double top = VerticalStretch * low;
+    double bottom = VerticalStretch * high;
+    // The exact extreme, which may lie between samples, stays in sight.
+    top = std::min(top, drawn.largest.deflection);
+    bottom = std::max(bottom, drawn.largest.deflection);
+    if (std::max(std::abs(top), std::abs(bottom)) > LargestCoordinate)
+        return PlotError{PlotError::TooLarge, std::nullopt};
+    if (bottom - top < SmallestExtent)
+        return PlotError{PlotError::TooSmall, std::nullopt};
+    drawn.inflections = member.inflectionPoints();
+
+    canvas.Zoom = 1;
+    canvas.Cls();
+    canvas.Scale(drawn.left(), top, drawn.right(), bottom);
+    drawn.mapping = canvas.mapping();
+
+    canvas.DrawWidth = 1;
+    canvas.ForeColor = CurveColor;
+    canvas.ScreenOnly = true;
+    canvas.polyline(curve.points, CurveColor, Dash::Solid);
+    canvas.ScreenOnly = false;
+    canvas.bezier(memberBezier(member, BezierShare * (bottom - top)), CurveColor, Dash::Solid);
+
+    canvas.DrawWidth = AxisWidth;
+    canvas.Line(float(member.first()), 0, float(member.last()), 0, AxisColor);
+    drawNodes(canvas, member);
+    drawInflections(canvas, member, drawn.inflections);
+
+    const MemberExtreme &largest = drawn.largest;
+    canvas.DrawWidth = 1;
+    canvas.Line(float(largest.x), 0, float(largest.x), float(largest.deflection), MarkerColor);
+    canvas.CurrentX = float(largest.x + drawn.length * LabelOffset);
+    canvas.CurrentY = float(largest.deflection / 2);
+    drawn.label = memberLabelText(largest, drawn.first, locale);
+    printLabel(canvas, drawn.label, largest.x);
+    return drawn;
+}
+
+} // namespace plot

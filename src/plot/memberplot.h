@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/member.h"
+#include "platform/canvas.h"
+#include "platform/numberlocale.h"
+#include "ploterror.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace plot {
+
+constexpr Rgb NodeColor = rgb(0, 0, 0);
+constexpr Rgb InflectionColor = rgb(0, 158, 115);
+
+// "Max Def 47.04 mm @ 4.894 m": the member's largest deflection and where it is, in metres
+// from the first node.
+std::string memberLabelText(const MemberExtreme &extreme, double first, const NumberLocale &locale = {});
+
+// What a drawn member shows, enough to read values off the picture afterwards.
+struct DrawnMember
+{
+    Size canvasSize;
+    CanvasMapping mapping;
+    double first = 0;     // mm, where the member starts
+    double length = 0;    // mm
+    double intervals = 1; // sample i lies at first + length * i / intervals
+    int lastSample = 0;
+    // Elements crowd the columns (more of them than columns, or one narrower than a
+    // column): each column drew the least and the largest deflection it covers instead
+    // of one sample.
+    bool columns = false;
+    MemberExtreme largest{};
+    std::vector<double> inflections; // mm along the member
+    std::string label;
+
+    double abscissa(int sample) const { return first + (length * sample) / intervals; }
+    double left() const;
+    double right() const;
+};
+
+// The whole member on one scale, as the element's picture is drawn: the view a tenth of
+// the length wider on either side, positive deflection downward, the curve sampled once
+// per pixel column for the screen and exact for vector drawings (one Bezier segment per
+// unloaded element, enough for a loaded one to stay within a millionth of the view's
+// height), the axis, the nodes (hinges hollow), the inflection points, and a red line
+// with a label at the largest deflection. Where more elements share the picture than it
+// has columns, or any element is narrower than a column, each column draws the least and
+// largest deflection of what it covers, so that no extreme is lost between samples. A
+// refused drawing leaves the canvas as it was.
+[[nodiscard]] std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &member,
+                                                              const NumberLocale &locale = {});
+
+// The exact form of the member for vector drawings, in user coordinates: a start, then two
+// control points and an end per segment; one segment per unloaded element, and for a
+// loaded one as many as keep it within `tolerance` (mm) of the true shape.
+std::vector<PointF> memberBezier(const Member &member, double tolerance);
+
+} // namespace plot

@@ -1,0 +1,105 @@
+#include "membertexts.h"
+
+#include "platform/numberformat.h"
+#include "refusalmessage.h"
+
+namespace {
+
+constexpr int MillimetreDecimals = 2;
+constexpr int MetreDecimals = 3;
+constexpr double MillimetresPerMetre = 1000;
+
+std::string place(const MemberTableError &error)
+{
+    if (error.line == 0 || error.reason == MemberTableError::TooFewNodes)
+        return {};
+    std::string where = "Line " + std::to_string(error.line);
+    if (error.column > 0) {
+        where += ", column " + std::to_string(error.column);
+        if (error.reason != MemberTableError::TooLong && error.reason != MemberTableError::UnknownColumn)
+            where += std::string(" (") + columnInfo(error.what).caption + ")";
+    }
+    return where + ": ";
+}
+
+std::string columnList()
+{
+    std::string list;
+    for (std::size_t k = 0; k < MemberColumns.size(); ++k) {
+        list += MemberColumns[k].caption;
+        list += k + 2 < MemberColumns.size() ? ", " : k + 2 == MemberColumns.size() ? " and " : "";
+    }
+    return list;
+}
+
+std::string numberSentence(const MemberTableError &error, const NumberLocale &locale)
+{
+    const std::string what = quoted(error.text);
+    switch (error.number) {
+    case BeamError::Empty:
+        return "the field is empty; enter a number.";
+    case BeamError::NotFinite:
+        return what + " is not a finite number; enter the value itself.";
+    case BeamError::UnitTyped:
+        return what + " is not a number; enter the number alone, in " + columnInfo(error.what).unit
+               + ", or name the unit in a header line.";
+    default:
+        return what + ' ' + notANumberAdvice(error.number, error.text, locale);
+    }
+}
+
+std::string sentence(const MemberTableError &error, const NumberLocale &locale)
+{
+    const std::string what = quoted(error.text);
+    const MemberColumnInfo &info = columnInfo(error.what);
+    switch (error.reason) {
+    case MemberTableError::TooFewNodes:
+        break;
+    case MemberTableError::UnknownColumn:
+        return what + " is not a column of the member table; its columns are " + columnList() + ".";
+    case MemberTableError::UnknownUnit:
+        return what + " is not a unit of this column; write " + info.unitNames + ".";
+    case MemberTableError::RepeatedColumn:
+        return what + " names this column a second time.";
+    case MemberTableError::MissingColumn:
+        return std::string("the header has no column ") + info.caption + "; the table needs one.";
+    case MemberTableError::TooShort:
+        if (error.what == MemberColumn::Stiffness)
+            return "the row has a load but no bending stiffness EI; write it after the load.";
+        return "the row ends before this column; each row needs x, translation and rotation.";
+    case MemberTableError::TooLong:
+        return what + " is one field too many; the table has at most " + std::to_string(MemberColumns.size())
+               + " columns: " + columnList() + ".";
+    case MemberTableError::Number:
+        return numberSentence(error, locale);
+    case MemberTableError::XDecreasing:
+        return what + " is less than the x above it; x must not decrease along the member.";
+    case MemberTableError::ThirdRowAtX:
+        return what + " is the x of the two rows above; a hinge is two rows at one x, no more.";
+    case MemberTableError::HingeGap:
+        return what + " differs from the translation on the hinge's other row; both sides of a hinge "
+                      "have one translation.";
+    case MemberTableError::NoStiffness:
+        return what + " is not a positive bending stiffness; a load needs one.";
+    case MemberTableError::LoadWithoutElement:
+        return what + " is a load where no element starts; put it on the row of the node its element "
+                      "starts at.";
+    }
+    return "The member table needs at least two nodes at different x, one per line: x (m), "
+           "translation (mm), rotation (rad).";
+}
+
+} // namespace
+
+std::string memberResultText(const Member &member, const NumberLocale &locale)
+{
+    const MemberExtreme largest = member.largestDeflection();
+    return "Largest deflection " + formatDecimal(largest.deflection, MillimetreDecimals, locale) + " mm at "
+           + formatDecimal((largest.x - member.first()) / MillimetresPerMetre, MetreDecimals, locale)
+           + " m, element " + std::to_string(largest.element + 1);
+}
+
+std::string memberRefusalMessage(const MemberTableError &error, const NumberLocale &locale)
+{
+    return place(error) + sentence(error, locale);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/member.h"
+#include "platform/numberlocale.h"
+
+#include <string>
+
+// The member view's result line: the largest deflection in mm, where it is in m from the
+// first node, and in which element, counted from 1 ("Largest deflection 47.04 mm at
+// 4.894 m, element 2"), with the locale's decimal separator.
+std::string memberResultText(const Member &member, const NumberLocale &locale = {});
+
+// Why a member table was refused, naming the line and the column as the user counts them
+// and quoting what was typed there, with the way forward.
+std::string memberRefusalMessage(const MemberTableError &error, const NumberLocale &locale = {});

@@ -1,0 +1,226 @@
+#include "plot/deflectionplot.h"
+#include "plot/memberplot.h"
+#include "testlocale.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+Q_DECLARE_METATYPE(BeamValues)
+
+// The whole member's picture on the canvas: the element's picture for one element, every
+// extreme kept where elements crowd the columns, exact vector curves, and the marks.
+class TestMemberPlot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneElementIsTheElementsPicture_data();
+    void oneElementIsTheElementsPicture();
+    void crowdedColumnsKeepEveryExtreme();
+    void aNarrowElementKeepsItsExtreme();
+    void vectorCurvesAreExact();
+    void nodesInflectionsAndTheLargestAreMarked();
+    void aRefusedDrawingLeavesThePicture();
+};
+
+namespace {
+
+constexpr Size DesignInner{406, 231};
+
+Member member(const std::string &table)
+{
+    auto read = readMember(table);
+    if (const MemberTableError *error = std::get_if<MemberTableError>(&read))
+        qFatal("table refused at line %d, column %d", int(error->line), error->column);
+    return std::get<Member>(std::move(read));
+}
+
+std::string number(double value)
+{
+    return QString::number(value, 'g', 17).toStdString();
+}
+
+const std::string ThreeSpans = "0 0 -0.0009\n6 0 0.0018\n9 4.95 0\n12 0 -0.0018\n18 0 0.0009";
+const std::string ProppedCantilever = "0 0 0.005208333333333333 20 10000\n5 0 0";
+const std::string Hinge = "0 0 0\n3 4.5 0.00225\n3 4.5 -0.001125\n7 0 -0.001125";
+
+const DrawOp &only(const Canvas &canvas, DrawOp::Kind kind, Rgb color)
+{
+    const std::vector<DrawOp> &ops = canvas.operations();
+    const auto found = std::find_if(ops.begin(), ops.end(),
+                                    [&](const DrawOp &op) { return op.kind == kind && op.color == color; });
+    if (found == ops.end())
+        qFatal("no such operation");
+    return *found;
+}
+
+long count(const Canvas &canvas, DrawOp::Kind kind, Rgb color)
+{
+    const std::vector<DrawOp> &ops = canvas.operations();
+    return std::count_if(ops.begin(), ops.end(), [&](const DrawOp &op) { return op.kind == kind && op.color == color; });
+}
+
+double cubicBezier(double p0, double p1, double p2, double p3, double t)
+{
+    const double s = 1 - t;
+    return s * s * s * p0 + 3 * s * s * t * p1 + 3 * s * t * t * p2 + t * t * t * p3;
+}
+
+} // namespace
+
+void TestMemberPlot::oneElementIsTheElementsPicture_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::newRow("defaults") << BeamValues{10, 0.005, -5, -0.008, 1.0e4};
+    QTest::newRow("all below") << BeamValues{1, 0.001, 2, 0, 3000};
+    QTest::newRow("level") << BeamValues{0, 0, 0, 0, 2000};
+}
+
+void TestMemberPlot::oneElementIsTheElementsPicture()
+{
+    QFETCH(BeamValues, beam);
+    Canvas element(DesignInner);
+    QVERIFY(std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(element, beam)));
+    const Member m = member("0 " + number(beam.Def_i) + " " + number(beam.Rot_i) + "\n" + number(beam.Span / 1000)
+                            + " " + number(beam.Def_j) + " " + number(beam.Rot_j));
+    Canvas whole(DesignInner);
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(plot::drawMember(whole, m)));
+
+    QVERIFY(element.mapping().left == whole.mapping().left && element.mapping().top == whole.mapping().top
+            && element.mapping().width == whole.mapping().width && element.mapping().height == whole.mapping().height);
+    // The element draws its samples one stroke at a time; the member in one line.
+    std::vector<PointF> samples;
+    for (const DrawOp &op : element.operations())
+        if (op.kind == DrawOp::Line && op.color == plot::CurveColor && op.rendering == Rendering::ScreenOnly)
+            samples.push_back(op.to);
+    const DrawOp &line = only(whole, DrawOp::Polyline, plot::CurveColor);
+    QCOMPARE(line.rendering, Rendering::ScreenOnly);
+    QCOMPARE(line.points.size(), std::size_t(DesignInner.width));
+    QVERIFY(line.points == samples);
+    QVERIFY(only(whole, DrawOp::Bezier, plot::CurveColor).points
+            == only(element, DrawOp::Bezier, plot::CurveColor).points);
+}
+
+void TestMemberPlot::crowdedColumnsKeepEveryExtreme()
+{
+    // 3000 elements of 1 mm on 200 columns: a node at 7 mm, one at -3 mm and a heavily
+    // loaded element in between, none of them at a sample's abscissa.
+    std::string table;
+    for (int k = 0; k <= 3000; ++k) {
+        const double translation = k == 1234 ? 7 : k == 2345 ? -3 : 0;
+        table += number(k / 1000.0) + " " + number(translation) + " 0";
+        if (k == 2000)
+            table += " 1 1e-13";
+        table += '\n';
+    }
+    const Member m = member(table);
+    Canvas canvas(Size{200, 100});
+    const auto drawn = plot::drawMember(canvas, m);
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(drawn));
+    QVERIFY(std::get<plot::DrawnMember>(drawn).columns);
+
+    const DrawOp &line = only(canvas, DrawOp::Polyline, plot::CurveColor);
+    QVERIFY(line.points.size() <= 3 * 200);
+    const auto reaches = [&](double deflection) {
+        const double y = canvas.toPixel(0, float(deflection)).y;
+        return std::any_of(line.points.begin(), line.points.end(), [&](const PointF &p) { return p.y == y; });
+    };
+    const double hump = m.valuesAt(m.elements()[2000].start + 0.5)->deflection;
+    QVERIFY(hump > 20);
+    QVERIFY(reaches(hump));
+    QVERIFY(reaches(7));
+    QVERIFY(reaches(-3));
+    const auto [low, high] = std::minmax_element(line.points.begin(), line.points.end(),
+                                                 [](const PointF &a, const PointF &b) { return a.y < b.y; });
+    QCOMPARE(low->y, canvas.toPixel(0, -3).y);
+    QCOMPARE(high->y, canvas.toPixel(0, float(hump)).y);
+    QCOMPARE(std::get<plot::DrawnMember>(drawn).largest.element, std::size_t(2000));
+}
+
+void TestMemberPlot::aNarrowElementKeepsItsExtreme()
+{
+    // A node 1 mm into a member of 18 m: far narrower than a column, between two samples.
+    const Member m = member("0 0 0\n6 0 0\n6.001 9 0\n6.002 0 0\n18 0 0");
+    Canvas canvas(DesignInner);
+    const auto drawn = plot::drawMember(canvas, m);
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(drawn));
+    QVERIFY(std::get<plot::DrawnMember>(drawn).columns);
+    const DrawOp &line = only(canvas, DrawOp::Polyline, plot::CurveColor);
+    const double peak = canvas.toPixel(0, 9).y;
+    QVERIFY(std::any_of(line.points.begin(), line.points.end(), [&](const PointF &p) { return p.y == peak; }));
+}
+
+void TestMemberPlot::vectorCurvesAreExact()
+{
+    // One segment per unloaded element.
+    {
+        const Member m = member(ThreeSpans);
+        Canvas canvas(DesignInner);
+        QVERIFY(std::holds_alternative<plot::DrawnMember>(plot::drawMember(canvas, m)));
+        const DrawOp &curve = only(canvas, DrawOp::Bezier, plot::CurveColor);
+        QCOMPARE(curve.rendering, Rendering::VectorOnly);
+        QCOMPARE(curve.points.size(), 3 * m.elements().size() + 1);
+    }
+    // A loaded element within a millionth of the view's height, at any size.
+    for (const Size size : {DesignInner, Size{3840, 2160}, Size{50, 20}}) {
+        const Member m = member(ProppedCantilever + "\n9 -2 0.001 -35 3000\n10 0 0");
+        Canvas canvas(size);
+        QVERIFY(std::holds_alternative<plot::DrawnMember>(plot::drawMember(canvas, m)));
+        const std::vector<PointF> &points = only(canvas, DrawOp::Bezier, plot::CurveColor).points;
+        QVERIFY((points.size() - 1) % 3 == 0 && points.size() > 3 * m.elements().size() + 1);
+        double worst = 0;
+        for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
+            for (int step = 0; step <= 64; ++step) {
+                const double t = step / 64.0;
+                const double x = cubicBezier(points[k].x, points[k + 1].x, points[k + 2].x, points[k + 3].x, t);
+                const double y = cubicBezier(points[k].y, points[k + 1].y, points[k + 2].y, points[k + 3].y, t);
+                const double userX = std::clamp(canvas.fromPixel(PointF{x, 0}).x, m.first(), m.last());
+                const double exact = canvas.mapping().exactPixel(userX, m.valuesAt(userX)->deflection).y;
+                worst = std::max(worst, std::abs(y - exact));
+            }
+        }
+        QVERIFY2(worst <= 1e-6 * size.height, qPrintable(QString::number(worst / size.height)));
+    }
+}
+
+void TestMemberPlot::nodesInflectionsAndTheLargestAreMarked()
+{
+    const Member spans = member(ThreeSpans);
+    Canvas canvas(DesignInner);
+    const auto drawn = plot::drawMember(canvas, spans, localeNamed("de_DE"));
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(drawn));
+    QCOMPARE(std::get<plot::DrawnMember>(drawn).label, "Max Def 4,95 mm @ 9 m");
+    QCOMPARE(count(canvas, DrawOp::Dot, plot::NodeColor), 5);
+    QCOMPARE(count(canvas, DrawOp::Dot, plot::InflectionColor), 2);
+    QCOMPARE(count(canvas, DrawOp::Dot, Canvas::BackColor), 0);
+    const DrawOp &marker = only(canvas, DrawOp::Line, plot::MarkerColor);
+    QCOMPARE(marker.from, canvas.toPixel(9000, 0));
+    QCOMPARE(marker.to, canvas.toPixel(9000, 4.95f));
+    const DrawOp &label = only(canvas, DrawOp::Text, plot::TextColor);
+    QCOMPARE(label.text, "Max Def 4,95 mm @ 9 m");
+    QVERIFY(label.from.x >= 0 && label.from.x + canvas.textSize(label.text).width <= DesignInner.width);
+
+    // A hinge is a hollow node.
+    Canvas hinged(DesignInner);
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(plot::drawMember(hinged, member(Hinge))));
+    QCOMPARE(count(hinged, DrawOp::Dot, plot::NodeColor), 3);
+    QCOMPARE(count(hinged, DrawOp::Dot, Canvas::BackColor), 1);
+    QCOMPARE(count(hinged, DrawOp::Dot, plot::InflectionColor), 0);
+    QCOMPARE(only(hinged, DrawOp::Text, plot::TextColor).text, "Max Def 4.5 mm @ 3 m");
+}
+
+void TestMemberPlot::aRefusedDrawingLeavesThePicture()
+{
+    Canvas canvas(Size{1, 50});
+    canvas.Line(0, 0, 1, 1, rgb(1, 2, 3));
+    const std::vector<DrawOp> before = canvas.operations();
+    const auto drawn = plot::drawMember(canvas, member(ThreeSpans));
+    QVERIFY(std::holds_alternative<PlotError>(drawn));
+    QCOMPARE(int(std::get<PlotError>(drawn).reason), int(PlotError::CanvasTooSmall));
+    QVERIFY(canvas.operations() == before);
+}
+
+QTEST_APPLESS_MAIN(TestMemberPlot)
+#include "tst_memberplot.moc"

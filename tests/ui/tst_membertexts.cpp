@@ -1,0 +1,90 @@
+#include "testlocale.h"
+#include "ui/membertexts.h"
+
+#include <QTest>
+
+// The member view's result line and the sentences that refuse a table.
+class TestMemberTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void result_data();
+    void result();
+    void refusal_data();
+    void refusal();
+};
+
+void TestMemberTexts::result_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+
+    // From the first node, in metres, whatever x the table starts at.
+    QTest::newRow("three spans") << "2 0 -0.0009\n8 0 0.0018\n11 4.95 0\n14 0 -0.0018\n20 0 0.0009" << "en_US"
+                                 << "Largest deflection 4.95 mm at 9 m, element 3";
+    QTest::newRow("comma locale") << "0 0 0,005208333333333333 20 10000\n5 0 0" << "de_DE"
+                                  << "Largest deflection 6,77 mm at 2,108 m, element 1";
+    QTest::newRow("negative wins a tie") << "0 5 0\n1 0 0\n2 -5 0" << "en_US"
+                                         << "Largest deflection -5 mm at 2 m, element 2";
+}
+
+void TestMemberTexts::result()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+    const NumberLocale separators = localeNamed(locale);
+    const auto read = readMember(str(table), separators);
+    QVERIFY(std::holds_alternative<Member>(read));
+    QCOMPARE(qstr(memberResultText(std::get<Member>(read), separators)), expected);
+}
+
+void TestMemberTexts::refusal_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("x decreasing") << "0 0 0\n5 0 0\n4.5 0 0" << "en_US"
+        << "Line 3, column 1 (x): \"4.5\" is less than the x above it; x must not decrease along the member.";
+    QTest::newRow("row too short") << "0 0 0\n\n5 0" << "en_US"
+        << "Line 3, column 3 (rotation): the row ends before this column; each row needs x, translation and "
+           "rotation.";
+    QTest::newRow("not a number, near miss") << "0\t0\t0\n5\t1,5\t0" << "en_US"
+        << "Line 2, column 2 (translation): \"1,5\" is not a number; the decimal separator here is \".\": "
+           "write \"1.5\".";
+    QTest::newRow("NaN") << "0 0 0\n5 0 NaN" << "de_DE"
+        << "Line 2, column 3 (rotation): \"NaN\" is not a finite number; enter the value itself.";
+    QTest::newRow("unit typed") << "0;0;0\n5;4 m;0" << "en_US"
+        << "Line 2, column 2 (translation): \"4 m\" is not a number; enter the number alone, in mm, or name the "
+           "unit in a header line.";
+    QTest::newRow("unknown unit") << "x (km)\ttranslation\trotation" << "en_US"
+        << "Line 1, column 1 (x): \"km\" is not a unit of this column; write m or mm.";
+    QTest::newRow("unknown column") << "x\tdisplacement\trotation" << "en_US"
+        << "Line 1, column 2: \"displacement\" is not a column of the member table; its columns are x, "
+           "translation, rotation, w and EI.";
+    QTest::newRow("too long") << "0 0 0 1 1 7" << "en_US"
+        << "Line 1, column 6: \"7\" is one field too many; the table has at most 5 columns: x, translation, "
+           "rotation, w and EI.";
+    QTest::newRow("load without stiffness") << "0 0 0 20\n5 0 0" << "en_US"
+        << "Line 1, column 5 (EI): the row has a load but no bending stiffness EI; write it after the load.";
+    QTest::newRow("too few nodes") << "0 0 0" << "en_US"
+        << "The member table needs at least two nodes at different x, one per line: x (m), translation (mm), "
+           "rotation (rad).";
+}
+
+void TestMemberTexts::refusal()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+    const NumberLocale separators = localeNamed(locale);
+    const auto read = readMemberTable(str(table), separators);
+    QVERIFY(std::holds_alternative<MemberTableError>(read));
+    QCOMPARE(qstr(memberRefusalMessage(std::get<MemberTableError>(read), separators)), expected);
+}
+
+QTEST_APPLESS_MAIN(TestMemberTexts)
+#include "tst_membertexts.moc"
