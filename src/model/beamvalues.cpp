@@ -3,6 +3,7 @@
 #include "platform/numberconversion.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -121,6 +122,30 @@ const FieldUnit *typedFieldUnit(BeamField field, std::string_view typed)
     return nullptr;
 }
 
+// A number read with its decimal point moved: its exponent changed by `shift` ("1.5" as
+// "1.5e3", "2E-02" as "2E1"), so that the value is the double nearest to the decimal
+// number meant, not a product rounded twice.
+double shiftedNumber(std::string_view number, int shift, const NumberLocale &locale)
+{
+    const double product = *textToDouble(number, locale) * std::pow(10.0, shift);
+    std::string text(number);
+    long exponent = 0;
+    const std::size_t e = text.find_last_of("eE");
+    if (e != std::string::npos) {
+        std::string written = text.substr(e + 1);
+        if (written.starts_with("\u2212"))
+            written.replace(0, std::string_view("\u2212").size(), "-");
+        else if (written.starts_with('+'))
+            written.erase(0, 1);
+        const auto [end, error] = std::from_chars(written.data(), written.data() + written.size(), exponent);
+        if (error != std::errc() || end != written.data() + written.size() || std::abs(exponent) > 100000)
+            return product;
+        text.erase(e);
+    }
+    const std::optional<double> read = textToDouble(text + 'e' + std::to_string(exponent + shift), locale);
+    return read ? *read : product;
+}
+
 } // namespace
 
 std::variant<double, BeamError> readField(BeamField field, std::string_view text, const NumberLocale &locale)
@@ -138,7 +163,8 @@ std::variant<double, BeamError> readField(BeamField field, std::string_view text
     const auto number = readNumber(numberText, locale);
     if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&number))
         return refuse(*reason);
-    double value = std::get<double>(number) * unit->multiplier / unit->divisor;
+    double value = unit->shift == 0 ? std::get<double>(number) : shiftedNumber(numberText, unit->shift, locale);
+    value *= unit->factor;
     if (!std::isfinite(value))
         return refuse(BeamError::NotFinite);
     if (field == BeamField::Span && value == 0)

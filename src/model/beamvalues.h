@@ -26,19 +26,20 @@ struct BeamValues
 };
 
 // A unit a field's number may be typed in ("5 mm"), and what a number in it is in the
-// field's internal unit: times `multiplier`, then divided by `divisor`, so that "5 mrad"
-// is 5 / 1000 rad to the bit.
+// field's internal unit: the number with its decimal point moved `shift` places (read as
+// that decimal text, so that "3.91507E-02 m" is the double nearest to 39.1507 mm), times
+// `factor`.
 struct FieldUnit
 {
     std::string_view symbol;
-    double multiplier;
-    double divisor = 1;
+    int shift;
+    double factor = 1;
 };
 
 // The units of a kind of field; the first is the one a number alone is in.
-inline constexpr std::array<FieldUnit, 3> LengthUnits{{{"m", 1000}, {"mm", 1}, {"cm", 10}}};
-inline constexpr std::array<FieldUnit, 3> TranslationUnits{{{"mm", 1}, {"cm", 10}, {"m", 1000}}};
-inline constexpr std::array<FieldUnit, 3> RotationUnits{{{"rad", 1}, {"mrad", 1, 1000}, {"\u00b0", std::numbers::pi, 180}}};
+inline constexpr std::array<FieldUnit, 3> LengthUnits{{{"m", 3}, {"mm", 0}, {"cm", 1}}};
+inline constexpr std::array<FieldUnit, 3> TranslationUnits{{{"mm", 0}, {"cm", 1}, {"m", 3}}};
+inline constexpr std::array<FieldUnit, 3> RotationUnits{{{"rad", 0}, {"mrad", -3}, {"\u00b0", 0, std::numbers::pi / 180}}};
 
 // Everything the program knows about one input field, in the order the fields are read.
 struct BeamFieldInfo
