@@ -348,7 +348,8 @@ std::string tableCsv(const ValuesTable &table, CsvKind kind, const NumberLocale 
 
 std::string tableAnswer(const ValuesTable &table, const NumberLocale &locale)
 {
-    std::string answer = "Values at " + std::to_string(table.rows.size()) + " places; \"Copy values\" and "
+    const std::size_t count = table.rows.size();
+    std::string answer = "Values at " + std::to_string(count) + (count == 1 ? " place" : " places") + "; \"Copy values\" and "
                          "\"Save values as CSV\u2026\" give this table.";
     for (std::size_t k = 0; k < table.rows.size() && k < AnswerLines; ++k) {
         const std::vector<std::string> &row = table.rows[k];
