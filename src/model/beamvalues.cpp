@@ -163,7 +163,15 @@ std::variant<double, BeamError> readField(BeamField field, std::string_view text
     const auto number = readNumber(numberText, locale);
     if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&number))
         return refuse(*reason);
-    double value = unit->shift == 0 ? std::get<double>(number) : shiftedNumber(numberText, unit->shift, locale);
+    // The field's own unit, typed or not, reads as a number alone always has (the length
+    // times a thousand), so that "10" and "10 m" are one value; another unit moves the
+    // decimal point of the number as typed.
+    const FieldUnit &own = fieldInfo(field).units.front();
+    double value = std::get<double>(number);
+    if (unit == &own)
+        value *= std::pow(10.0, own.shift);
+    else if (unit->shift != 0)
+        value = shiftedNumber(numberText, unit->shift, locale);
     value *= unit->factor;
     if (!std::isfinite(value))
         return refuse(BeamError::NotFinite);

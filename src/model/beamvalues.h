@@ -27,8 +27,8 @@ struct BeamValues
 
 // A unit a field's number may be typed in ("5 mm"), and what a number in it is in the
 // field's internal unit: the number with its decimal point moved `shift` places (read as
-// that decimal text, so that "3.91507E-02 m" is the double nearest to 39.1507 mm), times
-// `factor`.
+// that decimal text, so that "3.91507E-02 m" is the double nearest to 39.1507 mm; in the
+// field's own unit, the number times 10^shift as ever), times `factor`.
 struct FieldUnit
 {
     std::string_view symbol;
