@@ -8,7 +8,6 @@
 #include "valuetexts.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -50,11 +49,8 @@ std::string columnNumber(double value, double scale)
     const int digits = ColumnDigits - (top - own);
     if (digits <= 0)
         return "0";
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
-    double rounded = value;
-    std::from_chars(buffer, written.ptr, rounded);
-    return plainOrShortest(rounded);
+    const std::optional<double> rounded = textToDouble(formatSignificant(value, digits));
+    return plainOrShortest(rounded ? *rounded : value);
 }
 
 // The largest of the magnitudes the deflection is the sum of: the end translations and
