@@ -101,7 +101,8 @@ inline constexpr char Title[] = "Values at x";
 inline constexpr char EntryName[] = "x from node i";
 inline constexpr char EntryObjectName[] = "xTxt";
 inline constexpr char AnswerObjectName[] = "valuesAtX";
-inline constexpr char Prompt[] = "Type a distance from node i in metres, or with mm, m or %, and press Enter.";
+inline constexpr char Prompt[] = "Type a distance from node i in metres, or with mm, m or %, several of them "
+                                 "(\"0; 1.5; 3\") or a step (\"every 0.5 m\"), and press Enter.";
 } // namespace valuespanel
 
 // What a redraw follows: the window's first showing, a click of "Draw function", or a
