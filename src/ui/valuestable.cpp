@@ -39,18 +39,36 @@ std::string plainOrShortest(double value)
 }
 
 // The value rounded to the column's digits, where `scale` is the largest magnitude the
-// column is computed from, as the fewest digits that read back as the rounded double.
+// column is computed from, as the fewest digits that read back as the rounded double:
+// the whole number of the column's smallest digit it rounds to, written with the point
+// moved, so that nothing is formatted twice.
 std::string columnNumber(double value, double scale)
 {
     if (value == 0 || !std::isfinite(value) || !(scale > 0) || !std::isfinite(scale))
         return plainOrShortest(value);
-    const int top = int(std::floor(std::log10(scale)));
-    const int own = int(std::floor(std::log10(std::abs(value))));
-    const int digits = ColumnDigits - (top - own);
-    if (digits <= 0)
+    const int decimals = ColumnDigits - 1 - int(std::floor(std::log10(scale)));
+    const double scaled = decimals >= 0 && decimals <= 22 ? value * std::pow(10.0, decimals) : 0;
+    if (scaled == 0 || std::abs(scaled) >= 1e15 || std::abs(value) < 1e-7) {
+        // Beyond what fixed notation writes briefly: rounded, then with an exponent.
+        const int own = int(std::floor(std::log10(std::abs(value))));
+        const int digits = ColumnDigits + own - (ColumnDigits - 1 - decimals);
+        if (digits <= 0)
+            return "0";
+        const std::optional<double> rounded = textToDouble(formatSignificant(value, digits));
+        return plainOrShortest(rounded ? *rounded : value);
+    }
+    const auto whole = static_cast<long long>(std::llround(std::abs(scaled)));
+    if (whole == 0)
         return "0";
-    const std::optional<double> rounded = textToDouble(formatSignificant(value, digits));
-    return plainOrShortest(rounded ? *rounded : value);
+    std::string digits = std::to_string(whole);
+    if (digits.size() <= std::size_t(decimals))
+        digits.insert(0, std::size_t(decimals) + 1 - digits.size(), '0');
+    digits.insert(digits.size() - std::size_t(decimals), 1, '.');
+    while (digits.back() == '0')
+        digits.pop_back();
+    if (digits.back() == '.')
+        digits.pop_back();
+    return (value < 0 ? "-" : "") + digits;
 }
 
 // The largest of the magnitudes the deflection is the sum of: the end translations and
