@@ -12,6 +12,7 @@
 #include "plot/handles.h"
 #include "plot/readout.h"
 #include "ui/pictureview.h"
+#include "ui/valuestable.h"
 #include "ui/valuetexts.h"
 
 #include <QBuffer>
@@ -298,14 +299,17 @@ void ValuesAtAnswer(benchmark::State &state)
 }
 BENCHMARK(ValuesAtAnswer)->Unit(benchmark::kMicrosecond);
 
-// "Save values as CSV" for a plot 4000 pixels wide: 4000 samples and the extreme, every
-// value in full. Goal: under 5 ms.
+// "Save values as CSV" for a step of a thousand rows, the most a question asks for, with a
+// pinned curve: the rows read, the table written with its rounding, and the file. Goal:
+// under 5 ms.
 void ValuesCsv(benchmark::State &state)
 {
-    Canvas canvas(Size{4000, 231}, &metrics());
-    const auto drawn = std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, Defaults));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(valuesCsv(drawn));
+    for (auto _ : state) {
+        const auto places = readValuesQuestion("every 12.5 mm", Defaults.Span);
+        const ValuesTable table = valuesTable(Defaults, BeamValues{0, 0, 12, 0.006, 3000},
+                                              std::get<TablePlaces>(places));
+        benchmark::DoNotOptimize(tableCsv(table, CsvKind::Spreadsheet, NumberLocale{",", "."}));
+    }
 }
 BENCHMARK(ValuesCsv)->Unit(benchmark::kMillisecond);
 

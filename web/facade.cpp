@@ -413,6 +413,15 @@ private:
             answer.set("mediaType", std::string(file.mediaType));
             answer.set("askSize", reaction.askSize);
         }
+        // The CSV files the table is saved as, the one for the user's spreadsheet first.
+        if (reaction.action == FaceAction::SaveValues)
+            answer.set("csvFiles", arrayOf(view.valuesFileTypes(), [this](const CsvFileType &type) {
+                           val file = val::object();
+                           file.set("filter", std::string(type.file.filter));
+                           file.set("text", view.valuesCsv(type.kind));
+                           return file;
+                       }));
+        answer.set("status", reaction.status);
         answer.set("text", reaction.text);
         answer.set("announcement", reaction.announcement);
         answer.set("message", reaction.message);
@@ -442,6 +451,7 @@ EMSCRIPTEN_BINDINGS(function_graphs)
     emscripten::function("copyFailure", &copyFailureMessage);
     emscripten::function("valuesSaveFailure", &valuesSaveFailureMessage);
     emscripten::function("valuesCopyFailure", &valuesCopyFailureMessage);
+    emscripten::function("valuesCopyRefused", +[] { return std::string(CopyRefusedMessage); });
     emscripten::class_<PagePicture>("PagePicture")
         .constructor<>()
         .function("setLocale", &PagePicture::setLocale)

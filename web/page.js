@@ -77,7 +77,18 @@ function makeTextBox(field) {
     box.autocomplete = 'off';
     box.spellcheck = false;
     box.setAttribute('aria-label', field.caption);
+    box.setAttribute('aria-description', field.toolTip);
+    box.addEventListener('blur', () => showStart(box));
     return box;
+}
+
+// A field not being edited shows the start of its text, where a number's sign and first
+// digits are.
+function showStart(box) {
+    if (document.activeElement !== box) {
+        box.setSelectionRange(0, 0);
+        box.scrollLeft = 0;
+    }
 }
 
 function makeControl(control, field, design) {
@@ -541,6 +552,7 @@ function follow(page, reaction) {
         if (box.value !== text) {
             box.value = text;
         }
+        showStart(box);
     }
     const revision = page.picture.revision();
     if (revision !== page.revision) {
@@ -614,23 +626,93 @@ function reasonOf(error) {
     return reason.replace(/\.$/, '');
 }
 
-async function copyText(page, text) {
+// A copied table is confirmed in the status line; a copy the browser refuses is said in
+// plain words, the table shown selected in a text box to copy by hand.
+async function copyText(page, reaction) {
+    const box = page.copyBox;
     try {
         if (!navigator.clipboard?.writeText) {
             throw new Error('this browser cannot put text on the clipboard');
         }
-        await navigator.clipboard.writeText(text);
-    } catch (error) {
-        say(page, page.core.valuesCopyFailure(wellFormed(reasonOf(error))));
+        await navigator.clipboard.writeText(reaction.text);
+        box.hidden = true;
+        page.status.textContent = reaction.status;
+    } catch {
+        page.status.textContent = '';
+        say(page, page.core.valuesCopyRefused());
+        box.value = reaction.text;
+        box.hidden = false;
+        box.focus();
+        box.select();
     }
 }
 
-function saveValues(page, reaction) {
+function downloadValues(page, reaction, text) {
     try {
-        download(new Blob([reaction.text], {type: reaction.mediaType}), reaction.fileName);
+        download(new Blob([text], {type: reaction.mediaType}), reaction.fileName);
     } catch (error) {
         say(page, page.core.valuesSaveFailure(reaction.fileName, wellFormed(reasonOf(error))));
     }
+}
+
+// Where the core offers two CSV files (the user's spreadsheet's first), the page asks
+// which, as the desktop's save dialog does with its file types.
+function saveValues(page, reaction) {
+    const files = reaction.csvFiles;
+    if (files.length === 1) {
+        downloadValues(page, reaction, files[0].text);
+        return;
+    }
+    const panel = page.csvPanel;
+    panel.returnFocus = document.activeElement;
+    panel.choices.replaceChildren(...files.map((file, index) => {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.id = `csvFile${index}`;
+        button.textContent = file.filter;
+        button.addEventListener('click', () => {
+            closeCsvPanel(page);
+            downloadValues(page, reaction, file.text);
+        });
+        return button;
+    }));
+    panel.section.hidden = false;
+    panel.choices.firstElementChild.focus();
+}
+
+function buildCsvPanel() {
+    const section = document.createElement('section');
+    section.id = 'csvPanel';
+    section.setAttribute('role', 'dialog');
+    section.setAttribute('aria-labelledby', 'csvPanelTitle');
+    section.hidden = true;
+    const title = document.createElement('h2');
+    title.id = 'csvPanelTitle';
+    title.textContent = 'Save values as CSV';
+    const close = document.createElement('button');
+    close.type = 'button';
+    close.className = 'close';
+    close.textContent = '\u00d7';
+    close.setAttribute('aria-label', 'Close');
+    const choices = document.createElement('div');
+    section.append(title, close, choices);
+    document.querySelector('main').append(section);
+    return {section, close, choices, returnFocus: null};
+}
+
+function closeCsvPanel(page) {
+    page.csvPanel.section.hidden = true;
+    (page.csvPanel.returnFocus ?? page.ui.canvas).focus();
+}
+
+function buildCopyBox() {
+    const box = document.createElement('textarea');
+    box.id = 'copyBox';
+    box.readOnly = true;
+    box.hidden = true;
+    box.setAttribute('aria-label', 'Values to copy');
+    document.getElementById('message').after(box);
+    return box;
 }
 
 // The picture drawn anew `width` pixels wide by the core, on a canvas of its own.
@@ -775,7 +857,7 @@ function runAction(page, reaction) {
     case 'showValuesPanel':
         return openValuesPanel(page);
     case 'copyText':
-        return copyText(page, reaction.text);
+        return copyText(page, reaction);
     case 'saveValues':
         return saveValues(page, reaction);
     case 'enterFullScreen':
@@ -1132,6 +1214,9 @@ function createPage(core, design, font) {
         ui: buildWindow(design, host),
         values: buildValuesPanel(design.valuesPanel),
         sizes: buildSizePanel(design.saveSizes),
+        csvPanel: buildCsvPanel(),
+        copyBox: buildCopyBox(),
+        status: document.getElementById('status'),
         dashPatterns: design.dashPatterns,
         message: document.getElementById('message'),
         description: document.getElementById('pictureDescription'),
@@ -1177,6 +1262,7 @@ async function start() {
     wireMenuButton(page);
     wireValuesPanel(page);
     wireSizePanel(page);
+    closedByEscapeAnd(page.csvPanel.section, page.csvPanel.close, () => closeCsvPanel(page));
     watchPixelRatio(() => repaint(page));
     watchFullScreen(page);
     watchPrinting(page);

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWindow>
 
 #include <limits>
@@ -107,8 +109,21 @@ QLineEdit *MainFrm::addTextBox(QWidget *parent, BeamField field)
     box->setMaxLength(std::numeric_limits<int>::max());
     setDesignGeometry(box, designRect(info.objectName));
     textBoxes[std::size_t(field)] = box;
+    box->installEventFilter(this);
     return box;
 }
+
+namespace {
+
+// A field not being edited shows the start of its text, where a number's sign and first
+// digits are.
+void showStart(QLineEdit *box)
+{
+    if (!box->hasFocus())
+        box->setCursorPosition(0);
+}
+
+} // namespace
 
 void MainFrm::addNodeFrame(const NodeFrame &design)
 {
@@ -201,7 +216,8 @@ void MainFrm::describeControls()
 {
     for (const BeamFieldInfo &info : BeamFields) {
         textBox(info.field)->setAccessibleName(QString::fromLatin1(info.caption));
-        textBox(info.field)->setToolTip(QString::fromLatin1(info.toolTip));
+        textBox(info.field)->setToolTip(QString::fromUtf8(info.toolTip));
+        textBox(info.field)->setAccessibleDescription(QString::fromUtf8(info.toolTip));
     }
     Command1->setAccessibleName(Command1->text());
     Command1->setToolTip(QString::fromLatin1(design::ButtonToolTip));
@@ -319,6 +335,7 @@ void MainFrm::apply(const Reaction &reaction)
         const QString typed = QString::fromStdString(text.text);
         if (textBox(text.field)->text() != typed)
             textBox(text.field)->setText(typed);
+        showStart(textBox(text.field));
     }
     Picture1->showView();
     // Every plot answers the panel's question again, for its own values.
@@ -346,9 +363,10 @@ void MainFrm::apply(const Reaction &reaction)
         break;
     case FaceAction::CopyText:
         QGuiApplication::clipboard()->setText(QString::fromStdString(reaction.text));
+        showStatus(QString::fromStdString(reaction.status));
         break;
     case FaceAction::SaveValues:
-        saveValuesAs(reaction.text);
+        saveValuesAs();
         break;
     case FaceAction::EnterFullScreen:
         enterFullScreen();
@@ -417,6 +435,13 @@ void MainFrm::redrawAtNewSize()
 
 bool MainFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        // Still being edited while a menu or another window has the focus for a moment.
+        if (box && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            QMetaObject::invokeMethod(box, [box] { showStart(box); }, Qt::QueuedConnection);
+    }
     if (watched == fullScreenHost) {
         if (event->type() == QEvent::Resize)
             QMetaObject::invokeMethod(this, [this] { if (fullScreenHost) redrawAtNewSize(); }, Qt::QueuedConnection);
@@ -438,6 +463,30 @@ void MainFrm::report(const std::string &message, std::optional<BeamField> field)
         box->setFocus(Qt::OtherFocusReason);
         box->selectAll();
     }
+}
+
+void MainFrm::showStatus(const QString &text)
+{
+    // The window's status: a line along its foot, over the panel, for a few seconds; the
+    // controls stay where they are.
+    if (text.isEmpty())
+        return;
+    if (!statusLine) {
+        statusLine = new QLabel(this);
+        statusLine->setObjectName(QStringLiteral("statusLine"));
+        statusLine->setAutoFillBackground(true);
+        statusLine->setTextFormat(Qt::PlainText);
+        statusLine->setAccessibleName(QStringLiteral("Status"));
+        statusHider = new QTimer(this);
+        statusHider->setSingleShot(true);
+        connect(statusHider, &QTimer::timeout, statusLine, &QWidget::hide);
+    }
+    statusLine->setText(text);
+    statusLine->adjustSize();
+    statusLine->move(0, height() - statusLine->height());
+    statusLine->show();
+    statusLine->raise();
+    statusHider->start(StatusSeconds * 1000);
 }
 
 void MainFrm::warn(const QString &message)
@@ -488,7 +537,8 @@ void MainFrm::placeBeside(QWidget *panel)
     panel->move(places.front());
 }
 
-QString MainFrm::askSavePath(const QString &title, const QStringList &filters, const FileType &type)
+QString MainFrm::askSavePath(const QString &title, const QStringList &filters, const FileType &type,
+                             QString *chosenFilter)
 {
     QFileDialog dialog(this, title);
     dialog.setObjectName(QStringLiteral("saveDialog"));
@@ -509,6 +559,8 @@ QString MainFrm::askSavePath(const QString &title, const QStringList &filters, c
             [&dialog](const QString &filter) { dialog.setDefaultSuffix(pictureSuffixOf(filter)); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (chosenFilter)
+        *chosenFilter = dialog.selectedNameFilter();
     return withPictureSuffix(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
 }
 
@@ -549,12 +601,23 @@ void MainFrm::savePictureAs(PictureFormat format, bool askSize)
     lastSaveFolder = QFileInfo(path).absolutePath();
 }
 
-void MainFrm::saveValuesAs(const std::string &csv)
+void MainFrm::saveValuesAs()
 {
-    const QString path =
-        askSavePath(QStringLiteral("Save values as"), {QString::fromLatin1(ValuesFile.filter)}, ValuesFile);
+    // The CSV for the user's spreadsheet first, the one with commas and points beside it.
+    const std::vector<CsvFileType> types = view().valuesFileTypes();
+    QStringList filters;
+    for (const CsvFileType &type : types)
+        filters << QString::fromUtf8(type.file.filter);
+    QString chosen;
+    const QString path = askSavePath(QStringLiteral("Save values as"), filters, types.front().file, &chosen);
     if (path.isEmpty())
         return;
+    CsvKind kind = types.front().kind;
+    for (const CsvFileType &type : types) {
+        if (chosen == QString::fromUtf8(type.file.filter))
+            kind = type.kind;
+    }
+    const std::string csv = view().valuesCsv(kind);
     if (const std::optional<QString> reason = saveWhole(path, QByteArray::fromStdString(csv))) {
         warn(QString::fromStdString(
             valuesSaveFailureMessage(QDir::toNativeSeparators(path).toStdString(), reason->toStdString())));

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScreen;
+class QTimer;
 
 // The program's window: the canvas above, the input panel below. Showing it lays it
 // out and draws the first plot from the default texts; "Draw function" redraws from
@@ -44,8 +45,9 @@ public:
     // Asks where to save the picture on show, offering the format first, and saves it there;
     // with `askSize` (a raster picture, as the view says), asks first the size it is drawn at.
     void savePictureAs(PictureFormat format = PictureFormat::Png, bool askSize = true);
-    // Asks where to save the table of values along the beam, and saves it there.
-    void saveValuesAs(const std::string &csv);
+    // Asks where to save the table of values along the beam, and in which CSV (the one
+    // for the user's spreadsheet offered first), and saves it there.
+    void saveValuesAs();
 
 signals:
     // After every redraw, drawn or refused.
@@ -99,7 +101,10 @@ private:
     void redrawAtNewSize();
     void placeBeside(QWidget *panel);
     // Asks a save dialog for a file of the given type, starting where the last file went.
-    QString askSavePath(const QString &title, const QStringList &filters, const FileType &type);
+    QString askSavePath(const QString &title, const QStringList &filters, const FileType &type,
+                        QString *chosenFilter = nullptr);
+    // A confirmation in the window's status line, for a few seconds.
+    void showStatus(const QString &text);
     void report(const std::string &message, std::optional<BeamField> field);
     void warn(const QString &message);
     QLineEdit *textBox(BeamField field) const { return textBoxes[std::size_t(field)]; }
@@ -121,4 +126,7 @@ private:
     QString lastSaveFolder; // for this run only: the program keeps no settings
     std::vector<QAction *> menuActions; // in the order of the view's menu
     QWidget *fullScreenHost = nullptr;  // the window the picture fills the screen in
+    QLabel *statusLine = nullptr;
+    QTimer *statusHider = nullptr;
+    static constexpr int StatusSeconds = 5;
 };

@@ -41,7 +41,10 @@ QString pictureSuffixOf(const QString &filter)
         if (filter == QLatin1StringView(info.filter))
             return QString::fromLatin1(info.suffix);
     }
-    return filter == QLatin1StringView(ValuesFile.filter) ? QString::fromLatin1(ValuesFile.suffix) : QString();
+    // A table's filters all end in "(*.csv)".
+    return filter.endsWith(QStringLiteral("(*.%1)").arg(QLatin1StringView(ValuesFile.suffix)))
+               ? QString::fromLatin1(ValuesFile.suffix)
+               : QString();
 }
 
 QString withPictureSuffix(const QString &path, const QString &filter)

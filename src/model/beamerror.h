@@ -13,7 +13,7 @@ struct BeamError
         NotANumber,
         ThousandsGroups,  // "1.000" where "." groups thousands: one, or a thousand?
         DecimalSeparator, // "1,5" where the locale's decimal separator is a point
-        UnitTyped,        // "5 mm": a unit after the number
+        UnitTyped,        // "5 rad" in a translation field: a unit the field does not take
         NotFinite,        // beyond the double range
         ZeroLength,
     };

@@ -3,13 +3,14 @@
 #include "platform/numberconversion.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
 namespace {
 
-// Units people type after a number out of habit; any of them in any field only needs
-// removing, since each field has its unit fixed.
+// Units people type after a number: those the fields take, and others a field names as
+// not its own rather than calling the text no number.
 constexpr std::array<std::string_view, 13> TypedUnits{
     "mm", "cm", "m", "km", "in", "ft", "rad", "mrad", "deg", "\u00b0", "\u00b5m", "\u03bcm", "um"};
 
@@ -53,17 +54,38 @@ BeamError::Reason whyNotANumber(std::string_view text, const NumberLocale &local
 
 } // namespace
 
-std::optional<std::string_view> numberBeforeUnit(std::string_view text, const NumberLocale &locale)
+std::optional<UnitSplit> splitUnit(std::string_view text, const NumberLocale &locale)
 {
     text = trimmedText(text);
     for (std::string_view unit : TypedUnits) {
         if (text.size() <= unit.size() || !equalsIgnoringCase(text.substr(text.size() - unit.size()), unit))
             continue;
         const std::string_view number = trimmedText(text.substr(0, text.size() - unit.size()));
-        if (readsAsNearlyANumber(number, locale))
-            return number;
+        if (readsAsNearlyANumber(number, locale)) {
+            const std::size_t numberEnd = std::size_t(number.data() - text.data()) + number.size();
+            return UnitSplit{number, text.substr(text.size() - unit.size()), text.substr(numberEnd)};
+        }
     }
     return std::nullopt;
+}
+
+std::optional<std::string_view> numberBeforeUnit(std::string_view text, const NumberLocale &locale)
+{
+    if (const std::optional<UnitSplit> split = splitUnit(text, locale))
+        return split->number;
+    return std::nullopt;
+}
+
+std::string fieldUnitList(BeamField field)
+{
+    const std::span<const FieldUnit> units = fieldInfo(field).units;
+    std::string list;
+    for (std::size_t k = 0; k < units.size(); ++k) {
+        if (k > 0)
+            list += k + 1 == units.size() ? " or " : ", ";
+        list += units[k].symbol;
+    }
+    return list;
 }
 
 BeamTexts BeamTexts::defaults()
@@ -86,15 +108,71 @@ std::variant<double, BeamError::Reason> readNumber(std::string_view text, const 
     return *number;
 }
 
+namespace {
+
+// The unit typed after a field's number, among those the field takes; "deg" is "\u00b0".
+const FieldUnit *typedFieldUnit(BeamField field, std::string_view typed)
+{
+    if (equalsIgnoringCase(typed, "deg"))
+        typed = "\u00b0";
+    for (const FieldUnit &unit : fieldInfo(field).units) {
+        if (equalsIgnoringCase(typed, unit.symbol))
+            return &unit;
+    }
+    return nullptr;
+}
+
+// A number read with its decimal point moved: its exponent changed by `shift` ("1.5" as
+// "1.5e3", "2E-02" as "2E1"), so that the value is the double nearest to the decimal
+// number meant, not a product rounded twice.
+double shiftedNumber(std::string_view number, int shift, const NumberLocale &locale)
+{
+    const double product = *textToDouble(number, locale) * std::pow(10.0, shift);
+    std::string text(number);
+    long exponent = 0;
+    const std::size_t e = text.find_last_of("eE");
+    if (e != std::string::npos) {
+        std::string written = text.substr(e + 1);
+        if (written.starts_with("\u2212"))
+            written.replace(0, std::string_view("\u2212").size(), "-");
+        else if (written.starts_with('+'))
+            written.erase(0, 1);
+        const auto [end, error] = std::from_chars(written.data(), written.data() + written.size(), exponent);
+        if (error != std::errc() || end != written.data() + written.size() || std::abs(exponent) > 100000)
+            return product;
+        text.erase(e);
+    }
+    const std::optional<double> read = textToDouble(text + 'e' + std::to_string(exponent + shift), locale);
+    return read ? *read : product;
+}
+
+} // namespace
+
 std::variant<double, BeamError> readField(BeamField field, std::string_view text, const NumberLocale &locale)
 {
     auto refuse = [&](BeamError::Reason reason) { return BeamError{reason, field, std::string(text)}; };
-    const auto number = readNumber(text, locale);
+    // A number alone is in the field's own unit, as ever.
+    const FieldUnit *unit = &fieldInfo(field).units.front();
+    std::string_view numberText = text;
+    if (const std::optional<UnitSplit> split = splitUnit(text, locale)) {
+        unit = typedFieldUnit(field, split->unit);
+        if (!unit)
+            return refuse(BeamError::UnitTyped);
+        numberText = split->number;
+    }
+    const auto number = readNumber(numberText, locale);
     if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&number))
         return refuse(*reason);
+    // The field's own unit, typed or not, reads as a number alone always has (the length
+    // times a thousand), so that "10" and "10 m" are one value; another unit moves the
+    // decimal point of the number as typed.
+    const FieldUnit &own = fieldInfo(field).units.front();
     double value = std::get<double>(number);
-    if (field == BeamField::Span)
-        value *= std::pow(10.0, 3.0);
+    if (unit == &own)
+        value *= std::pow(10.0, own.shift);
+    else if (unit->shift != 0)
+        value = shiftedNumber(numberText, unit->shift, locale);
+    value *= unit->factor;
     if (!std::isfinite(value))
         return refuse(BeamError::NotFinite);
     if (field == BeamField::Span && value == 0)

@@ -360,7 +360,13 @@ Reaction PictureView::runCommand(Command command)
         if (!shown)
             return {};
         Reaction reaction = handled(command == Command::CopyValues ? FaceAction::CopyText : FaceAction::SaveValues);
-        reaction.text = command == Command::CopyValues ? valuesTable(shown->beam, numbers) : valuesCsv(*shown);
+        const ValuesTable table = valuesTableOnShow();
+        if (command == Command::CopyValues) {
+            reaction.text = tableText(table, numbers);
+            reaction.status = copiedMessage(table);
+        } else {
+            reaction.text = tableCsv(table, valuesFileTypes().front().kind, numbers);
+        }
         return reaction;
     }
     default:
@@ -383,16 +389,28 @@ bool PictureView::writes(PictureFormat format) const
     return std::find(writable.begin(), writable.end(), format) != writable.end();
 }
 
+ValuesTable PictureView::valuesTableOnShow() const
+{
+    if (!shown)
+        return {};
+    return valuesTable(shown->beam, options.pinned, askedPlaces ? *askedPlaces : defaultPlaces(shown->beam));
+}
+
 bool PictureView::answerValues(bool placeCursor)
 {
-    const std::variant<double, std::string> read = readAbscissa(*askedText, shown->beam.Span, numbers);
+    const auto read = readValuesQuestion(*askedText, shown->beam.Span, numbers);
     answerRefused = std::holds_alternative<std::string>(read);
     if (answerRefused) {
         answer = std::get<std::string>(read);
+        askedPlaces.reset();
         return false;
     }
-    const double x = std::get<double>(read);
-    answer = valuesAtText(shown->beam, x, numbers);
+    askedPlaces = std::get<TablePlaces>(read);
+    // One place asked alone is answered in a sentence; several as the table.
+    const double x = askedPlaces->front().x;
+    const bool alone = askedPlaces->size() == 1;
+    answer = alone ? valuesAtText(shown->beam, x, numbers, options.pinned)
+                   : tableAnswer(valuesTableOnShow(), numbers);
     if (placeCursor) {
         cursor = nearestSample(*shown, x);
         cursorAbscissa = x;

@@ -7,6 +7,7 @@
 #include "platform/numberlocale.h"
 #include "plot/deflectionplot.h"
 #include "savesize.h"
+#include "valuestable.h"
 
 #include <cstdint>
 #include <functional>
@@ -73,6 +74,7 @@ struct Reaction
     std::string text;                          // with CopyText and SaveValues
     std::string announcement;                  // to be heard now; empty for nothing
     std::string message;                       // a refusal, shown until the next drawing
+    std::string status;                        // with CopyText: the status line's word once it is copied
     std::optional<BeamField> field;            // with a message: the field to focus and select
     std::vector<FieldText> fieldTexts;         // texts to set, as a handle is dragged; nothing is drawn for them
 };
@@ -99,7 +101,8 @@ inline constexpr char Title[] = "Values at x";
 inline constexpr char EntryName[] = "x from node i";
 inline constexpr char EntryObjectName[] = "xTxt";
 inline constexpr char AnswerObjectName[] = "valuesAtX";
-inline constexpr char Prompt[] = "Type a distance from node i in metres, or with mm, m or %, and press Enter.";
+inline constexpr char Prompt[] = "Type a distance from node i in metres, or with mm, m or %, several of them "
+                                 "(\"0; 1.5; 3\") or a step (\"every 0.5 m\"), and press Enter.";
 } // namespace valuespanel
 
 // What a redraw follows: the window's first showing, a click of "Draw function", or a
@@ -141,6 +144,12 @@ public:
     Reaction valuesAt(const std::string &text);
     const std::string &valuesAnswer() const { return answer; }
     bool valuesRefused() const { return answerRefused; }
+    // The table "Copy values" and "Save values as CSV…" hold: the rows the panel's last
+    // question asked for where it was answered, else the default rows; and the CSV files
+    // it is saved as, the one for the user's spreadsheet first.
+    ValuesTable valuesTableOnShow() const;
+    std::vector<CsvFileType> valuesFileTypes() const { return csvFileTypes(numbers); }
+    std::string valuesCsv(CsvKind kind) const { return tableCsv(valuesTableOnShow(), kind, numbers); }
 
     // What the pointer reads at a column of the canvas (logical pixels); empty in the margins.
     std::string readoutAt(double column) const;
@@ -227,6 +236,7 @@ private:
     std::optional<double> cursorAbscissa; // where the values panel put the cursor
     std::optional<double> cursorNear;     // across a resize: where the walk's cursor stood
     std::optional<std::string> askedText; // the values panel's last question
+    std::optional<TablePlaces> askedPlaces; // its answer's rows, while it is answered
     std::string answer = valuespanel::Prompt;
     bool answerRefused = false;
     // Redraws are numbered as they start; a nested one that was drawn is newer.

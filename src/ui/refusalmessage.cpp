@@ -68,19 +68,34 @@ std::string separatorAdvice(const std::string &text, const NumberLocale &locale,
 
 std::string refusalSentence(const BeamError &error, const NumberLocale &locale);
 
-// "5 mm": the number alone. Where the number alone is refused too ("1.000 mm" in German),
-// the message says why, so that doing as it says gets a number read.
+// "5 rad" in a length: the unit is named as not the field's, with the units it takes.
+// Where the number is refused too ("1.000 rad" in German), the message says why as well,
+// so that doing as it says gets a number read.
 std::string unitAdvice(const BeamError &error, const NumberLocale &locale)
 {
-    std::string advice = "is not a number; enter the number alone; this field is in "
-                         + std::string(fieldInfo(error.field).unitName) + ".";
-    if (const std::optional<std::string_view> number = numberBeforeUnit(error.text, locale)) {
-        const auto alone = readField(error.field, *number, locale);
+    const std::optional<UnitSplit> split = splitUnit(error.text, locale);
+    const BeamFieldInfo &info = fieldInfo(error.field);
+    std::string advice = "is not a number in a unit of this field; ";
+    if (split)
+        advice = "has the unit " + quoted(std::string(split->unit)) + ", which this field does not take; ";
+    advice += "it is in " + std::string(info.unitName) + ", and takes " + fieldUnitList(error.field)
+              + " after the number.";
+    if (split) {
+        const auto alone = readField(error.field, split->number, locale);
         const BeamError *refused = std::get_if<BeamError>(&alone);
         if (refused && refused->reason != BeamError::UnitTyped)
             advice += ' ' + refusalSentence(*refused, locale);
     }
     return advice;
+}
+
+// A number the field does not read, perhaps with one of its units after it: the advice
+// is about the number, and what it proposes keeps the unit as typed ("1,000 mm").
+std::string numberAdvice(const BeamError &error, const NumberLocale &locale)
+{
+    if (const std::optional<UnitSplit> split = splitUnit(error.text, locale))
+        return notANumberAdvice(error.reason, std::string(split->number), locale, std::string(split->suffix));
+    return notANumberAdvice(error.reason, error.text, locale);
 }
 
 // What is wrong with a field's text, and the way forward: the message after the caption.
@@ -94,7 +109,7 @@ std::string refusalSentence(const BeamError &error, const NumberLocale &locale)
     case BeamError::ThousandsGroups:
     case BeamError::DecimalSeparator:
     case BeamError::NotFinite:
-        return what + ' ' + notANumberAdvice(error.reason, error.text, locale);
+        return what + ' ' + numberAdvice(error, locale);
     case BeamError::UnitTyped:
         return what + ' ' + unitAdvice(error, locale);
     case BeamError::ZeroLength:

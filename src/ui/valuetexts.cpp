@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr char AbscissaCaption[] = "x from node i";
 constexpr char AbscissaEntry[] = "enter a distance from node i in metres, or with mm, m or %.";
 
 // The units a distance along the beam may be typed in, and how each becomes millimetres.
@@ -48,15 +47,6 @@ std::string millimetres(double value, const NumberLocale &locale)
 {
     return plot::millimetresText(value, locale) + " mm";
 }
-
-// A place the table has a row for, and what it is.
-struct TablePlace
-{
-    double x;
-    std::string where;
-};
-
-constexpr int Tenths = 10;
 
 } // namespace
 
@@ -100,7 +90,8 @@ std::variant<double, std::string> readAbscissa(const std::string &text, double s
     return x + 0.0;
 }
 
-std::string valuesAtText(const BeamValues &beam, double x, const NumberLocale &locale)
+std::string valuesAtText(const BeamValues &beam, double x, const NumberLocale &locale,
+                         const std::optional<BeamValues> &pinned)
 {
     const PointValues values = valuesAt(beam, x);
     std::string text = "At x = " + plot::metresText(x, locale) + " m: deflection "
@@ -109,65 +100,11 @@ std::string valuesAtText(const BeamValues &beam, double x, const NumberLocale &l
                        + plot::perKilometreText(beam, values.curvature, locale) + " /km;";
     for (std::size_t k = 0; k < values.terms.size(); ++k)
         text += (k == 0 ? " " : ", ") + std::string(plot::ShapeTerms[k].name) + ' ' + millimetres(values.terms[k], locale);
+    if (pinned) {
+        const bool reached = x >= std::min(0.0, pinned->Span) && x <= std::max(0.0, pinned->Span);
+        text += reached ? "; \u0394 deflection (now \u2212 pinned) "
+                              + millimetres(values.deflection - FunctionEval1(*pinned, x), locale)
+                        : std::string("; the pinned curve does not reach this x");
+    }
     return text + '.';
-}
-
-std::string valuesTable(const BeamValues &beam, const NumberLocale &locale)
-{
-    std::vector<TablePlace> places{{0, "node i"}};
-    for (int k = 1; k < Tenths; ++k)
-        places.push_back({(beam.Span * k) / Tenths, formatDecimal(double(k) / Tenths, 1, locale) + " L"});
-    for (const double x : stationaryPoints(beam))
-        places.push_back({x, "extreme"});
-    if (const std::optional<double> x = inflectionPoint(beam))
-        places.push_back({*x, "inflection"});
-    places.push_back({beam.Span, "node j"});
-    // Along the element from node i: every place has the length's sign.
-    std::stable_sort(places.begin(), places.end(),
-                     [](const TablePlace &a, const TablePlace &b) { return std::abs(a.x) < std::abs(b.x); });
-
-    std::string table = "x (m)\tdeflection (mm)\trotation (mrad)\tcurvature (1/km)\twhere\n";
-    for (std::size_t k = 0; k < places.size();) {
-        const double x = places[k].x;
-        std::string where = places[k].where;
-        for (++k; k < places.size() && places[k].x == x; ++k)
-            where += ", " + places[k].where;
-        const PointValues values = valuesAt(beam, x);
-        table += plot::metresText(x, locale) + '\t' + plot::millimetresText(values.deflection, locale) + '\t'
-                 + plot::milliradiansText(beam, values.rotation, locale) + '\t'
-                 + plot::perKilometreText(beam, values.curvature, locale) + '\t' + where + '\n';
-    }
-    return table;
-}
-
-std::string valuesCsv(const plot::DrawnPlot &plot)
-{
-    const BeamValues &beam = plot.beam;
-    std::vector<double> places;
-    places.reserve(std::size_t(plot.lastSample) + 4);
-    for (int sample = 0; sample <= plot.lastSample; ++sample)
-        places.push_back(plot.abscissa(sample));
-    const std::vector<double> stationary = stationaryPoints(beam);
-    places.insert(places.end(), stationary.begin(), stationary.end());
-    if (const std::optional<double> x = inflectionPoint(beam))
-        places.push_back(*x);
-    std::sort(places.begin(), places.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
-    places.erase(std::unique(places.begin(), places.end()), places.end());
-
-    // Four numbers of at most 24 characters and their separators a row.
-    constexpr std::size_t RowLength = 4 * 25 + 1;
-    std::string csv = "x (mm),deflection (mm),rotation (rad),curvature (1/km)\r\n";
-    csv.reserve(csv.size() + places.size() * RowLength);
-    for (const double x : places) {
-        // Node i of a negative length is sampled at -0, which is 0.
-        csv += formatShortest(x + 0.0);
-        csv += ',';
-        csv += formatShortest(FunctionEval1(beam, x));
-        csv += ',';
-        csv += formatShortest(rotationAt(beam, x));
-        csv += ',';
-        csv += formatShortest(curvatureAt(beam, x) * plot::MillimetresPerKilometre);
-        csv += "\r\n";
-    }
-    return csv;
 }

@@ -8,6 +8,7 @@
 #include "plot/readout.h"
 #include "testlocale.h"
 #include "ui/resulttext.h"
+#include "ui/valuestable.h"
 #include "ui/valuetexts.h"
 
 #include <QAccessible>
@@ -88,7 +89,9 @@ public:
     QList<bool> plain; // whether each message showed its text as plain text
     QStringList paths;
     QStringList dialogs;
-    QStringList unanswered; // dialogs closed for want of an answer
+    QStringList filters;            // the file type to choose in each file dialog, if any
+    QList<QStringList> nameFilters; // the file types each file dialog offered
+    QStringList unanswered;         // dialogs closed for want of an answer
 
 private:
     void answer(QWidget *modal)
@@ -126,6 +129,9 @@ private:
                 return;
             }
             dialogs << dialog->windowTitle();
+            nameFilters << dialog->nameFilters();
+            if (!filters.isEmpty())
+                dialog->selectNameFilter(filters.takeFirst());
             answered << dialog;
             const QString path = paths.takeFirst();
             QTimer::singleShot(0, name, [name, path] {
@@ -218,6 +224,8 @@ private slots:
     void valuesAreCopiedAndSaved();
     void fullScreenShowsThePictureAloneAndComesBack_data();
     void fullScreenShowsThePictureAloneAndComesBack();
+    void csvForTheUsersSpreadsheet();
+    void fieldsShowTheStartOfTheirText();
     void dragTheEndsWithTheMouse_data();
     void dragTheEndsWithTheMouse();
     void escapeDuringADragPutsBackTheTexts();
@@ -882,16 +890,18 @@ void TestMainFrm::sharedCases()
         canvasBox()->findChild<QAction *>("copyValuesAction")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), testCase["table"].toString());
     }
-    if (testCase.contains("csv")) {
-        const QJsonObject csv = testCase["csv"].toObject();
+    // The CSV offered first, and where there is a second file type, that one.
+    const QStringList csvKeys{"csv", "csvCommaPoint"};
+    for (qsizetype k = 0; k < csvKeys.size(); ++k) {
+        if (!testCase.contains(csvKeys[k]))
+            continue;
         QTemporaryDir dir;
         answerer->paths << dir.filePath("values.csv");
+        answerer->filters << (k == 0 ? QString() : qstr(csvFileTypes(numberLocale())[std::size_t(k)].file.filter));
         canvasBox()->findChild<QAction *>("saveValuesAction")->trigger();
         QFile file(dir.filePath("values.csv"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray saved = file.readAll();
-        QCOMPARE(saved.count("\r\n"), csv["lines"].toInt());
-        QVERIFY(saved.startsWith(csv["start"].toString().toUtf8()));
+        QCOMPARE(QString::fromUtf8(file.readAll()), testCase[csvKeys[k]].toString());
     }
 }
 
@@ -1030,12 +1040,13 @@ void TestMainFrm::nearMissNumbersGetAHint_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("millimetres typed") << "Def_iTxt" << "5 mm"
-        << R"(Node i Translation: "5 mm" is not a number; enter the number alone; this field is in millimetres.)";
-    QTest::newRow("metres typed") << "spanTxt" << "10m"
-        << R"(Beam Length: "10m" is not a number; enter the number alone; this field is in metres.)";
-    QTest::newRow("radians typed") << "Rot_iTxt" << "0.005 rad"
-        << R"(Node i Rotation: "0.005 rad" is not a number; enter the number alone; this field is in radians.)";
+    // A unit of the field's is read: the same values as the number alone.
+    QTest::newRow("millimetres typed") << "Def_iTxt" << "10 mm" << "";
+    QTest::newRow("metres typed") << "spanTxt" << "10m" << "";
+    QTest::newRow("milliradians typed") << "Rot_iTxt" << "5 mrad" << "";
+    QTest::newRow("a unit the field does not take") << "Rot_iTxt" << "0.005 mm"
+        << R"(Node i Rotation: "0.005 mm" has the unit "mm", which this field does not take; it is in radians, and takes rad, mrad or )"
+           "\u00b0 after the number.";
     QTest::newRow("decimal comma") << "Rot_jTxt" << "-0,008"
         << R"(Node j Rotation: "-0,008" is not a number; the decimal separator here is ".": write "-0.008".)";
     QTest::newRow("typographic minus is a minus") << "Def_jTxt" << "\u22125" << "";
@@ -1226,19 +1237,26 @@ void TestMainFrm::valuesAreCopiedAndSaved()
 {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    // Ctrl+Shift+C anywhere: the table for a spreadsheet of the user's locale.
+    // Ctrl+Shift+C anywhere: the table for a spreadsheet of the user's locale, confirmed
+    // in the window's status.
+    const ValuesTable rows = valuesTable(Defaults, std::nullopt, defaultPlaces(Defaults));
     field("Def_iTxt")->setFocus();
     QTest::keyClick(field("Def_iTxt"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), qstr(valuesTable(Defaults, numberLocale())));
+    QCOMPARE(QGuiApplication::clipboard()->text(), qstr(tableText(rows, numberLocale())));
+    auto *status = window->findChild<QLabel *>("statusLine");
+    QVERIFY(status && status->isVisible());
+    QCOMPARE(status->text(), QString("Copied %1 rows").arg(rows.rows.size()));
 
-    // The CSV through the save dialog, with its suffix added, written whole.
+    // The CSV through the save dialog, with its suffix added, written whole: the same rows.
     QTemporaryDir dir;
     answerer->paths << dir.filePath("values") << dir.filePath("gone/values.csv");
     auto *save = canvasBox()->findChild<QAction *>("saveValuesAction");
     save->trigger();
     QFile file(dir.filePath("values.csv"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray::fromStdString(valuesCsv(*canvasBox()->drawnPlot())));
+    QCOMPARE(file.readAll(), QByteArray::fromStdString(tableCsv(rows, CsvKind::CommaPoint)));
+    QCOMPARE(answerer->nameFilters.size(), 1);
+    QCOMPARE(answerer->nameFilters.front().size(), 1);
     QVERIFY(answerer->texts.isEmpty());
 
     save->trigger();
@@ -1247,6 +1265,45 @@ void TestMainFrm::valuesAreCopiedAndSaved()
                  QString("Could not save the values to \"%1\": ").arg(dir.filePath("gone/values.csv"))),
              qPrintable(answerer->texts.first()));
     QCOMPARE(answerer->dialogs, QStringList({"Save values as", "Save values as"}));
+}
+
+void TestMainFrm::csvForTheUsersSpreadsheet()
+{
+    // Under German the dialog offers the semicolon CSV first and the comma CSV beside it.
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    const NumberLocale german = localeNamed("de_DE");
+    const ValuesTable rows = valuesTable(Defaults, std::nullopt, defaultPlaces(Defaults));
+    const std::vector<CsvFileType> types = csvFileTypes(german);
+    QTemporaryDir dir;
+    answerer->paths << dir.filePath("first.csv") << dir.filePath("second.csv");
+    answerer->filters << QString() << QString::fromUtf8(types.back().file.filter);
+    auto *save = canvasBox()->findChild<QAction *>("saveValuesAction");
+    save->trigger();
+    save->trigger();
+    QCOMPARE(answerer->nameFilters.size(), 2);
+    QCOMPARE(answerer->nameFilters.front(), QStringList({QString::fromUtf8(types.front().file.filter),
+                                                         QString::fromUtf8(types.back().file.filter)}));
+    for (const auto &[name, kind] : {std::pair{"first.csv", CsvKind::Spreadsheet}, std::pair{"second.csv", CsvKind::CommaPoint}}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray::fromStdString(tableCsv(rows, kind, german)));
+    }
+    QVERIFY(answerer->texts.isEmpty());
+}
+
+void TestMainFrm::fieldsShowTheStartOfTheirText()
+{
+    // A long number pasted, then the focus goes on: the field shows its sign and first digits.
+    QLineEdit *box = field("Rot_iTxt");
+    box->setFocus();
+    box->setText("-0.5768282478421636123456789");
+    QCOMPARE(box->cursorPosition(), box->text().size());
+    window->findChild<QPushButton *>()->setFocus();
+    QTRY_COMPARE(box->cursorPosition(), 0);
+    // The tooltip and the accessible description name the field's units.
+    QVERIFY2(box->toolTip().contains("radians (rad)") && box->toolTip().contains("mrad"), qPrintable(box->toolTip()));
+    QCOMPARE(box->accessibleDescription(), box->toolTip());
 }
 
 void TestMainFrm::dragTheEndsWithTheMouse_data()
@@ -1284,6 +1341,9 @@ void TestMainFrm::dragTheEndsWithTheMouse()
     QTest::mousePress(box, Qt::LeftButton, {}, from);
     QTest::mouseMove(box, to);
     QLineEdit *text = field(fieldInfo(handle).objectName);
+    // The field not being edited shows the start of its long text, its sign first.
+    QVERIFY(text->text().size() > 8);
+    QCOMPARE(text->cursorPosition(), 0);
     const auto read = readField(handle, str(text->text()), numberLocale());
     QVERIFY2(std::holds_alternative<double>(read) && std::get<double>(read) == dragged.*fieldInfo(handle).value,
              qPrintable(text->text()));

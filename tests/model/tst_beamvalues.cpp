@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <numbers>
+
 Q_DECLARE_METATYPE(BeamField)
 Q_DECLARE_METATYPE(BeamError::Reason)
 
@@ -31,6 +33,8 @@ private slots:
     void oneField();
     void refused_data();
     void refused();
+    void units_data();
+    void units();
     void firstBadFieldIsReported();
     void tableMatchesTheValues();
 };
@@ -114,13 +118,17 @@ void TestBeamValues::refused_data()
     QTest::newRow("decimal comma") << en << BeamField::Def_i << "1,5" << BeamError::DecimalSeparator;
     QTest::newRow("decimal comma in C") << "C" << BeamField::Rot_i << " -0,005 " << BeamError::DecimalSeparator;
     QTest::newRow("two commas") << en << BeamField::Def_i << "1,5,0" << BeamError::NotANumber;
-    QTest::newRow("unit with a space") << en << BeamField::Def_i << "5 mm" << BeamError::UnitTyped;
-    QTest::newRow("unit without a space") << en << BeamField::Span << "10m" << BeamError::UnitTyped;
-    QTest::newRow("radians") << en << BeamField::Rot_j << "0.005 rad" << BeamError::UnitTyped;
-    QTest::newRow("unit in capitals, comma locale") << "de_DE" << BeamField::Def_j << "2,5 MM" << BeamError::UnitTyped;
-    QTest::newRow("unit after a decimal comma") << en << BeamField::Def_i << "1,5 mm" << BeamError::UnitTyped;
+    QTest::newRow("a rotation's unit on a translation") << en << BeamField::Def_i << "5 rad" << BeamError::UnitTyped;
+    QTest::newRow("kilometres on the length") << en << BeamField::Span << "10km" << BeamError::UnitTyped;
+    QTest::newRow("millimetres on a rotation") << en << BeamField::Rot_j << "0.005 mm" << BeamError::UnitTyped;
+    QTest::newRow("inches") << "de_DE" << BeamField::Def_j << "2,5 in" << BeamError::UnitTyped;
+    QTest::newRow("micrometres") << en << BeamField::Def_j << "25 \u00b5m" << BeamError::UnitTyped;
+    QTest::newRow("a wrong unit after a decimal comma") << en << BeamField::Def_i << "1,5 rad" << BeamError::UnitTyped;
+    QTest::newRow("unit after a decimal comma") << en << BeamField::Def_i << "1,5 mm" << BeamError::DecimalSeparator;
     QTest::newRow("unit after thousands groups") << "de_DE" << BeamField::Def_i << "1.000 mm"
-                                                 << BeamError::UnitTyped;
+                                                 << BeamError::ThousandsGroups;
+    QTest::newRow("a length of zero in millimetres") << en << BeamField::Span << "0 mm" << BeamError::ZeroLength;
+    QTest::newRow("metres beyond range") << en << BeamField::Def_i << "1e306 m" << BeamError::NotFinite;
     QTest::newRow("unit after a word") << en << BeamField::Def_i << "x mm" << BeamError::NotANumber;
     QTest::newRow("two units") << en << BeamField::Def_i << "5 mm mm" << BeamError::NotANumber;
     QTest::newRow("a word, not a unit") << en << BeamField::Def_i << "5 apples" << BeamError::NotANumber;
@@ -149,6 +157,47 @@ void TestBeamValues::refused()
     QCOMPARE(error->reason, reason);
     QCOMPARE(error->field, field);
     QCOMPARE(qstr(error->text), text);
+}
+
+void TestBeamValues::units_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<BeamField>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected"); // in the field's internal unit
+
+    const QString en = QStringLiteral("en_US");
+    QTest::newRow("length in metres") << en << BeamField::Span << "4 m" << 4000.0;
+    QTest::newRow("length in millimetres") << en << BeamField::Span << "4000 mm" << 4000.0;
+    QTest::newRow("length in centimetres") << en << BeamField::Span << "400cm" << 4000.0;
+    QTest::newRow("length, capitals") << en << BeamField::Span << "4000 MM" << 4000.0;
+    QTest::newRow("length, no unit: metres as ever") << en << BeamField::Span << "4000" << 4.0e6;
+    QTest::newRow("translation in millimetres") << en << BeamField::Def_i << "5 mm" << 5.0;
+    QTest::newRow("translation in centimetres") << en << BeamField::Def_i << "0.5 cm" << 5.0;
+    QTest::newRow("metres with an exponent") << en << BeamField::Def_j << "3.91507E-02 m" << 39.1507;
+    QTest::newRow("translation, no unit: millimetres") << en << BeamField::Def_j << "3.91507E-02" << 0.0391507;
+    QTest::newRow("translation, comma locale") << "de_DE" << BeamField::Def_j << "-2,5 cm" << -25.0;
+    QTest::newRow("rotation in radians") << en << BeamField::Rot_i << "0.005 rad" << 0.005;
+    QTest::newRow("rotation in milliradians") << en << BeamField::Rot_i << "5 mrad" << 0.005;
+    QTest::newRow("rotation in milliradians, no blank") << en << BeamField::Rot_j << "-8mrad" << -0.008;
+    QTest::newRow("rotation in degrees") << en << BeamField::Rot_i << "0.25\u00b0" << 0.25 * std::numbers::pi / 180;
+    QTest::newRow("rotation in degrees, written out") << en << BeamField::Rot_i << "90 deg" << std::numbers::pi / 2;
+    QTest::newRow("metres with an exponent, comma locale") << "de_DE" << BeamField::Def_i << "2,5e\u22123 m" << 2.5;
+    QTest::newRow("millimetres with an exponent on the length") << en << BeamField::Span << "1.5E+3mm" << 1500.0;
+    QTest::newRow("typographic minus before a unit") << en << BeamField::Def_i << "\u22123 cm" << -30.0;
+}
+
+void TestBeamValues::units()
+{
+    // Each value exactly as the field's unit has it: "5 mrad" is 5 / 1000 rad to the bit.
+    QFETCH(QString, locale);
+    QFETCH(BeamField, field);
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+
+    const auto read = readField(field, str(text), localeNamed(locale));
+    QVERIFY(std::holds_alternative<double>(read));
+    QVERIFY2(std::get<double>(read) == expected, qPrintable(QString::number(std::get<double>(read), 'g', 17)));
 }
 
 void TestBeamValues::firstBadFieldIsReported()

@@ -6,6 +6,7 @@
 #include "testlocale.h"
 #include "ui/pictureview.h"
 #include "ui/resulttext.h"
+#include "ui/valuestable.h"
 #include "ui/valuetexts.h"
 
 #include <QTest>
@@ -356,17 +357,42 @@ void TestPictureView::refusedValuesChangeNothingElse()
 
 void TestPictureView::valuesToCopyAndToSave()
 {
+    // Before a question: the default rows, copied and saved as one table.
+    const ValuesTable rows = valuesTable(Defaults, std::nullopt, defaultPlaces(Defaults));
     const Reaction copy = view->run(Command::CopyValues);
     QCOMPARE(copy.action, FaceAction::CopyText);
-    QCOMPARE(copy.text, valuesTable(Defaults));
+    QCOMPARE(copy.text, tableText(rows));
+    QCOMPARE(copy.status, copiedMessage(rows));
     const Reaction save = view->run(Command::SaveValues);
     QCOMPARE(save.action, FaceAction::SaveValues);
-    QCOMPARE(save.text, valuesCsv(*view->drawn()));
+    QCOMPARE(save.text, tableCsv(rows, CsvKind::CommaPoint));
+    QCOMPARE(view->valuesFileTypes().size(), 1U);
 
-    // Under a comma locale the table is written for that locale's spreadsheets.
+    // A list asked: the copy and the files hold exactly its rows, the panel shows them.
     view->setLocale(localeNamed("de_DE"));
-    QCOMPARE(view->run(Command::CopyValues).text, valuesTable(Defaults, localeNamed("de_DE")));
-    QVERIFY(valuesTable(Defaults, localeNamed("de_DE")) != valuesTable(Defaults));
+    view->valuesAt("1,5; 3");
+    QVERIFY(!view->valuesRefused());
+    const ValuesTable asked = valuesTable(Defaults, std::nullopt,
+                                          std::get<TablePlaces>(readValuesQuestion("1,5; 3", 1.0e4, localeNamed("de_DE"))));
+    QCOMPARE(view->valuesAnswer(), tableAnswer(asked, localeNamed("de_DE")));
+    QCOMPARE(view->run(Command::CopyValues).text, tableText(asked, localeNamed("de_DE")));
+    QCOMPARE(view->run(Command::CopyValues).status, std::string("Copied 2 rows"));
+    // Under a comma locale the file offered first is for that locale's spreadsheets.
+    QCOMPARE(view->valuesFileTypes().front().kind, CsvKind::Spreadsheet);
+    QCOMPARE(view->run(Command::SaveValues).text, tableCsv(asked, CsvKind::Spreadsheet, localeNamed("de_DE")));
+    QCOMPARE(view->valuesCsv(CsvKind::CommaPoint), tableCsv(asked, CsvKind::CommaPoint));
+
+    // Pinned: the Δ column, and Δ in the panel's answer at one x.
+    view->run(Command::PinCurve);
+    QVERIFY(view->run(Command::CopyValues).text.find("\u0394 deflection (mm)") != std::string::npos);
+    view->valuesAt("1,5");
+    QVERIFY(view->valuesAnswer().find("\u0394 deflection (now \u2212 pinned) 0 mm") != std::string::npos);
+    QCOMPARE(view->run(Command::CopyValues).status, std::string("Copied 1 row"));
+
+    // A refused question leaves the default rows.
+    view->valuesAt("every 0");
+    QVERIFY(view->valuesRefused());
+    QCOMPARE(view->run(Command::CopyValues).status, copiedMessage(rows));
 }
 
 void TestPictureView::theValuesQuestionIsAnsweredAgainForEveryPlot()

@@ -61,12 +61,13 @@ void TestRefusalMessage::inputMessage_data()
     QTest::newRow("cut after 40 characters, not bytes")
         << BeamField::Def_j << BeamError::NotANumber << QString(45, QChar(0x00b5))
         << QString("Node j Translation: \"%1\u2026\" is not a number.").arg(QString(40, QChar(0x00b5)));
-    QTest::newRow("unit typed") << BeamField::Def_i << BeamError::UnitTyped << "5 mm"
-        << R"(Node i Translation: "5 mm" is not a number; enter the number alone; this field is in millimetres.)";
-    QTest::newRow("unit typed, length") << BeamField::Span << BeamError::UnitTyped << "10m"
-        << R"(Beam Length: "10m" is not a number; enter the number alone; this field is in metres.)";
-    QTest::newRow("unit typed, rotation") << BeamField::Rot_i << BeamError::UnitTyped << "0.005 rad"
-        << R"(Node i Rotation: "0.005 rad" is not a number; enter the number alone; this field is in radians.)";
+    QTest::newRow("a wrong unit") << BeamField::Def_i << BeamError::UnitTyped << "5 rad"
+        << R"(Node i Translation: "5 rad" has the unit "rad", which this field does not take; it is in millimetres, and takes mm, cm or m after the number.)";
+    QTest::newRow("a wrong unit, length") << BeamField::Span << BeamError::UnitTyped << "10km"
+        << R"(Beam Length: "10km" has the unit "km", which this field does not take; it is in metres, and takes m, mm or cm after the number.)";
+    QTest::newRow("a wrong unit, rotation") << BeamField::Rot_i << BeamError::UnitTyped << "0.005 mm"
+        << "Node i Rotation: \"0.005 mm\" has the unit \"mm\", which this field does not take; it is in radians, and "
+           "takes rad, mrad or \u00b0 after the number.";
 }
 
 void TestRefusalMessage::localeHints_data()
@@ -93,15 +94,16 @@ void TestRefusalMessage::localeHints_data()
         << R"(Node i Translation: "1,000" is ambiguous; write "1.000" for the decimal number or "1000" for the whole number.)";
     QTest::newRow("apostrophe groups") << "de_CH" << "1\u2019000"
         << "Node i Translation: \"1\u2019000\" uses thousands separators; write \"1000\".";
+    // A unit of the field's stays in what a hint proposes.
     QTest::newRow("unit after an ambiguous number") << "de_DE" << "1.000 mm"
-        << R"(Node i Translation: "1.000 mm" is not a number; enter the number alone; this field is in millimetres. )"
-           R"("1.000" is ambiguous; write "1,000" for the decimal number or "1000" for the whole number.)";
-    QTest::newRow("unit after a decimal comma") << "en_US" << "1,5 mm"
-        << R"(Node i Translation: "1,5 mm" is not a number; enter the number alone; this field is in millimetres. )"
-           R"("1,5" is not a number; the decimal separator here is ".": write "1.5".)";
+        << R"(Node i Translation: "1.000 mm" is ambiguous; write "1,000 mm" for the decimal number or "1000 mm" for the whole number.)";
+    QTest::newRow("unit after a decimal comma") << "en_US" << "1,5cm"
+        << R"(Node i Translation: "1,5cm" is not a number; the decimal separator here is ".": write "1.5cm".)";
     QTest::newRow("unit after a number too large") << "en_US" << "1e400mm"
-        << R"(Node i Translation: "1e400mm" is not a number; enter the number alone; this field is in millimetres. )"
-           R"("1e400" is too large to compute with.)";
+        << R"(Node i Translation: "1e400mm" is too large to compute with.)";
+    QTest::newRow("a wrong unit after a decimal comma") << "en_US" << "1,5 rad"
+        << R"(Node i Translation: "1,5 rad" has the unit "rad", which this field does not take; it is in millimetres, )"
+           R"(and takes mm, cm or m after the number. "1,5" is not a number; the decimal separator here is ".": write "1.5".)";
 }
 
 void TestRefusalMessage::localeHints()
@@ -142,9 +144,10 @@ void TestRefusalMessage::followingAHintGetsTheNumberMeant_data()
     QTest::newRow("de-CH, decimal comma") << "de_CH" << def << "2,25" << QList<double>{2.25};
     QTest::newRow("de-CH, apostrophe groups") << "de_CH" << def << "1\u2019000.5" << QList<double>{1000.5};
     QTest::newRow("fr, narrow space groups") << "fr_FR" << def << "1\u202f000,5" << QList<double>{1000.5};
-    QTest::newRow("en, unit") << "en_US" << def << "5 mm" << QList<double>{5};
-    QTest::newRow("de, unit on the length") << "de_DE" << BeamField::Span << "10m" << QList<double>{10000};
-    QTest::newRow("en, radians") << "en_US" << BeamField::Rot_i << "0.005 rad" << QList<double>{0.005};
+    QTest::newRow("en, a wrong unit") << "en_US" << def << "5 rad" << QList<double>{5};
+    QTest::newRow("de, a wrong unit on the length") << "de_DE" << BeamField::Span << "10km" << QList<double>{10000};
+    QTest::newRow("en, millimetres on a rotation") << "en_US" << BeamField::Rot_i << "0.005 mm" << QList<double>{0.005};
+    QTest::newRow("en, centimetres after groups") << "en_US" << def << "1,000.5 cm" << QList<double>{10005};
     QTest::newRow("de, unit after point groups") << "de_DE" << def << "1.000 mm" << QList<double>{1, 1000};
     QTest::newRow("en, unit after a decimal comma") << "en_US" << def << "1,5 mm" << QList<double>{1.5};
     QTest::newRow("en, unit after groups") << "en_US" << def << "1,000.5mm" << QList<double>{1000.5};
@@ -155,7 +158,7 @@ void TestRefusalMessage::followingAHintGetsTheNumberMeant()
 {
     // Doing what the message says gives a text that is read, as the number meant: each
     // text it proposes after "write", or else the number without the unit, where it
-    // says to enter the number alone.
+    // says the unit is not the field's.
     QFETCH(QString, locale);
     QFETCH(BeamField, field);
     QFETCH(QString, text);
@@ -170,7 +173,7 @@ void TestRefusalMessage::followingAHintGetsTheNumberMeant()
     static const QRegularExpression proposal(R"re((?:write|or) "([^"]*)")re");
     for (const QRegularExpressionMatch &match : proposal.globalMatch(message))
         proposed << match.captured(1);
-    if (proposed.isEmpty() && message.contains("enter the number alone"))
+    if (proposed.isEmpty() && message.contains("which this field does not take"))
         proposed << text.trimmed().remove(QRegularExpression(R"(\s*[a-z]+$)"));
     QVERIFY2(proposed.size() == meant.size(), qPrintable(message));
 

@@ -194,15 +194,22 @@ def check_values_case(test, case):
         wait_for(lambda: session.driver.execute_async_script(
             "navigator.clipboard.readText().then(arguments[0], () => arguments[0](null))") == case["table"],
             "the table on the clipboard")
-    if "csv" in case:
+    # The CSV offered first, and where the page offers a second one (commas and points),
+    # that one, chosen as the desktop's dialog chooses a file type.
+    for index, key in enumerate(("csv", "csvCommaPoint")):
+        if key not in case:
+            continue
         path = session.downloads / "deflection-values.csv"
         path.unlink(missing_ok=True)
         choose("Save values as CSV\u2026")
+        if "csvCommaPoint" in case:
+            wait_for(lambda: session.run("return !document.getElementById('csvPanel').hidden"), "the CSV choice")
+            session.run("document.getElementById(arguments[0]).click()", f"csvFile{index}")
         wait_for(lambda: path.is_file() and not list(session.downloads.glob("*.crdownload")), "the CSV downloaded")
-        saved = path.read_bytes()
-        test.assertEqual(saved.count(b"\r\n"), case["csv"]["lines"])
-        test.assertTrue(saved.startswith(case["csv"]["start"].encode()), saved[:120])
-
+        test.assertEqual(path.read_bytes().decode(), case[key])
+    if "table" in case:
+        test.assertEqual(session.run("return document.getElementById('status').textContent"),
+                         f"Copied {case['table'].count(chr(10)) - 1} rows")
 
 def main():
     global options

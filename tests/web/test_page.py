@@ -707,6 +707,28 @@ class MenuTest(PageTest):
         self.assertEqual(text_of("message"), "")
         self.assertEqual(decoded_png(base64.b64decode(data)), session.picture())
 
+    def test_copied_values_are_confirmed_and_a_refused_copy_shown_to_copy_by_hand(self):
+        session.driver.execute_cdp_cmd("Browser.grantPermissions",
+                                       {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        choose("Copy values")
+        table = session.run("return functionGraphs.picture().run('copyValues').text")
+        rows = table.count("\n") - 1
+        wait_for(lambda: text_of("status") != "", "the confirmation")
+        self.assertEqual(text_of("status"), f"Copied {rows} rows")
+        self.assertTrue(is_hidden("copyBox"))
+
+        session.run("navigator.clipboard.writeText = () => Promise.reject(new DOMException("
+                    "'Write permission denied.', 'NotAllowedError'));")
+        choose("Copy values")
+        wait_for(lambda: text_of("message") != "", "a message")
+        self.assertEqual(text_of("message"), "The browser did not allow the page to copy the values. "
+                                             "The table is selected below: copy it with Ctrl+C.")
+        self.assertEqual(text_of("status"), "")
+        shown = session.run("""
+            const box = document.getElementById('copyBox');
+            return [box.hidden, box.value, box.selectionStart, box.selectionEnd, document.activeElement === box];""")
+        self.assertEqual(shown, [False, table, 0, len(table), True])
+
     def test_failed_copies_and_saves_are_said_in_the_page(self):
         cases = [
             ("clipboard refuses", "copy",
@@ -1098,6 +1120,11 @@ class DragTest(PageTest):
                 mouse("mouseMoved", x + 2, y + pixels // 2)
                 mouse("mouseMoved", x + 2, y + pixels)
                 text = field_values()[name]
+                # The field, not being edited, shows the start of its long text.
+                self.assertEqual(session.run("""
+                    const box = document.getElementById(arguments[0]);
+                    return [box.selectionStart, box.scrollLeft, document.activeElement === box];""", name),
+                    [0, 0, False])
                 self.assertEqual(float(text.replace(",", ".")), expected, text)
                 self.assertNotIn("e", text)
                 if locale == "de-DE":

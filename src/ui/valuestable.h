@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/beamvalues.h"
+#include "pictureformats.h"
+#include "platform/numberlocale.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// The table of values along the beam that "Copy values" and "Save values as CSV…" both
+// hold, and the values panel's questions of several places at once.
+
+// A place the table has a row for: x in the internal unit (mm), what it is ("node i",
+// "extreme", or the text it was asked as), and where x is a multiple of a round step,
+// the fraction digits it is written with in metres ("1.5"), so that it reads as a person
+// writes it rather than as the double's every digit.
+struct TablePlace
+{
+    double x = 0;
+    std::string point;
+    std::optional<int> roundDecimals;
+};
+
+// The rows of a table: the default ones, or those a question asked for.
+using TablePlaces = std::vector<TablePlace>;
+
+// The table's rows when nothing is asked: every round step of 1, 2 or 5 × 10^k m that
+// gives 20 to 200 of them, with node i, each extreme, the inflection point and node j
+// named; a place that is two of these is one row naming both ("node j, extreme").
+TablePlaces defaultPlaces(const BeamValues &beam);
+
+// The values panel's question: one distance or a list of them ("0; 1.5; 3", the locale's
+// decimals, `;` or blanks between, each as the panel reads one distance), in the order
+// asked and each named as typed; or a step ("every 0.5 m", also in mm or %), node i and
+// every step up to node j, and node j. The places, or the sentence that says why the
+// question is refused.
+std::variant<TablePlaces, std::string> readValuesQuestion(const std::string &text, double span,
+                                                          const NumberLocale &locale = {});
+
+// The most rows a question may ask for.
+inline constexpr std::size_t MaxAskedRows = 1000;
+
+// The table itself: the header, then a row per place, each cell a text; the numbers are
+// written with a point and every face of the table (the copy, either CSV) writes the same
+// cells. Columns: point, x (m), deflection (mm), rotation (rad), curvature (1/km), and
+// Δ deflection (mm), now − pinned, while a curve is pinned (empty where the pinned
+// element does not reach). A value that is zero within its column's rounding (twelve
+// significant digits of the largest value the column is computed from) reads 0; x at a
+// round step as a person writes it; every other number the fewest digits that read back
+// as the value rounded so.
+struct ValuesTable
+{
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+};
+ValuesTable valuesTable(const BeamValues &beam, const std::optional<BeamValues> &pinned, const TablePlaces &places);
+
+// The table to paste into a spreadsheet: tab-separated, the locale's decimal separator,
+// "\n" after every line.
+std::string tableText(const ValuesTable &table, const NumberLocale &locale = {});
+
+// The two CSV files the table is saved as: the one for the user's spreadsheet, offered
+// first (semicolons and decimal commas where the decimal separator is a comma, which is
+// what spreadsheets there open as numbers), and the one with commas and points. Where the
+// locale's decimal separator is a point they are one file.
+enum class CsvKind { Spreadsheet, CommaPoint };
+struct CsvFileType
+{
+    CsvKind kind;
+    FileType file;
+};
+std::vector<CsvFileType> csvFileTypes(const NumberLocale &locale = {});
+
+// The table as a CSV file (RFC 4180 but for the separator: a cell holding it, a quote or
+// a line break is quoted, "\r\n" after every line).
+std::string tableCsv(const ValuesTable &table, CsvKind kind, const NumberLocale &locale = {});
+
+// What the values panel answers to a question of several places: how many, then a line
+// for each of the first few rows in the readout's words.
+std::string tableAnswer(const ValuesTable &table, const NumberLocale &locale = {});
+
+// "Copied 23 rows": the status line's confirmation of a copied table.
+std::string copiedMessage(const ValuesTable &table);
+
+// A copy the browser refused: in plain words, and how to copy the table by hand.
+inline constexpr char CopyRefusedMessage[] =
+    "The browser did not allow the page to copy the values. The table is selected below: copy it with Ctrl+C.";
