@@ -4,11 +4,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <span>
 
@@ -173,13 +175,19 @@ double lineHeight(const DrawOp &op, const QFont &font)
     return QFontMetricsF(zoomedFont(font, op.zoom), const_cast<QImage *>(&measuringImage())).height();
 }
 
+// How far beyond its points a stroke or a dot may paint at ratio 1 (see reach()).
+double strokeReach(const DrawOp &op)
+{
+    return 2 * strokeWidth(op) + 2;
+}
+
 // The rows an operation may paint in at ratio 1. A stroke or a dot stays within its
 // points' rows widened by twice its width, which covers square caps and miter joins at
 // Qt's default limit, and a pixel more for rounding; a line of text within half a line
 // above its top and a line and a half below it.
 Rows reach(const DrawOp &op, const QFont &font)
 {
-    const double pad = 2 * strokeWidth(op) + 2;
+    const double pad = strokeReach(op);
     Rows rows{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
     auto widen = [&](PointF p) {
         rows.top = std::min(rows.top, clampedPixel(p.y) - pad);
@@ -219,11 +227,102 @@ double slantedHeight(const DrawOp &op, PointF a, PointF b)
     return from.x == to.x || from.y == to.y ? 0 : std::abs(to.y - from.y);
 }
 
+// The points of a polyline as the screen's image paints them.
+QPolygonF paintedPoints(const DrawOp &op, const Placement &place)
+{
+    QPolygonF polygon;
+    for (const PointF &p : op.points)
+        polygon << (place.fine ? place.devicePoint(op, p) : QPointF(snapped(p)));
+    return polygon;
+}
+
+// Qt dashes a stroke along its whole length from its start, but skips the dashes of a
+// piece wholly outside the image in a way that may lose their places, and starts a
+// hairline's dashes afresh where it enters the image: a dashed stroke painted on a band's
+// image is not the whole image's. So a band paints it as the outline of its dashes, as Qt
+// works it out and fills it for the whole image. That holds where the whole image has
+// every dash in place: a stroke wider than a pixel, lying on the canvas, with dashes long
+// enough for Qt to draw them (it draws a line for far too many in the picture's extent).
+bool dashedAsOutline(const DrawOp &op, Size canvas)
+{
+    if (op.kind != DrawOp::Polyline || op.dash == Dash::Solid || strokeWidth(op) <= 1 || op.points.size() < 2)
+        return false;
+    constexpr double MostDashes = 1000;
+    const std::vector<double> &pattern = dashPattern(op.dash);
+    const double patternLength = std::accumulate(pattern.begin(), pattern.end(), 0.0) * strokeWidth(op);
+    if (std::max(canvas.width, canvas.height) > MostDashes * patternLength)
+        return false;
+    const QRectF inside(0, 0, canvas.width, canvas.height);
+    const QPolygonF points = paintedPoints(op, Placement(Snap::ToPixels, 1, op));
+    return std::all_of(points.begin(), points.end(), [&](const QPointF &p) {
+        return p.x() >= inside.left() && p.x() <= inside.right() && p.y() >= inside.top() && p.y() <= inside.bottom();
+    });
+}
+
+// The outline of a dashed stroke that a band paints as its outline: each dash's outline
+// and the rows it spans.
+struct DashOutline
+{
+    struct Dash
+    {
+        QPainterPath outline;
+        double top;
+        double bottom;
+    };
+    std::vector<Dash> dashes;
+
+    explicit DashOutline(const QPainterPath &stroke)
+    {
+        for (int n = 0; n < stroke.elementCount(); ++n) {
+            const QPainterPath::Element e = stroke.elementAt(n);
+            if (e.isMoveTo() || dashes.empty())
+                dashes.push_back(Dash{QPainterPath(), e.y, e.y});
+            Dash &dash = dashes.back();
+            auto spans = [&](const QPainterPath::Element &point) {
+                dash.top = std::min(dash.top, point.y);
+                dash.bottom = std::max(dash.bottom, point.y);
+            };
+            spans(e);
+            if (e.isMoveTo()) {
+                dash.outline.moveTo(e);
+            } else if (e.isLineTo()) {
+                dash.outline.lineTo(e);
+            } else if (n + 2 < stroke.elementCount()) {
+                // Round joins and caps only; the canvas mitres.
+                const QPainterPath::Element second = stroke.elementAt(n + 1);
+                const QPainterPath::Element end = stroke.elementAt(n + 2);
+                spans(second);
+                spans(end);
+                dash.outline.cubicTo(e, second, end);
+                n += 2;
+            }
+        }
+    }
+
+    // The outlines of the dashes that reach the rows, as one path: a dash that does not
+    // adds nothing to them.
+    QPainterPath reaching(Rows rows) const
+    {
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        for (const Dash &dash : dashes) {
+            if (dash.bottom >= rows.top - 1 && dash.top <= rows.bottom + 1)
+                path.addPath(dash.outline);
+        }
+        return path;
+    }
+};
+
+// The outlines a band paints in place of operations, by their place in the list; none for
+// the others.
+using DashOutlines = std::vector<std::optional<DashOutline>>;
+
 void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size, Snap snap, const QFont &font,
-                     double ratio = 1, std::optional<Rows> rows = std::nullopt)
+                     double ratio = 1, std::optional<Rows> rows = std::nullopt, const DashOutlines *outlines = nullptr)
 {
     const double ascent = QFontMetricsF(font, painter.device()).ascent();
-    for (const DrawOp &op : ops) {
+    for (std::size_t n = 0; n < ops.size(); ++n) {
+        const DrawOp &op = ops[n];
         if (snap == Snap::ToPixels ? !paintedOnScreen(op) : !paintedInVectors(op))
             continue;
         if (rows) {
@@ -243,7 +342,10 @@ void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size,
             drawLine(painter, op, place);
             break;
         case DrawOp::Polyline:
-            drawPolyline(painter, op, place);
+            if (outlines && (*outlines)[n] && rows)
+                painter.fillPath((*outlines)[n]->reaching(*rows), QColor(op.color));
+            else
+                drawPolyline(painter, op, place);
             break;
         case DrawOp::Bezier:
             drawBezier(painter, op, place);
@@ -332,8 +434,8 @@ int bandMargin(const Canvas &canvas, int from, int to)
         case DrawOp::Line:
         case DrawOp::Polyline:
             // Dashes run on from where a stroke enters the image, so a dashed stroke is
-            // painted whole.
-            if (op.dash != Dash::Solid) {
+            // painted whole unless a band paints its outline.
+            if (op.dash != Dash::Solid && !dashedAsOutline(op, canvas.size())) {
                 margin = std::max({margin, from - reached.top, reached.bottom - to});
                 continue;
             }
@@ -356,7 +458,32 @@ int bandMargin(const Canvas &canvas, int from, int to)
     return int(std::ceil(std::min(margin, double(std::max(canvas.size().height, 1)))));
 }
 
-void paintCanvasRows(QImage &image, const Canvas &canvas, int top, int from, int to)
+struct CanvasRowPainter::Outlines
+{
+    DashOutlines byOperation;
+};
+
+CanvasRowPainter::CanvasRowPainter(const Canvas &canvas) : canvas(canvas)
+{
+    Rgb clear = 0;
+    const std::span<const DrawOp> ops = afterClear(canvas, clear);
+    DashOutlines found;
+    for (std::size_t n = 0; n < ops.size(); ++n) {
+        const DrawOp &op = ops[n];
+        if (!paintedOnScreen(op) || !dashedAsOutline(op, canvas.size()))
+            continue;
+        QPainterPath stroke;
+        stroke.addPolygon(paintedPoints(op, Placement(Snap::ToPixels, 1, op)));
+        found.resize(ops.size());
+        found[n].emplace(QPainterPathStroker(pen(op)).createStroke(stroke));
+    }
+    if (!found.empty())
+        outlines = std::make_unique<const Outlines>(Outlines{std::move(found)});
+}
+
+CanvasRowPainter::~CanvasRowPainter() = default;
+
+void CanvasRowPainter::paint(QImage &image, int top, int from, int to) const
 {
     Rgb clear = 0;
     const std::span<const DrawOp> ops = afterClear(canvas, clear);
@@ -366,7 +493,12 @@ void paintCanvasRows(QImage &image, const Canvas &canvas, int top, int from, int
     painter.fillRect(rows, QColor::fromRgb(clear));
     // Only what may reach the rows is painted: the curve is thousands of short strokes.
     paintOperations(painter, ops, QSize(canvas.size().width, canvas.size().height), Snap::ToPixels, canvasFont(), 1,
-                    Rows{double(from), double(to)});
+                    Rows{double(from), double(to)}, outlines ? &outlines->byOperation : nullptr);
+}
+
+void paintCanvasRows(QImage &image, const Canvas &canvas, int top, int from, int to)
+{
+    CanvasRowPainter(canvas).paint(image, top, from, to);
 }
 
 SvgFont svgFont(const QFont &font)

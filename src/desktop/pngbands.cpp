@@ -219,7 +219,7 @@ QByteArray PngBands::ofCanvas(const Canvas &canvas, int bandRows)
         above = std::max(above, band.from - band.top);
         below = std::max(below, band.bottom - band.from);
     }
-    // Bands as tall as half the picture, for long dashed strokes, would paint much of it
+    // Bands as tall as half the picture, for long dashed hairlines, would paint much of it
     // again and again: then it is painted whole.
     if (above + below > height / 2)
         return ofImage(canvasImage(canvas));
@@ -234,10 +234,11 @@ QByteArray PngBands::ofCanvas(const Canvas &canvas, int bandRows)
     }
 
     PngRows png(QSize(width, height));
+    const CanvasRowPainter painter(canvas);
     for (const Band &band : bands) {
         uchar *const first = buffer.get() + bytesPerLine * (above - (band.from - band.top));
         QImage image(first, width, band.bottom - band.top, bytesPerLine, QImage::Format_RGB32);
-        paintCanvasRows(image, canvas, band.top, band.from, band.to);
+        painter.paint(image, band.top, band.from, band.to);
         png.add(image, band.from - band.top, band.to - band.from);
     }
     return png.finish();
