@@ -169,12 +169,6 @@ struct Rows
     double bottom;
 };
 
-// How tall a line of an operation's text is.
-double lineHeight(const DrawOp &op, const QFont &font)
-{
-    return QFontMetricsF(zoomedFont(font, op.zoom), const_cast<QImage *>(&measuringImage())).height();
-}
-
 // How far beyond its points a stroke or a dot may paint at ratio 1 (see reach()).
 double strokeReach(const DrawOp &op)
 {
@@ -183,8 +177,8 @@ double strokeReach(const DrawOp &op)
 
 // The rows an operation may paint in at ratio 1. A stroke or a dot stays within its
 // points' rows widened by twice its width, which covers square caps and miter joins at
-// Qt's default limit, and a pixel more for rounding; a line of text within half a line
-// above its top and a line and a half below it.
+// Qt's default limit, and a pixel more for rounding; a line of text within its line and
+// its glyphs' ink, widened by an eighth of a line and two pixels.
 Rows reach(const DrawOp &op, const QFont &font)
 {
     const double pad = strokeReach(op);
@@ -205,8 +199,12 @@ Rows reach(const DrawOp &op, const QFont &font)
         std::for_each(op.points.begin(), op.points.end(), widen);
         break;
     case DrawOp::Text: {
-        const double height = lineHeight(op, font);
-        rows = Rows{clampedPixel(op.from.y) - height / 2, clampedPixel(op.from.y) + 1.5 * height};
+        // The glyphs' own rows below the line's top, with room for their antialiased edges.
+        const QFontMetricsF metrics(zoomedFont(font, op.zoom), const_cast<QImage *>(&measuringImage()));
+        const QRectF ink = metrics.tightBoundingRect(QString::fromStdString(op.text));
+        const double room = metrics.height() / 8 + 2;
+        const double baseline = snappedPixel(op.from.y) + metrics.ascent();
+        rows = Rows{std::min(baseline + ink.top(), snappedPixel(op.from.y)) - room, baseline + std::max(ink.bottom(), metrics.descent()) + room};
         break;
     }
     case DrawOp::Fill:
