@@ -257,6 +257,62 @@ bool dashedAsOutline(const DrawOp &op, Size canvas)
     });
 }
 
+// What a band needs to know of an operation: the rows it may paint in, and how far beyond
+// the band's rows its image must reach for the operation to come out there as on the
+// whole picture: a number of rows, or all the operation's rows.
+struct BandReach
+{
+    Rows rows;
+    bool painted;
+    bool whole;
+    double margin;
+};
+
+BandReach bandReachOf(const DrawOp &op, const QFont &font, Size canvas)
+{
+    BandReach band{reach(op, font), paintedOnScreen(op), false, 0};
+    if (!band.painted)
+        return band;
+    double piece = 0;
+    switch (op.kind) {
+    case DrawOp::Line:
+    case DrawOp::Polyline:
+        // Dashes run on from where a stroke enters the image, so a dashed stroke is
+        // painted whole unless a band paints its outline.
+        if (op.dash != Dash::Solid && !dashedAsOutline(op, canvas)) {
+            band.whole = true;
+            return band;
+        }
+        if (op.kind == DrawOp::Line)
+            piece = slantedHeight(op, op.from, op.to);
+        for (std::size_t n = 1; n < op.points.size(); ++n)
+            piece = std::max(piece, slantedHeight(op, op.points[n - 1], op.points[n]));
+        break;
+    case DrawOp::Text:
+        // Large text is filled as the glyphs' outlines, whose pieces are slanted too.
+        piece = band.rows.bottom - band.rows.top;
+        break;
+    case DrawOp::Fill:
+    case DrawOp::Dot:
+    case DrawOp::Bezier:
+        break;
+    }
+    band.margin = piece + 2 * strokeWidth(op) + 4;
+    return band;
+}
+
+int marginOver(std::span<const BandReach> reaches, int from, int to, int height)
+{
+    double margin = 0;
+    for (const BandReach &band : reaches) {
+        if (!band.painted || band.rows.bottom < from || band.rows.top > to)
+            continue;
+        margin = band.whole ? std::max({margin, from - band.rows.top, band.rows.bottom - to})
+                            : std::max(margin, band.margin);
+    }
+    return int(std::ceil(std::min(margin, double(std::max(height, 1)))));
+}
+
 // The outline of a dashed stroke that a band paints as its outline: each dash's outline
 // and the rows it spans.
 struct DashOutline
@@ -315,16 +371,26 @@ struct DashOutline
 // the others.
 using DashOutlines = std::vector<std::optional<DashOutline>>;
 
-void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size, Snap snap, const QFont &font,
-                     double ratio = 1, std::optional<Rows> rows = std::nullopt, const DashOutlines *outlines = nullptr)
+// Painting a band's rows, what reaches them: `reaches` and `outlines` go with `ops`.
+struct BandPaint
 {
+    Rows rows;
+    std::span<const BandReach> reaches;
+    const DashOutlines *outlines;
+};
+
+void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size, Snap snap, const QFont &font,
+                     double ratio = 1, std::optional<BandPaint> band = std::nullopt)
+{
+    const std::optional<Rows> rows = band ? std::optional(band->rows) : std::nullopt;
+    const DashOutlines *outlines = band ? band->outlines : nullptr;
     const double ascent = QFontMetricsF(font, painter.device()).ascent();
     for (std::size_t n = 0; n < ops.size(); ++n) {
         const DrawOp &op = ops[n];
         if (snap == Snap::ToPixels ? !paintedOnScreen(op) : !paintedInVectors(op))
             continue;
-        if (rows) {
-            const Rows reached = reach(op, font);
+        if (band) {
+            const Rows reached = band->reaches[n].rows;
             if (reached.bottom < rows->top || reached.top > rows->bottom)
                 continue;
         }
@@ -340,7 +406,7 @@ void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size,
             drawLine(painter, op, place);
             break;
         case DrawOp::Polyline:
-            if (outlines && (*outlines)[n] && rows)
+            if (outlines && (*outlines)[n])
                 painter.fillPath((*outlines)[n]->reaching(*rows), QColor(op.color));
             else
                 drawPolyline(painter, op, place);
@@ -421,51 +487,28 @@ QImage canvasImage(const Canvas &canvas, qreal devicePixelRatio)
 int bandMargin(const Canvas &canvas, int from, int to)
 {
     const QFont font = canvasFont();
-    double margin = 0;
-    for (const DrawOp &op : canvas.operations()) {
-        const Rows reached = reach(op, font);
-        if (!paintedOnScreen(op) || reached.bottom < from || reached.top > to)
-            continue;
-        const double width = strokeWidth(op);
-        double piece = 0;
-        switch (op.kind) {
-        case DrawOp::Line:
-        case DrawOp::Polyline:
-            // Dashes run on from where a stroke enters the image, so a dashed stroke is
-            // painted whole unless a band paints its outline.
-            if (op.dash != Dash::Solid && !dashedAsOutline(op, canvas.size())) {
-                margin = std::max({margin, from - reached.top, reached.bottom - to});
-                continue;
-            }
-            if (op.kind == DrawOp::Line)
-                piece = slantedHeight(op, op.from, op.to);
-            for (std::size_t n = 1; n < op.points.size(); ++n)
-                piece = std::max(piece, slantedHeight(op, op.points[n - 1], op.points[n]));
-            break;
-        case DrawOp::Text:
-            // Large text is filled as the glyphs' outlines, whose pieces are slanted too.
-            piece = reached.bottom - reached.top;
-            break;
-        case DrawOp::Fill:
-        case DrawOp::Dot:
-        case DrawOp::Bezier:
-            break;
-        }
-        margin = std::max(margin, piece + 2 * width + 4);
-    }
-    return int(std::ceil(std::min(margin, double(std::max(canvas.size().height, 1)))));
+    std::vector<BandReach> reaches;
+    reaches.reserve(canvas.operations().size());
+    for (const DrawOp &op : canvas.operations())
+        reaches.push_back(bandReachOf(op, font, canvas.size()));
+    return marginOver(reaches, from, to, canvas.size().height);
 }
 
-struct CanvasRowPainter::Outlines
+struct CanvasRowPainter::Bands
 {
-    DashOutlines byOperation;
+    std::vector<BandReach> reaches; // of every operation, the clear too
+    DashOutlines outlines;          // of the operations after the clear
 };
 
-CanvasRowPainter::CanvasRowPainter(const Canvas &canvas) : canvas(canvas)
+CanvasRowPainter::CanvasRowPainter(const Canvas &canvas) : canvas(canvas), bands(std::make_unique<Bands>())
 {
+    const QFont font = canvasFont();
+    bands->reaches.reserve(canvas.operations().size());
+    for (const DrawOp &op : canvas.operations())
+        bands->reaches.push_back(bandReachOf(op, font, canvas.size()));
     Rgb clear = 0;
     const std::span<const DrawOp> ops = afterClear(canvas, clear);
-    DashOutlines found;
+    DashOutlines &found = bands->outlines;
     for (std::size_t n = 0; n < ops.size(); ++n) {
         const DrawOp &op = ops[n];
         if (!paintedOnScreen(op) || !dashedAsOutline(op, canvas.size()))
@@ -475,8 +518,11 @@ CanvasRowPainter::CanvasRowPainter(const Canvas &canvas) : canvas(canvas)
         found.resize(ops.size());
         found[n].emplace(QPainterPathStroker(pen(op)).createStroke(stroke));
     }
-    if (!found.empty())
-        outlines = std::make_unique<const Outlines>(Outlines{std::move(found)});
+}
+
+int CanvasRowPainter::margin(int from, int to) const
+{
+    return marginOver(bands->reaches, from, to, canvas.size().height);
 }
 
 CanvasRowPainter::~CanvasRowPainter() = default;
@@ -490,8 +536,10 @@ void CanvasRowPainter::paint(QImage &image, int top, int from, int to) const
     const QRect rows(0, from, image.width(), to - from);
     painter.fillRect(rows, QColor::fromRgb(clear));
     // Only what may reach the rows is painted: the curve is thousands of short strokes.
+    const std::span<const BandReach> reaches = std::span(bands->reaches).last(ops.size());
     paintOperations(painter, ops, QSize(canvas.size().width, canvas.size().height), Snap::ToPixels, canvasFont(), 1,
-                    Rows{double(from), double(to)}, outlines ? &outlines->byOperation : nullptr);
+                    BandPaint{Rows{double(from), double(to)}, reaches,
+                              bands->outlines.empty() ? nullptr : &bands->outlines});
 }
 
 void paintCanvasRows(QImage &image, const Canvas &canvas, int top, int from, int to)

@@ -56,19 +56,21 @@ int bandMargin(const Canvas &canvas, int from, int to);
 // is painted.
 void paintCanvasRows(QImage &image, const Canvas &canvas, int top, int from, int to);
 
-// The same for one band after another: what the bands share, the outlines of the dashed
-// strokes, is worked out once. The canvas must outlive it.
+// The same for one band after another, with bandMargin(): what the bands share (the rows
+// each operation reaches, the outlines of the dashed strokes) is worked out once. The
+// canvas must outlive it.
 class CanvasRowPainter
 {
 public:
     explicit CanvasRowPainter(const Canvas &canvas);
     ~CanvasRowPainter();
+    int margin(int from, int to) const;
     void paint(QImage &image, int top, int from, int to) const;
 
 private:
-    struct Outlines;
+    struct Bands;
     const Canvas &canvas;
-    std::unique_ptr<const Outlines> outlines; // none where no stroke needs one
+    std::unique_ptr<Bands> bands;
 };
 
 // The canvas's font as an SVG file names it, with a generic family to fall back on.

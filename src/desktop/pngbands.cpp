@@ -208,12 +208,13 @@ QByteArray PngBands::ofCanvas(const Canvas &canvas, int bandRows)
         int top;
         int bottom;
     };
+    const CanvasRowPainter painter(canvas);
     std::vector<Band> bands;
     int above = 0;
     int below = 0;
     for (int from = 0; from < height; from += bandRows) {
         const int to = std::min(from + bandRows, height);
-        const int margin = bandMargin(canvas, from, to);
+        const int margin = painter.margin(from, to);
         const Band band{from, to, std::max(0, from - margin), std::min(height, to + margin)};
         bands.push_back(band);
         above = std::max(above, band.from - band.top);
@@ -234,7 +235,6 @@ QByteArray PngBands::ofCanvas(const Canvas &canvas, int bandRows)
     }
 
     PngRows png(QSize(width, height));
-    const CanvasRowPainter painter(canvas);
     for (const Band &band : bands) {
         uchar *const first = buffer.get() + bytesPerLine * (above - (band.from - band.top));
         QImage image(first, width, band.bottom - band.top, bytesPerLine, QImage::Format_RGB32);
