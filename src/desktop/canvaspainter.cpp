@@ -204,7 +204,8 @@ Rows reach(const DrawOp &op, const QFont &font)
         const QRectF ink = metrics.tightBoundingRect(QString::fromStdString(op.text));
         const double room = metrics.height() / 8 + 2;
         const double baseline = snappedPixel(op.from.y) + metrics.ascent();
-        rows = Rows{std::min(baseline + ink.top(), snappedPixel(op.from.y)) - room, baseline + std::max(ink.bottom(), metrics.descent()) + room};
+        rows = Rows{std::min(baseline + ink.top(), snappedPixel(op.from.y)) - room,
+                    baseline + std::max(ink.bottom(), metrics.descent()) + room};
         break;
     }
     case DrawOp::Fill:
@@ -317,21 +318,21 @@ int marginOver(std::span<const BandReach> reaches, int from, int to, int height)
 // and the rows it spans.
 struct DashOutline
 {
-    struct Dash
+    struct Piece
     {
         QPainterPath outline;
         double top;
         double bottom;
     };
-    std::vector<Dash> dashes;
+    std::vector<Piece> dashes;
 
     explicit DashOutline(const QPainterPath &stroke)
     {
         for (int n = 0; n < stroke.elementCount(); ++n) {
             const QPainterPath::Element e = stroke.elementAt(n);
             if (e.isMoveTo() || dashes.empty())
-                dashes.push_back(Dash{QPainterPath(), e.y, e.y});
-            Dash &dash = dashes.back();
+                dashes.push_back(Piece{QPainterPath(), e.y, e.y});
+            Piece &dash = dashes.back();
             auto spans = [&](const QPainterPath::Element &point) {
                 dash.top = std::min(dash.top, point.y);
                 dash.bottom = std::max(dash.bottom, point.y);
@@ -359,7 +360,7 @@ struct DashOutline
     {
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
-        for (const Dash &dash : dashes) {
+        for (const Piece &dash : dashes) {
             if (dash.bottom >= rows.top - 1 && dash.top <= rows.bottom + 1)
                 path.addPath(dash.outline);
         }

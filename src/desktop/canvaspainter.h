@@ -46,7 +46,8 @@ QImage canvasImage(const Canvas &canvas, qreal devicePixelRatio = 1);
 // slanted piece of a stroke or of a glyph at an image's edge, it may draw the piece a
 // little otherwise, and this is more than the tallest such piece that reaches the rows.
 // A dashed hairline that reaches them is on the image whole, as Qt starts its dashes
-// where it enters the image; wider dashes keep their places on any image.
+// where it enters the image; a wider dashed polyline on the canvas is painted as the
+// outline of its dashes instead, which keep their places on any image.
 int bandMargin(const Canvas &canvas, int from, int to);
 
 // Paints the picture on screen at ratio 1 on an image of the canvas's width whose first

@@ -126,7 +126,7 @@ QImage bandedImage(const Canvas &canvas, int bandRows)
         const int margin = bandMargin(canvas, from, to);
         const int top = std::max(0, from - margin);
         QImage band(canvas.size().width, std::min(height, to + margin) - top, QImage::Format_RGB32);
-        band.fill(Qt::magenta);
+        band.fill(Qt::magenta); // rows left unfinished are never the canvas's
         paintCanvasRows(band, canvas, top, from, to);
         for (int row = from; row < to; ++row)
             std::memcpy(got.scanLine(row), band.constScanLine(row - top), std::size_t(band.bytesPerLine()));
