@@ -200,7 +200,8 @@ BENCHMARK(ExportPdf)->Unit(benchmark::kMillisecond);
 // "Save picture as PNG" at 8000 pixels wide: the picture drawn anew at that width,
 // painted a band of rows at a time, and encoded, as the window saves it; the rows per
 // band given, and the terms shown or not (their dashed curves reach through most bands,
-// so that picture is painted whole). Goal: under 200 ms.
+// each band painting the outlines of the dashes that reach it). Goal: under 200 ms of
+// CPU time, with the terms too.
 void SavePngAt8000(benchmark::State &state)
 {
     PictureView view(&metrics(), {PictureFormat::Png});

@@ -169,6 +169,13 @@ Key keyNamed(const std::string &name)
     return Key::Other;
 }
 
+// A browser's pointer type as the core knows it: a finger ("touch") is a coarse pointer,
+// a mouse or a pen a fine one.
+plot::Pointer pointerOf(const std::string &type, double scale)
+{
+    return plot::Pointer{type == "touch" ? plot::PointerKind::Coarse : plot::PointerKind::Fine, scale};
+}
+
 const char *actionName(FaceAction action)
 {
     static constexpr std::array<const char *, 9> Names{
@@ -242,18 +249,22 @@ public:
     void leftFullScreen() { view.leftFullScreen(); }
 
     // The pointer's button on the picture, at a point in its logical pixels; a press gets
-    // the five texts in the fields' order, for a drag to start from and put back.
-    val pointerPress(double x, double y, val texts)
+    // the five texts in the fields' order, for a drag to start from and put back, and the
+    // pointer's type as the browser names it, with the CSS pixels a logical pixel takes.
+    val pointerPress(double x, double y, val texts, const std::string &type, double scale)
     {
         BeamTexts read;
         for (std::size_t k = 0; k < BeamFields.size(); ++k)
             read.texts[k] = texts[k].as<std::string>();
-        return answer(view.pointerPress(PointF{x, y}, read));
+        return answer(view.pointerPress(PointF{x, y}, read, pointerOf(type, scale)));
     }
     val pointerMove(double x, double y) { return answer(view.pointerMove(PointF{x, y})); }
     val pointerRelease(double x, double y) { return answer(view.pointerRelease(PointF{x, y})); }
     val pointerCancel() { return answer(view.pointerCancel()); }
-    bool grabsAt(double x, double y) const { return view.grabsAt(PointF{x, y}); }
+    bool grabsAt(double x, double y, const std::string &type, double scale) const
+    {
+        return view.grabsAt(PointF{x, y}, pointerOf(type, scale));
+    }
     bool dragging() const { return view.dragging(); }
     bool handlesShown() const { return view.handlesOnShow(); }
 

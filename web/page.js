@@ -1012,7 +1012,7 @@ function onPicturePress(page, event) {
     if (event.button === 0 && page.drag === null) {
         const place = picturePlace(page);
         const at = picturePoint(page, event, place);
-        const reaction = page.picture.pointerPress(at.x, at.y, readTexts(page.ui.fields));
+        const reaction = page.picture.pointerPress(at.x, at.y, readTexts(page.ui.fields), event.pointerType, place.scale);
         if (reaction.handled) {
             page.drag = {pointerId: event.pointerId, place};
             page.ui.canvas.setPointerCapture(event.pointerId);
@@ -1030,8 +1030,9 @@ function onPictureMove(page, event) {
         follow(page, page.picture.pointerMove(at.x, at.y));
         return;
     }
-    const at = picturePoint(page, event);
-    const cursor = page.picture.grabsAt(at.x, at.y) ? 'ns-resize' : '';
+    const place = picturePlace(page);
+    const at = picturePoint(page, event, place);
+    const cursor = page.picture.grabsAt(at.x, at.y, event.pointerType, place.scale) ? 'ns-resize' : '';
     if (page.ui.canvas.style.cursor !== cursor) {
         page.ui.canvas.style.cursor = cursor;
     }

@@ -4,11 +4,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <span>
 
@@ -167,19 +169,19 @@ struct Rows
     double bottom;
 };
 
-// How tall a line of an operation's text is.
-double lineHeight(const DrawOp &op, const QFont &font)
+// How far beyond its points a stroke or a dot may paint at ratio 1 (see reach()).
+double strokeReach(const DrawOp &op)
 {
-    return QFontMetricsF(zoomedFont(font, op.zoom), const_cast<QImage *>(&measuringImage())).height();
+    return 2 * strokeWidth(op) + 2;
 }
 
 // The rows an operation may paint in at ratio 1. A stroke or a dot stays within its
 // points' rows widened by twice its width, which covers square caps and miter joins at
-// Qt's default limit, and a pixel more for rounding; a line of text within half a line
-// above its top and a line and a half below it.
+// Qt's default limit, and a pixel more for rounding; a line of text within its line and
+// its glyphs' ink, widened by an eighth of a line and two pixels.
 Rows reach(const DrawOp &op, const QFont &font)
 {
-    const double pad = 2 * strokeWidth(op) + 2;
+    const double pad = strokeReach(op);
     Rows rows{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
     auto widen = [&](PointF p) {
         rows.top = std::min(rows.top, clampedPixel(p.y) - pad);
@@ -197,8 +199,13 @@ Rows reach(const DrawOp &op, const QFont &font)
         std::for_each(op.points.begin(), op.points.end(), widen);
         break;
     case DrawOp::Text: {
-        const double height = lineHeight(op, font);
-        rows = Rows{clampedPixel(op.from.y) - height / 2, clampedPixel(op.from.y) + 1.5 * height};
+        // The glyphs' own rows below the line's top, with room for their antialiased edges.
+        const QFontMetricsF metrics(zoomedFont(font, op.zoom), const_cast<QImage *>(&measuringImage()));
+        const QRectF ink = metrics.tightBoundingRect(QString::fromStdString(op.text));
+        const double room = metrics.height() / 8 + 2;
+        const double baseline = snappedPixel(op.from.y) + metrics.ascent();
+        rows = Rows{std::min(baseline + ink.top(), snappedPixel(op.from.y)) - room,
+                    baseline + std::max(ink.bottom(), metrics.descent()) + room};
         break;
     }
     case DrawOp::Fill:
@@ -219,15 +226,172 @@ double slantedHeight(const DrawOp &op, PointF a, PointF b)
     return from.x == to.x || from.y == to.y ? 0 : std::abs(to.y - from.y);
 }
 
-void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size, Snap snap, const QFont &font,
-                     double ratio = 1, std::optional<Rows> rows = std::nullopt)
+// The points of a polyline as the screen's image paints them.
+QPolygonF paintedPoints(const DrawOp &op, const Placement &place)
 {
+    QPolygonF polygon;
+    for (const PointF &p : op.points)
+        polygon << (place.fine ? place.devicePoint(op, p) : QPointF(snapped(p)));
+    return polygon;
+}
+
+// Qt dashes a stroke along its whole length from its start, but skips the dashes of a
+// piece wholly outside the image in a way that may lose their places, and starts a
+// hairline's dashes afresh where it enters the image: a dashed stroke painted on a band's
+// image is not the whole image's. So a band paints it as the outline of its dashes, as Qt
+// works it out and fills it for the whole image. That holds where the whole image has
+// every dash in place: a stroke wider than a pixel, lying on the canvas, with dashes long
+// enough for Qt to draw them (it draws a line for far too many in the picture's extent).
+bool dashedAsOutline(const DrawOp &op, Size canvas)
+{
+    if (op.kind != DrawOp::Polyline || op.dash == Dash::Solid || strokeWidth(op) <= 1 || op.points.size() < 2)
+        return false;
+    constexpr double MostDashes = 1000;
+    const std::vector<double> &pattern = dashPattern(op.dash);
+    const double patternLength = std::accumulate(pattern.begin(), pattern.end(), 0.0) * strokeWidth(op);
+    if (std::max(canvas.width, canvas.height) > MostDashes * patternLength)
+        return false;
+    const QRectF inside(0, 0, canvas.width, canvas.height);
+    const QPolygonF points = paintedPoints(op, Placement(Snap::ToPixels, 1, op));
+    return std::all_of(points.begin(), points.end(), [&](const QPointF &p) {
+        return p.x() >= inside.left() && p.x() <= inside.right() && p.y() >= inside.top() && p.y() <= inside.bottom();
+    });
+}
+
+// What a band needs to know of an operation: the rows it may paint in, and how far beyond
+// the band's rows its image must reach for the operation to come out there as on the
+// whole picture: a number of rows, or all the operation's rows.
+struct BandReach
+{
+    Rows rows;
+    bool painted;
+    bool whole;
+    double margin;
+};
+
+BandReach bandReachOf(const DrawOp &op, const QFont &font, Size canvas)
+{
+    BandReach band{reach(op, font), paintedOnScreen(op), false, 0};
+    if (!band.painted)
+        return band;
+    double piece = 0;
+    switch (op.kind) {
+    case DrawOp::Line:
+    case DrawOp::Polyline:
+        // Dashes run on from where a stroke enters the image, so a dashed stroke is
+        // painted whole unless a band paints its outline.
+        if (op.dash != Dash::Solid && !dashedAsOutline(op, canvas)) {
+            band.whole = true;
+            return band;
+        }
+        if (op.kind == DrawOp::Line)
+            piece = slantedHeight(op, op.from, op.to);
+        for (std::size_t n = 1; n < op.points.size(); ++n)
+            piece = std::max(piece, slantedHeight(op, op.points[n - 1], op.points[n]));
+        break;
+    case DrawOp::Text:
+        // Large text is filled as the glyphs' outlines, whose pieces are slanted too.
+        piece = band.rows.bottom - band.rows.top;
+        break;
+    case DrawOp::Fill:
+    case DrawOp::Dot:
+    case DrawOp::Bezier:
+        break;
+    }
+    band.margin = piece + 2 * strokeWidth(op) + 4;
+    return band;
+}
+
+int marginOver(std::span<const BandReach> reaches, int from, int to, int height)
+{
+    double margin = 0;
+    for (const BandReach &band : reaches) {
+        if (!band.painted || band.rows.bottom < from || band.rows.top > to)
+            continue;
+        margin = band.whole ? std::max({margin, from - band.rows.top, band.rows.bottom - to})
+                            : std::max(margin, band.margin);
+    }
+    return int(std::ceil(std::min(margin, double(std::max(height, 1)))));
+}
+
+// The outline of a dashed stroke that a band paints as its outline: each dash's outline
+// and the rows it spans.
+struct DashOutline
+{
+    struct Piece
+    {
+        QPainterPath outline;
+        double top;
+        double bottom;
+    };
+    std::vector<Piece> dashes;
+
+    explicit DashOutline(const QPainterPath &stroke)
+    {
+        for (int n = 0; n < stroke.elementCount(); ++n) {
+            const QPainterPath::Element e = stroke.elementAt(n);
+            if (e.isMoveTo() || dashes.empty())
+                dashes.push_back(Piece{QPainterPath(), e.y, e.y});
+            Piece &dash = dashes.back();
+            auto spans = [&](const QPainterPath::Element &point) {
+                dash.top = std::min(dash.top, point.y);
+                dash.bottom = std::max(dash.bottom, point.y);
+            };
+            spans(e);
+            if (e.isMoveTo()) {
+                dash.outline.moveTo(e);
+            } else if (e.isLineTo()) {
+                dash.outline.lineTo(e);
+            } else if (n + 2 < stroke.elementCount()) {
+                // Round joins and caps only; the canvas mitres.
+                const QPainterPath::Element second = stroke.elementAt(n + 1);
+                const QPainterPath::Element end = stroke.elementAt(n + 2);
+                spans(second);
+                spans(end);
+                dash.outline.cubicTo(e, second, end);
+                n += 2;
+            }
+        }
+    }
+
+    // The outlines of the dashes that reach the rows, as one path: a dash that does not
+    // adds nothing to them.
+    QPainterPath reaching(Rows rows) const
+    {
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        for (const Piece &dash : dashes) {
+            if (dash.bottom >= rows.top - 1 && dash.top <= rows.bottom + 1)
+                path.addPath(dash.outline);
+        }
+        return path;
+    }
+};
+
+// The outlines a band paints in place of operations, by their place in the list; none for
+// the others.
+using DashOutlines = std::vector<std::optional<DashOutline>>;
+
+// Painting a band's rows, what reaches them: `reaches` and `outlines` go with `ops`.
+struct BandPaint
+{
+    Rows rows;
+    std::span<const BandReach> reaches;
+    const DashOutlines *outlines;
+};
+
+void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size, Snap snap, const QFont &font,
+                     double ratio = 1, std::optional<BandPaint> band = std::nullopt)
+{
+    const std::optional<Rows> rows = band ? std::optional(band->rows) : std::nullopt;
+    const DashOutlines *outlines = band ? band->outlines : nullptr;
     const double ascent = QFontMetricsF(font, painter.device()).ascent();
-    for (const DrawOp &op : ops) {
+    for (std::size_t n = 0; n < ops.size(); ++n) {
+        const DrawOp &op = ops[n];
         if (snap == Snap::ToPixels ? !paintedOnScreen(op) : !paintedInVectors(op))
             continue;
-        if (rows) {
-            const Rows reached = reach(op, font);
+        if (band) {
+            const Rows reached = band->reaches[n].rows;
             if (reached.bottom < rows->top || reached.top > rows->bottom)
                 continue;
         }
@@ -243,7 +407,10 @@ void paintOperations(QPainter &painter, std::span<const DrawOp> ops, QSize size,
             drawLine(painter, op, place);
             break;
         case DrawOp::Polyline:
-            drawPolyline(painter, op, place);
+            if (outlines && (*outlines)[n])
+                painter.fillPath((*outlines)[n]->reaching(*rows), QColor(op.color));
+            else
+                drawPolyline(painter, op, place);
             break;
         case DrawOp::Bezier:
             drawBezier(painter, op, place);
@@ -321,42 +488,47 @@ QImage canvasImage(const Canvas &canvas, qreal devicePixelRatio)
 int bandMargin(const Canvas &canvas, int from, int to)
 {
     const QFont font = canvasFont();
-    double margin = 0;
-    for (const DrawOp &op : canvas.operations()) {
-        const Rows reached = reach(op, font);
-        if (!paintedOnScreen(op) || reached.bottom < from || reached.top > to)
-            continue;
-        const double width = strokeWidth(op);
-        double piece = 0;
-        switch (op.kind) {
-        case DrawOp::Line:
-        case DrawOp::Polyline:
-            // Dashes run on from where a stroke enters the image, so a dashed stroke is
-            // painted whole.
-            if (op.dash != Dash::Solid) {
-                margin = std::max({margin, from - reached.top, reached.bottom - to});
-                continue;
-            }
-            if (op.kind == DrawOp::Line)
-                piece = slantedHeight(op, op.from, op.to);
-            for (std::size_t n = 1; n < op.points.size(); ++n)
-                piece = std::max(piece, slantedHeight(op, op.points[n - 1], op.points[n]));
-            break;
-        case DrawOp::Text:
-            // Large text is filled as the glyphs' outlines, whose pieces are slanted too.
-            piece = reached.bottom - reached.top;
-            break;
-        case DrawOp::Fill:
-        case DrawOp::Dot:
-        case DrawOp::Bezier:
-            break;
-        }
-        margin = std::max(margin, piece + 2 * width + 4);
-    }
-    return int(std::ceil(std::min(margin, double(std::max(canvas.size().height, 1)))));
+    std::vector<BandReach> reaches;
+    reaches.reserve(canvas.operations().size());
+    for (const DrawOp &op : canvas.operations())
+        reaches.push_back(bandReachOf(op, font, canvas.size()));
+    return marginOver(reaches, from, to, canvas.size().height);
 }
 
-void paintCanvasRows(QImage &image, const Canvas &canvas, int top, int from, int to)
+struct CanvasRowPainter::Bands
+{
+    std::vector<BandReach> reaches; // of every operation, the clear too
+    DashOutlines outlines;          // of the operations after the clear
+};
+
+CanvasRowPainter::CanvasRowPainter(const Canvas &canvas) : canvas(canvas), bands(std::make_unique<Bands>())
+{
+    const QFont font = canvasFont();
+    bands->reaches.reserve(canvas.operations().size());
+    for (const DrawOp &op : canvas.operations())
+        bands->reaches.push_back(bandReachOf(op, font, canvas.size()));
+    Rgb clear = 0;
+    const std::span<const DrawOp> ops = afterClear(canvas, clear);
+    DashOutlines &found = bands->outlines;
+    for (std::size_t n = 0; n < ops.size(); ++n) {
+        const DrawOp &op = ops[n];
+        if (!paintedOnScreen(op) || !dashedAsOutline(op, canvas.size()))
+            continue;
+        QPainterPath stroke;
+        stroke.addPolygon(paintedPoints(op, Placement(Snap::ToPixels, 1, op)));
+        found.resize(ops.size());
+        found[n].emplace(QPainterPathStroker(pen(op)).createStroke(stroke));
+    }
+}
+
+int CanvasRowPainter::margin(int from, int to) const
+{
+    return marginOver(bands->reaches, from, to, canvas.size().height);
+}
+
+CanvasRowPainter::~CanvasRowPainter() = default;
+
+void CanvasRowPainter::paint(QImage &image, int top, int from, int to) const
 {
     Rgb clear = 0;
     const std::span<const DrawOp> ops = afterClear(canvas, clear);
@@ -365,8 +537,15 @@ void paintCanvasRows(QImage &image, const Canvas &canvas, int top, int from, int
     const QRect rows(0, from, image.width(), to - from);
     painter.fillRect(rows, QColor::fromRgb(clear));
     // Only what may reach the rows is painted: the curve is thousands of short strokes.
+    const std::span<const BandReach> reaches = std::span(bands->reaches).last(ops.size());
     paintOperations(painter, ops, QSize(canvas.size().width, canvas.size().height), Snap::ToPixels, canvasFont(), 1,
-                    Rows{double(from), double(to)});
+                    BandPaint{Rows{double(from), double(to)}, reaches,
+                              bands->outlines.empty() ? nullptr : &bands->outlines});
+}
+
+void paintCanvasRows(QImage &image, const Canvas &canvas, int top, int from, int to)
+{
+    CanvasRowPainter(canvas).paint(image, top, from, to);
 }
 
 SvgFont svgFont(const QFont &font)

@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <memory>
+
 class QPainter;
 
 // The canvas's font: the platform's standard sans face at the classic 8 pt.
@@ -43,8 +45,9 @@ QImage canvasImage(const Canvas &canvas, qreal devicePixelRatio = 1);
 // canvas's edge), so that they come out as canvasImage() paints them: where Qt clips a
 // slanted piece of a stroke or of a glyph at an image's edge, it may draw the piece a
 // little otherwise, and this is more than the tallest such piece that reaches the rows.
-// A dashed stroke that reaches them is on the image whole, as its dashes run on from
-// where it enters the image.
+// A dashed hairline that reaches them is on the image whole, as Qt starts its dashes
+// where it enters the image; a wider dashed polyline on the canvas is painted as the
+// outline of its dashes instead, which keep their places on any image.
 int bandMargin(const Canvas &canvas, int from, int to);
 
 // Paints the picture on screen at ratio 1 on an image of the canvas's width whose first
@@ -53,6 +56,23 @@ int bandMargin(const Canvas &canvas, int from, int to);
 // the canvas's edge. Its other rows are left unfinished; only what may reach the rows
 // is painted.
 void paintCanvasRows(QImage &image, const Canvas &canvas, int top, int from, int to);
+
+// The same for one band after another, with bandMargin(): what the bands share (the rows
+// each operation reaches, the outlines of the dashed strokes) is worked out once. The
+// canvas must outlive it.
+class CanvasRowPainter
+{
+public:
+    explicit CanvasRowPainter(const Canvas &canvas);
+    ~CanvasRowPainter();
+    int margin(int from, int to) const;
+    void paint(QImage &image, int top, int from, int to) const;
+
+private:
+    struct Bands;
+    const Canvas &canvas;
+    std::unique_ptr<Bands> bands;
+};
 
 // The canvas's font as an SVG file names it, with a generic family to fall back on.
 SvgFont svgFont(const QFont &font = canvasFont());

@@ -57,6 +57,14 @@ unsigned viewModifiers(Qt::KeyboardModifiers modifiers)
     return bits;
 }
 
+// A finger on a touch screen is a coarse pointer; the picture is shown at its own pixels.
+plot::Pointer pointerOf(const QMouseEvent *event)
+{
+    const QPointingDevice *device = event->pointingDevice();
+    const bool finger = device && device->type() == QInputDevice::DeviceType::TouchScreen;
+    return plot::Pointer{finger ? plot::PointerKind::Coarse : plot::PointerKind::Fine};
+}
+
 } // namespace
 
 PictureBox::PictureBox(QWidget *parent)
@@ -177,7 +185,8 @@ PointF PictureBox::canvasPoint(const QMouseEvent *event) const
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        const Reaction reaction = pictureView.pointerPress(canvasPoint(event), fieldTexts ? fieldTexts() : BeamTexts{});
+        const Reaction reaction =
+            pictureView.pointerPress(canvasPoint(event), fieldTexts ? fieldTexts() : BeamTexts{}, pointerOf(event));
         if (reaction.handled) {
             QToolTip::hideText();
             emit reacted(reaction);
@@ -204,7 +213,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent *event)
     }
     QFrame::mouseMoveEvent(event);
     // Over a handle the pointer shows that it drags up and down.
-    const bool grabs = pictureView.grabsAt(canvasPoint(event));
+    const bool grabs = pictureView.grabsAt(canvasPoint(event), pointerOf(event));
     if (grabs != (cursor().shape() == Qt::SizeVerCursor)) {
         if (grabs)
             setCursor(Qt::SizeVerCursor);

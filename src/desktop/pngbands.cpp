@@ -208,18 +208,19 @@ QByteArray PngBands::ofCanvas(const Canvas &canvas, int bandRows)
         int top;
         int bottom;
     };
+    const CanvasRowPainter painter(canvas);
     std::vector<Band> bands;
     int above = 0;
     int below = 0;
     for (int from = 0; from < height; from += bandRows) {
         const int to = std::min(from + bandRows, height);
-        const int margin = bandMargin(canvas, from, to);
+        const int margin = painter.margin(from, to);
         const Band band{from, to, std::max(0, from - margin), std::min(height, to + margin)};
         bands.push_back(band);
         above = std::max(above, band.from - band.top);
         below = std::max(below, band.bottom - band.from);
     }
-    // Bands as tall as half the picture, for long dashed strokes, would paint much of it
+    // Bands as tall as half the picture, for long dashed hairlines, would paint much of it
     // again and again: then it is painted whole.
     if (above + below > height / 2)
         return ofImage(canvasImage(canvas));
@@ -237,7 +238,7 @@ QByteArray PngBands::ofCanvas(const Canvas &canvas, int bandRows)
     for (const Band &band : bands) {
         uchar *const first = buffer.get() + bytesPerLine * (above - (band.from - band.top));
         QImage image(first, width, band.bottom - band.top, bytesPerLine, QImage::Format_RGB32);
-        paintCanvasRows(image, canvas, band.top, band.from, band.to);
+        painter.paint(image, band.top, band.from, band.to);
         png.add(image, band.from - band.top, band.to - band.from);
     }
     return png.finish();

@@ -38,6 +38,8 @@ constexpr int DiscRadius = 4;
 constexpr double RingRadius = 4;
 constexpr int RingWidth = 2;
 constexpr double Reach = 8;
+// A finger's press takes a handle this many CSS pixels from its middle: half of 24.
+constexpr double CoarseReach = 12;
 // Points of the polygon that draws a disc or a ring.
 constexpr int RoundPoints = 16;
 
@@ -111,9 +113,23 @@ std::array<Handle, 4> handlesOf(const BeamValues &beam)
     return handles;
 }
 
-std::optional<BeamField> handleAt(const DrawnPlot &plot, PointF pixel)
+namespace {
+
+// How far from a handle's middle a press takes it, in logical pixels of the canvas.
+double reachOf(const DrawnPlot &plot, const Pointer &pointer)
 {
-    const double reach = Reach * plot.options.zoom;
+    const double drawn = Reach * plot.options.zoom;
+    if (pointer.kind == PointerKind::Fine)
+        return drawn;
+    const double scale = pointer.scale > 0 && std::isfinite(pointer.scale) ? pointer.scale : 1;
+    return std::max(drawn, CoarseReach / scale);
+}
+
+} // namespace
+
+std::optional<BeamField> handleAt(const DrawnPlot &plot, PointF pixel, const Pointer &pointer)
+{
+    const double reach = reachOf(plot, pointer);
     std::optional<BeamField> nearest;
     double nearestDistance = reach;
     for (const Handle &handle : handlesOf(plot.beam)) {

@@ -26,9 +26,23 @@ std::array<Handle, 4> handlesOf(const BeamValues &beam);
 // The handle of one end value.
 Handle handleFor(const BeamValues &beam, BeamField field);
 
+// What presses the picture: a mouse or a pen, which points at a pixel, or a finger, a
+// coarse pointer that covers many.
+enum class PointerKind { Fine, Coarse };
+
+// The pointer that presses, as a face knows it: its kind, and how many of the screen's
+// CSS (device-independent) pixels a logical pixel of the canvas takes where the face
+// shows the picture scaled.
+struct Pointer
+{
+    PointerKind kind = PointerKind::Fine;
+    double scale = 1;
+};
+
 // The handle within reach of a point of the canvas (logical pixels), the nearest of
-// several, or none.
-std::optional<BeamField> handleAt(const DrawnPlot &plot, PointF pixel);
+// several, or none. A fine pointer reaches a handle a few pixels from its middle, as drawn
+// at the plot's zoom; a finger at least 24 CSS pixels across, whatever the handle's size.
+std::optional<BeamField> handleAt(const DrawnPlot &plot, PointF pixel, const Pointer &pointer = {});
 
 // How much a handle's value grows for each pixel the pointer moves down the plot: the
 // view's vertical user units per pixel for a translation, that over the handle's

@@ -50,9 +50,9 @@ std::string fieldText(BeamField field, double value, const NumberLocale &locale)
 }
 
 std::optional<EndDrag> EndDrag::startAt(const plot::DrawnPlot &plot, PointF pixel, const BeamTexts &texts,
-                                        const NumberLocale &locale)
+                                        const NumberLocale &locale, const plot::Pointer &pointer)
 {
-    const std::optional<BeamField> field = plot::handleAt(plot, pixel);
+    const std::optional<BeamField> field = plot::handleAt(plot, pixel, pointer);
     if (!field)
         return std::nullopt;
     EndDrag drag;

@@ -484,12 +484,12 @@ bool PictureView::handlesOnShow() const
     return options.handles && !options.unitShapeFunctions && shown;
 }
 
-bool PictureView::grabsAt(PointF at) const
+bool PictureView::grabsAt(PointF at, const plot::Pointer &pointer) const
 {
-    return handlesOnShow() && plot::handleAt(*shown, at);
+    return handlesOnShow() && plot::handleAt(*shown, at, pointer);
 }
 
-Reaction PictureView::pointerPress(PointF at, const BeamTexts &texts)
+Reaction PictureView::pointerPress(PointF at, const BeamTexts &texts, const plot::Pointer &pointer)
 {
     if (drag)
         return handled();
@@ -497,7 +497,7 @@ Reaction PictureView::pointerPress(PointF at, const BeamTexts &texts)
         return {};
     std::string before = description();
     std::string resultBefore = resultDescription();
-    drag = EndDrag::startAt(*shown, at, texts, numbers);
+    drag = EndDrag::startAt(*shown, at, texts, numbers, pointer);
     if (!drag)
         return {};
     descriptionBeforeDrag = std::move(before);

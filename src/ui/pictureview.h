@@ -158,14 +158,15 @@ public:
     // press on a handle starts a drag of its value, `texts` being the fields' texts then;
     // every move draws the values it gives on the view held since the press; the release
     // keeps them, Escape (or a cancelled pointer) puts back the values and texts from
-    // before. Elsewhere a press is not the picture's.
-    Reaction pointerPress(PointF at, const BeamTexts &texts);
+    // before. Elsewhere a press is not the picture's. How near a handle a press must be
+    // is the pointer's (see plot::handleAt()).
+    Reaction pointerPress(PointF at, const BeamTexts &texts, const plot::Pointer &pointer = {});
     Reaction pointerMove(PointF at);
     Reaction pointerRelease(PointF at);
     Reaction pointerCancel();
     bool dragging() const { return drag.has_value(); }
     // Whether a press here would take a handle: where the pointer shows it can drag.
-    bool grabsAt(PointF at) const;
+    bool grabsAt(PointF at, const plot::Pointer &pointer = {}) const;
 
     std::vector<MenuItem> menu() const;
 

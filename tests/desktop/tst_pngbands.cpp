@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 
 // A PNG painted band by band decodes to the canvas image itself; the encoder keeps every
@@ -114,6 +115,25 @@ QImage settledCanvasImage(const Canvas &canvas)
     return canvasImage(canvas);
 }
 
+// The picture painted band by band as the PNG writer paints it, each band on an image
+// reaching its margin beyond it, the rest of which is never the canvas's.
+QImage bandedImage(const Canvas &canvas, int bandRows)
+{
+    const int height = canvas.size().height;
+    QImage got(canvas.size().width, height, QImage::Format_RGB32);
+    for (int from = 0; from < height; from += bandRows) {
+        const int to = std::min(from + bandRows, height);
+        const int margin = bandMargin(canvas, from, to);
+        const int top = std::max(0, from - margin);
+        QImage band(canvas.size().width, std::min(height, to + margin) - top, QImage::Format_RGB32);
+        band.fill(Qt::magenta); // rows left unfinished are never the canvas's
+        paintCanvasRows(band, canvas, top, from, to);
+        for (int row = from; row < to; ++row)
+            std::memcpy(got.scanLine(row), band.constScanLine(row - top), std::size_t(band.bytesPerLine()));
+    }
+    return got;
+}
+
 } // namespace
 
 class TestPngBands : public QObject
@@ -124,6 +144,9 @@ private slots:
     void initTestCase();
     void bandsComeOutAsTheWholeImage_data();
     void bandsComeOutAsTheWholeImage();
+    void dashesKeepTheirPlacesInBands_data();
+    void dashesKeepTheirPlacesInBands();
+    void dashedTermsArePaintedInBands();
     void canvasPngIsTheCanvasImage_data();
     void canvasPngIsTheCanvasImage();
     void imagePngKeepsEveryPixel_data();
@@ -167,6 +190,8 @@ void TestPngBands::bandsComeOutAsTheWholeImage_data()
     QTest::newRow("2000 wide, negative length, scale, bands of 33")
         << negativeLength << QList<int>{scale, larger} << 2000 << 33;
     QTest::newRow("3000 wide, steep, unit shape functions, bands of 3") << steep << QList<int>{units} << 3000 << 3;
+    QTest::newRow("407 wide, dashes just over a pixel, bands of 9") << defaults << QList<int>{terms, scale} << 407 << 9;
+    QTest::newRow("1000 wide, cantilever, terms, bands of 4") << cantilever << QList<int>{terms} << 1000 << 4;
     QTest::newRow("4000 wide, S-shaped, everything, bands of 77")
         << sShaped << QList<int>{terms, scale, larger, handles} << 4000 << 77;
 }
@@ -182,20 +207,75 @@ void TestPngBands::bandsComeOutAsTheWholeImage()
     const std::optional<Canvas> canvas = pictureOf(texts, commands, width);
     QVERIFY(canvas);
     const QImage expected = settledCanvasImage(*canvas);
-
-    const int height = canvas->size().height;
-    QImage got(expected.size(), QImage::Format_RGB32);
-    for (int from = 0; from < height; from += bandRows) {
-        const int to = std::min(from + bandRows, height);
-        const int margin = bandMargin(*canvas, from, to);
-        const int top = std::max(0, from - margin);
-        QImage band(canvas->size().width, std::min(height, to + margin) - top, QImage::Format_RGB32);
-        band.fill(Qt::magenta); // rows left unfinished are never the canvas's
-        paintCanvasRows(band, *canvas, top, from, to);
-        for (int row = from; row < to; ++row)
-            std::memcpy(got.scanLine(row), band.constScanLine(row - top), std::size_t(band.bytesPerLine()));
-    }
+    const QImage got = bandedImage(*canvas, bandRows);
     QVERIFY2(got == expected, qPrintable(difference(got, expected)));
+}
+
+void TestPngBands::dashesKeepTheirPlacesInBands_data()
+{
+    QTest::addColumn<int>("dash");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<bool>("screenOnly"); // drawn at the true positions when zoomed
+    QTest::addColumn<int>("bandRows");
+
+    QTest::newRow("dashed hairline, bands of 6") << int(Dash::Dashed) << 1 << 1.0 << false << 6;
+    QTest::newRow("dotted hairline, bands of 1") << int(Dash::Dotted) << 1 << 1.0 << false << 1;
+    QTest::newRow("dotted, just over a pixel, bands of 9") << int(Dash::Dotted) << 1 << 1.0025 << true << 9;
+    QTest::newRow("dashed, just over a pixel, bands of 5") << int(Dash::Dashed) << 1 << 1.004 << true << 5;
+    QTest::newRow("dotted, two pixels, bands of 3") << int(Dash::Dotted) << 2 << 1.0 << false << 3;
+    QTest::newRow("dash and dot, three pixels, bands of 11") << int(Dash::DashDot) << 3 << 1.0 << false << 11;
+    QTest::newRow("long dashes, zoomed 1.5, bands of 7") << int(Dash::LongDash) << 1 << 1.5 << true << 7;
+    QTest::newRow("dash and dot, zoomed 2.7, bands of 1") << int(Dash::DashDot) << 1 << 2.7 << true << 1;
+    QTest::newRow("dashed, zoomed 20, bands of 13") << int(Dash::Dashed) << 1 << 20.0 << true << 13;
+    QTest::newRow("dotted, two pixels zoomed 7, bands of 2") << int(Dash::Dotted) << 2 << 7.0 << false << 2;
+}
+
+void TestPngBands::dashesKeepTheirPlacesInBands()
+{
+    // Waves and slanted strokes across the whole picture, crossing every band's edges
+    // within their dashes, gaps and joins, and leaving the rows a band's image holds and
+    // coming back: each band has them where the whole image has.
+    QFETCH(int, dash);
+    QFETCH(int, width);
+    QFETCH(double, zoom);
+    QFETCH(bool, screenOnly);
+    QFETCH(int, bandRows);
+    Canvas canvas(Size{500, 300}, &metrics());
+    canvas.Cls();
+    canvas.Zoom = zoom;
+    canvas.DrawWidth = width;
+    canvas.ScreenOnly = screenOnly;
+    const Rgb colours[] = {rgb(230, 159, 0), rgb(0, 114, 178), rgb(204, 121, 167)};
+    for (int wave = 0; wave < 3; ++wave) {
+        std::vector<PointF> points;
+        for (int k = 0; k <= 400; ++k) {
+            const double x = 10 + k * 1.2;
+            points.push_back(PointF{x, 150 + (130 - 40 * wave) * std::sin(x / (23.0 + 9 * wave)) + 0.37 * wave});
+        }
+        canvas.polyline(points, colours[wave], Dash(dash));
+    }
+    canvas.polyline({PointF{3.5, 290.25}, PointF{497, 7.75}}, rgb(0, 0, 0), Dash(dash));
+    canvas.polyline({PointF{20, 5}, PointF{60.3, 251.4}, PointF{61, 30}}, rgb(0, 0, 0), Dash(dash));
+
+    const QImage expected = settledCanvasImage(canvas);
+    const QImage got = bandedImage(canvas, bandRows);
+    QVERIFY2(got == expected, qPrintable(difference(got, expected)));
+}
+
+void TestPngBands::dashedTermsArePaintedInBands()
+{
+    // The terms' dashes at 8000 pixels wide reach through most of the picture, yet each
+    // band's image reaches no further than its text and slanted strokes need, far short of
+    // what would have the picture painted whole.
+    const std::optional<Canvas> canvas = pictureOf({}, {int(Command::ShowShapeFunctions)}, 8000);
+    QVERIFY(canvas);
+    const int height = canvas->size().height;
+    for (int from = 0; from < height; from += PngBandRows) {
+        const int margin = bandMargin(*canvas, from, std::min(from + PngBandRows, height));
+        QVERIFY2(margin < height / 4,
+                 qPrintable(QStringLiteral("%1 rows beyond the band from row %2").arg(margin).arg(from)));
+    }
 }
 
 void TestPngBands::canvasPngIsTheCanvasImage_data()
@@ -209,8 +289,9 @@ void TestPngBands::canvasPngIsTheCanvasImage_data()
     QTest::newRow("design size") << QStringList() << QList<int>{} << 0;
     QTest::newRow("design size, terms") << QStringList() << QList<int>{terms} << 0;
     QTest::newRow("3000 wide, scale") << QStringList() << QList<int>{scale} << 3000;
-    QTest::newRow("3000 wide, terms: painted whole") << QStringList() << QList<int>{terms, scale} << 3000;
+    QTest::newRow("3000 wide, terms") << QStringList() << QList<int>{terms, scale} << 3000;
     QTest::newRow("8000 wide") << QStringList() << QList<int>{} << 8000;
+    QTest::newRow("8000 wide, terms") << QStringList() << QList<int>{terms} << 8000;
 }
 
 void TestPngBands::canvasPngIsTheCanvasImage()

@@ -47,6 +47,8 @@ private slots:
     void handlesSitOnTheCurveAndItsTangents();
     void handlesAreDrawnOverThePlotAndOnlyWhenAsked();
     void aPressNearAHandleTakesIt();
+    void aFingerReachesAHandleFromFurther_data();
+    void aFingerReachesAHandleFromFurther();
     void aPixelOfDragMovesTheHandleAPixel_data();
     void aPixelOfDragMovesTheHandleAPixel();
     void aHeldViewGrowsOnlyWhereTheCurveLeavesIt_data();
@@ -144,6 +146,49 @@ void TestHandles::aPressNearAHandleTakesIt()
     QVERIFY(std::hypot(ring.x - disc.x, ring.y - disc.y) > 16);
     QCOMPARE(plot::handleAt(drawn, PointF{disc.x + 1, disc.y}), std::optional(BeamField::Def_i));
     QCOMPARE(plot::handleAt(drawn, PointF{ring.x - 1, ring.y}), std::optional(BeamField::Rot_i));
+}
+
+void TestHandles::aFingerReachesAHandleFromFurther_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("scale"); // CSS pixels a logical pixel of the canvas takes
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("cssPixelsOff");
+    QTest::addColumn<bool>("takes");
+
+    const int mouse = int(plot::PointerKind::Fine);
+    const int finger = int(plot::PointerKind::Coarse);
+    // A phone shows the window's picture smaller: 8 CSS pixels are 10 of the canvas's.
+    QTest::newRow("mouse, 8 CSS px off, shown at 0.8") << mouse << 0.8 << 1.0 << 8.0 << false;
+    QTest::newRow("finger, 8 CSS px off, shown at 0.8") << finger << 0.8 << 1.0 << 8.0 << true;
+    QTest::newRow("mouse, 8 px off, shown as drawn") << mouse << 1.0 << 1.0 << 8.0 << true;
+    QTest::newRow("finger, just inside 24 px across") << finger << 1.0 << 1.0 << 11.9 << true;
+    QTest::newRow("finger, just outside 24 px across") << finger << 1.0 << 1.0 << 12.1 << false;
+    QTest::newRow("finger, shown at half size, just inside") << finger << 0.5 << 1.0 << 11.9 << true;
+    QTest::newRow("finger, shown at half size, just outside") << finger << 0.5 << 1.0 << 12.1 << false;
+    QTest::newRow("finger, handles drawn twice as large reach as drawn") << finger << 1.0 << 2.0 << 15.9 << true;
+    QTest::newRow("mouse, handles drawn twice as large") << mouse << 1.0 << 2.0 << 15.9 << true;
+    QTest::newRow("finger, no scale known: as drawn") << finger << 0.0 << 1.0 << 11.9 << true;
+    QTest::newRow("finger, scale not a number: as drawn") << finger << qQNaN() << 1.0 << 12.1 << false;
+}
+
+void TestHandles::aFingerReachesAHandleFromFurther()
+{
+    // Straight above node j's disc: its ring is further off than any press here.
+    QFETCH(int, kind);
+    QFETCH(double, scale);
+    QFETCH(double, zoom);
+    QFETCH(double, cssPixelsOff);
+    QFETCH(bool, takes);
+    Canvas canvas(DesignInner);
+    plot::PlotOptions options = withHandles();
+    options.zoom = zoom;
+    const plot::DrawnPlot drawn = drawnOn(canvas, Defaults, options);
+    const PointF disc = pixelOf(drawn, plot::handleFor(Defaults, BeamField::Def_j).at);
+    const double shown = scale > 0 ? scale : 1;
+    const PointF press{disc.x, disc.y - cssPixelsOff / shown};
+    const plot::Pointer pointer{plot::PointerKind(kind), scale};
+    QCOMPARE(plot::handleAt(drawn, press, pointer), takes ? std::optional(BeamField::Def_j) : std::nullopt);
 }
 
 void TestHandles::aPixelOfDragMovesTheHandleAPixel_data()

@@ -1166,6 +1166,32 @@ class DragTest(PageTest):
         self.assertEqual(field_values(), texts)
         self.assertEqual(session.picture(), before)
 
+    def test_a_finger_takes_a_handle_further_off_than_a_mouse(self):
+        choose("Drag the ends")
+        x, y = handle_point("Def_jTxt", DEFAULT_VALUES)
+        texts = field_values()
+        # A mouse 11 CSS pixels above node j's disc takes nothing and shows no drag; a
+        # finger there or 8 pixels above takes it.
+        mouse("mouseMoved", x, y - 11)
+        self.assertEqual(session.run("return document.getElementById('Picture1').style.cursor"), "")
+        mouse("mousePressed", x, y - 11)
+        mouse("mouseMoved", x, y + 9)
+        mouse("mouseReleased", x, y + 9)
+        self.assertEqual(field_values(), texts)
+
+        for off in (8, 11):
+            with self.subTest(off=off):
+                before = field_values()
+                touch("touchStart", (x, y - off))
+                touch("touchMove", (x, y - off + 10))
+                touch("touchEnd")
+                after = field_values()
+                self.assertNotEqual(after["Def_jTxt"], before["Def_jTxt"])
+                self.assertEqual({k: v for k, v in after.items() if k != "Def_jTxt"},
+                                 {k: v for k, v in before.items() if k != "Def_jTxt"})
+                # The finger drags, rather than reading the curve where it landed.
+                self.assertTrue(is_hidden("readout"))
+
     def test_without_handles_a_press_drags_nothing(self):
         before = session.picture()
         x, y = handle_point("Def_iTxt", DEFAULT_VALUES)
