@@ -8,6 +8,7 @@
 #include <cmath>
 
 Q_DECLARE_METATYPE(BeamValues)
+Q_DECLARE_METATYPE(Size)
 
 // The whole member's picture on the canvas: the element's picture for one element, every
 // extreme kept where elements crowd the columns, exact vector curves, and the marks.
@@ -22,6 +23,7 @@ private slots:
     void aNarrowElementKeepsItsExtreme();
     void vectorCurvesAreExact();
     void nodesInflectionsAndTheLargestAreMarked();
+    void aRefusedDrawingLeavesThePicture_data();
     void aRefusedDrawingLeavesThePicture();
 };
 
@@ -211,14 +213,32 @@ void TestMemberPlot::nodesInflectionsAndTheLargestAreMarked()
     QCOMPARE(only(hinged, DrawOp::Text, plot::TextColor).text, "Max Def 4.5 mm @ 3 m");
 }
 
+void TestMemberPlot::aRefusedDrawingLeavesThePicture_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Size>("size");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("canvas too small") << QString::fromStdString(ThreeSpans) << Size{1, 50}
+                                      << int(PlotError::CanvasTooSmall);
+    // An element of 1e-197 mm: its cubic's powers of the length vanish and its deflection
+    // is no number at all, which must not reach the picture as coordinates.
+    QTest::newRow("an element too short for its cubic") << "0 0 0\n1e-200 1 0\n5 0 0" << DesignInner
+                                                        << int(PlotError::TooSmall);
+    QTest::newRow("a loaded element too short for its cubic") << "0 0 0 1 1\n1e-200 1 0\n5 0 0" << DesignInner
+                                                               << int(PlotError::TooSmall);
+}
+
 void TestMemberPlot::aRefusedDrawingLeavesThePicture()
 {
-    Canvas canvas(Size{1, 50});
+    QFETCH(QString, table);
+    QFETCH(Size, size);
+    QFETCH(int, reason);
+    Canvas canvas(size);
     canvas.Line(0, 0, 1, 1, rgb(1, 2, 3));
     const std::vector<DrawOp> before = canvas.operations();
-    const auto drawn = plot::drawMember(canvas, member(ThreeSpans));
+    const auto drawn = plot::drawMember(canvas, member(table.toStdString()));
     QVERIFY(std::holds_alternative<PlotError>(drawn));
-    QCOMPARE(int(std::get<PlotError>(drawn).reason), int(PlotError::CanvasTooSmall));
+    QCOMPARE(int(std::get<PlotError>(drawn).reason), reason);
     QVERIFY(canvas.operations() == before);
 }
 
