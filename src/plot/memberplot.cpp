@@ -274,6 +274,12 @@ std::vector<PointF> memberBezier(const Member &member, double tolerance)
     std::size_t count = 0;
     for (std::size_t k = 0; k < elements.size(); ++k)
         count += std::size_t(segments[k] = segmentsOf(elements[k], tolerance));
+    if (const std::size_t extra = count - elements.size(); extra > MostExtraBezierSegments) {
+        const double share = double(MostExtraBezierSegments) / double(extra);
+        count = 0;
+        for (int &s : segments)
+            count += std::size_t(s = 1 + int(std::floor((s - 1) * share)));
+    }
     std::vector<PointF> points;
     points.reserve(3 * count + 1);
     points.push_back(PointF{member.first(), elements.front().beam.Def_i});

@@ -22,6 +22,7 @@ private slots:
     void crowdedColumnsKeepEveryExtreme();
     void aNarrowElementKeepsItsExtreme();
     void vectorCurvesAreExact();
+    void heavyLoadsOnManyElementsKeepTheVectorCurveBounded();
     void nodesInflectionsAndTheLargestAreMarked();
     void aRefusedDrawingLeavesThePicture_data();
     void aRefusedDrawingLeavesThePicture();
@@ -185,6 +186,24 @@ void TestMemberPlot::vectorCurvesAreExact()
         }
         QVERIFY2(worst <= 1e-6 * size.height, qPrintable(QString::number(worst / size.height)));
     }
+}
+
+void TestMemberPlot::heavyLoadsOnManyElementsKeepTheVectorCurveBounded()
+{
+    // 300 loaded elements, each wanting the most segments a tolerance this fine gives.
+    std::string table;
+    for (int k = 0; k <= 300; ++k)
+        table += number(k) + " 0 0" + (k < 300 ? " 1e5 1e-9\n" : "\n");
+    const Member m = member(table);
+    const std::vector<PointF> points = plot::memberBezier(m, 1e-30);
+    QVERIFY((points.size() - 1) % 3 == 0);
+    QVERIFY2(points.size() <= 3 * (m.elements().size() + plot::MostExtraBezierSegments) + 1,
+             qPrintable(QString::number(points.size())));
+    QVERIFY(points.size() > 3 * m.elements().size() + 1);
+    // Still the whole member, node to node.
+    QCOMPARE(points.front().x, m.first());
+    QCOMPARE(points.back().x, m.last());
+    QCOMPARE(points.back().y, 0.0);
 }
 
 void TestMemberPlot::nodesInflectionsAndTheLargestAreMarked()
