@@ -178,9 +178,14 @@ char splitFields(std::string_view line, const NumberLocale &locale, std::vector<
     return 0;
 }
 
-bool startsWithLetter(std::string_view field)
+// A header's first field: a name in letters, "θ" among them, where a row has a number.
+bool startsWithName(std::string_view field)
 {
-    return !field.empty() && ((field[0] >= 'a' && field[0] <= 'z') || (field[0] >= 'A' && field[0] <= 'Z'));
+    if (!field.empty() && ((field[0] >= 'a' && field[0] <= 'z') || (field[0] >= 'A' && field[0] <= 'Z')))
+        return true;
+    return std::any_of(ColumnNames.begin(), ColumnNames.end(), [&](const ColumnName &n) {
+        return static_cast<unsigned char>(n.name.front()) >= 0x80 && field.starts_with(n.name);
+    });
 }
 
 // Where each field of a row goes, and the factor to the model's unit.
@@ -429,7 +434,7 @@ std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::stri
 
         if (firstLine) {
             firstLine = false;
-            if (startsWithLetter(fields.front()) && !isNotFiniteWord(fields.front())) {
+            if (startsWithName(fields.front()) && !isNotFiniteWord(fields.front())) {
                 auto header = readHeader(line, fields, separator, lineNumber);
                 if (const MemberTableError *error = std::get_if<MemberTableError>(&header))
                     return *error;

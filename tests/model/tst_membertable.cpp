@@ -63,6 +63,8 @@ void TestMemberTable::reads_data()
                                        << "en_US" << Rows{row(0, 0, 0.001, 2), row(4000, 3.91507E-02 * 1000, 0, 3)};
     QTest::newRow("header in another order, blanks")
         << "rotation (mrad) x (m) Translation (mm)\n1 0 0\n0 2.5 -1.5" << "en_US" << belowHeader;
+    QTest::newRow("header starting with \u03b8") << "\u03b8 (mrad)\tx (m)\tv (mm)\n1\t0\t0\n0\t2.5\t-1.5" << "en_US"
+                                               << belowHeader;
     QTest::newRow("header without units, brackets")
         << "x;translation [mm];rotation\n0;0;0.001\n2.5;-1.5;0" << "en_US" << belowHeader;
     QTest::newRow("header with loads")
