@@ -193,6 +193,7 @@ struct Slot
 {
     MemberColumn column;
     double factor;
+    std::string_view unit{}; // as the header names it, if it does
 };
 
 double defaultFactor(MemberColumn column)
@@ -271,6 +272,8 @@ std::variant<std::vector<Slot>, MemberTableError> readHeader(std::string_view li
             if (found == ColumnUnits.end() || end == std::string_view::npos)
                 return MemberTableError{MemberTableError::UnknownUnit, lineNumber, column, what, std::string(unit)};
             factor = found->factor;
+            layout.push_back(Slot{what, factor, unit});
+            continue;
         }
         layout.push_back(Slot{what, factor});
     }
@@ -334,7 +337,7 @@ public:
             const auto value = number(fields[k], layout[k].factor);
             if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&value))
                 return MemberTableError{MemberTableError::Number, lineNumber, column, what, std::string(fields[k]),
-                                        *reason};
+                                        *reason, std::string(layout[k].unit)};
             store(read, what, std::get<double>(value));
             if (what == MemberColumn::Load)
                 read.loadText = fields[k];

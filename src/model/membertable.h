@@ -78,6 +78,7 @@ struct MemberTableError
     MemberColumn what = MemberColumn::X;
     std::string text{}; // the field as typed, or the header's name or unit
     BeamError::Reason number = BeamError::NotANumber;
+    std::string unit{}; // of the column's numbers as its header names it; empty for its own
 
     bool operator==(const MemberTableError &) const = default;
 };

@@ -41,7 +41,8 @@ std::string numberSentence(const MemberTableError &error, const NumberLocale &lo
     case BeamError::NotFinite:
         return what + " is not a finite number; enter the value itself.";
     case BeamError::UnitTyped:
-        return what + " is not a number; enter the number alone, in " + columnInfo(error.what).unit
+        return what + " is not a number; enter the number alone, in "
+               + (error.unit.empty() ? std::string(columnInfo(error.what).unit) : error.unit)
                + ", or name the unit in a header line.";
     default:
         return what + ' ' + notANumberAdvice(error.number, error.text, locale);

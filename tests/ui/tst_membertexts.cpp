@@ -60,6 +60,11 @@ void TestMemberTexts::refusal_data()
     QTest::newRow("unit typed") << "0;0;0\n5;4 m;0" << "en_US"
         << "Line 2, column 2 (translation): \"4 m\" is not a number; enter the number alone, in mm, or name the "
            "unit in a header line.";
+    // The unit the header gave the column, not the one it has without a header.
+    QTest::newRow("unit typed under a header") << "x (mm)\ttranslation (m)\trotation\n0\t0\t0\n4000 mm\t0\t0"
+        << "en_US"
+        << "Line 3, column 1 (x): \"4000 mm\" is not a number; enter the number alone, in mm, or name the unit in "
+           "a header line.";
     QTest::newRow("unknown unit") << "x (km)\ttranslation\trotation" << "en_US"
         << "Line 1, column 1 (x): \"km\" is not a unit of this column; write m or mm.";
     QTest::newRow("unknown column") << "x\tdisplacement\trotation" << "en_US"
