@@ -66,7 +66,7 @@ std::string sentence(const MemberTableError &error, const NumberLocale &locale)
         return std::string("the header has no column ") + info.caption + "; the table needs one.";
     case MemberTableError::TooShort:
         if (error.what == MemberColumn::Stiffness)
-            return "the row has a load but no bending stiffness EI; write it after the load.";
+            return "the row has a load but no bending stiffness EI; write it in this column.";
         return "the row ends before this column; each row needs x, translation and rotation.";
     case MemberTableError::TooLong:
         return what + " is one field too many; the table has at most " + std::to_string(MemberColumns.size())

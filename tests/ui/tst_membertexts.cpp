@@ -74,7 +74,11 @@ void TestMemberTexts::refusal_data()
         << "Line 1, column 6: \"7\" is one field too many; the table has at most 5 columns: x, translation, "
            "rotation, w and EI.";
     QTest::newRow("load without stiffness") << "0 0 0 20\n5 0 0" << "en_US"
-        << "Line 1, column 5 (EI): the row has a load but no bending stiffness EI; write it after the load.";
+        << "Line 1, column 5 (EI): the row has a load but no bending stiffness EI; write it in this column.";
+    // Where the header puts EI before w, the column is not after the load.
+    QTest::newRow("load without stiffness, EI first") << "x\ttranslation\trotation\tEI\tw\n0\t0\t0\t\t20\n5\t0\t0"
+        << "en_US"
+        << "Line 2, column 4 (EI): the row has a load but no bending stiffness EI; write it in this column.";
     QTest::newRow("too few nodes") << "0 0 0" << "en_US"
         << "The member table needs at least two nodes at different x, one per line: x (m), translation (mm), "
            "rotation (rad).";
