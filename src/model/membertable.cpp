@@ -307,6 +307,7 @@ struct ReadRow
     bool hasLoad = false;
     bool hasStiffness = false;
     std::string_view loadText;
+    std::string_view xText;
 };
 
 class TableReader
@@ -341,6 +342,8 @@ public:
             store(read, what, std::get<double>(value));
             if (what == MemberColumn::Load)
                 read.loadText = fields[k];
+            if (what == MemberColumn::X)
+                read.xText = fields[k];
         }
         if (read.hasLoad && read.row.load != 0) {
             const int stiffness = positionOf(layout, MemberColumn::Stiffness);
@@ -398,6 +401,12 @@ private:
     const NumberLocale &locale;
 };
 
+MemberTableError hingeAtEnd(const ReadRow &read, const std::vector<Slot> &layout)
+{
+    return MemberTableError{MemberTableError::HingeAtEnd, read.row.line, positionOf(layout, MemberColumn::X),
+                            MemberColumn::X, std::string(read.xText)};
+}
+
 MemberTableError loadWithoutElement(const ReadRow &read, const std::vector<Slot> &layout)
 {
     return MemberTableError{MemberTableError::LoadWithoutElement, read.row.line,
@@ -419,6 +428,7 @@ std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::stri
     std::vector<std::string_view> fields;
     ReadRow read;
     ReadRow last;
+    std::optional<ReadRow> startHinge; // the second row at the first x
     std::size_t lineNumber = 0;
     std::size_t distinct = 0;
     bool firstLine = true;
@@ -467,6 +477,8 @@ std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::stri
                                             fieldAt(MemberColumn::Translation)};
                 if (previous.load != 0)
                     return loadWithoutElement(last, layout);
+                if (rows.size() == 1)
+                    startHinge = read;
             } else {
                 ++distinct;
             }
@@ -479,6 +491,10 @@ std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::stri
     if (distinct < 2)
         return MemberTableError{MemberTableError::TooFewNodes, rows.empty() ? 0 : rows.back().line, 0,
                                 MemberColumn::X};
+    if (startHinge)
+        return hingeAtEnd(*startHinge, layout);
+    if (rows[rows.size() - 2].x == rows.back().x)
+        return hingeAtEnd(last, layout);
     if (rows.back().load != 0)
         return loadWithoutElement(last, layout);
     return rows;

@@ -80,6 +80,9 @@ std::string sentence(const MemberTableError &error, const NumberLocale &locale)
     case MemberTableError::HingeGap:
         return what + " differs from the translation on the hinge's other row; both sides of a hinge "
                       "have one translation.";
+    case MemberTableError::HingeAtEnd:
+        return what + " is the x of the row above, at an end of the member; a hinge needs an element on either "
+                      "side.";
     case MemberTableError::NoStiffness:
         return what + " is not a positive bending stiffness; a load needs one.";
     case MemberTableError::LoadWithoutElement:

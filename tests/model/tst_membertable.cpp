@@ -149,6 +149,11 @@ void TestMemberTable::refuses_data()
                                          << C::X << "2" << NaN;
     QTest::newRow("hinge with a gap") << "0 0 0\n2 1 0\n2 1.5 0.1\n4 0 0" << "en_US" << E::HingeGap << 3 << 2
                                       << C::Translation << "1.5" << NaN;
+    // At an end, the second row's rotation or the first's would be lost without a word.
+    QTest::newRow("hinge at the first x") << "x;translation;rotation\n0;0;0\n0;0;0.1\n5;0;0" << "en_US"
+                                          << E::HingeAtEnd << 3 << 1 << C::X << "0" << NaN;
+    QTest::newRow("hinge at the last x") << "rotation x translation\n0 0 0\n0 5 0\n0.1 5.000 0" << "en_US"
+                                         << E::HingeAtEnd << 4 << 2 << C::X << "5.000" << NaN;
     QTest::newRow("stiffness not positive") << "0 0 0 20 0\n5 0 0" << "en_US" << E::NoStiffness << 1 << 5
                                             << C::Stiffness << "0" << NaN;
     QTest::newRow("load on the last row") << "0 0 0\n5 0 0 20 1000" << "en_US" << E::LoadWithoutElement << 2 << 4

@@ -65,6 +65,9 @@ void TestMemberTexts::refusal_data()
         << "en_US"
         << "Line 3, column 1 (x): \"4000 mm\" is not a number; enter the number alone, in mm, or name the unit in "
            "a header line.";
+    QTest::newRow("hinge at an end") << "0 0 0\n5 0 0\n5 0 0.1" << "en_US"
+        << "Line 3, column 1 (x): \"5\" is the x of the row above, at an end of the member; a hinge needs an "
+           "element on either side.";
     QTest::newRow("unknown unit") << "x (km)\ttranslation\trotation" << "en_US"
         << "Line 1, column 1 (x): \"km\" is not a unit of this column; write m or mm.";
     QTest::newRow("unknown column") << "x\tdisplacement\trotation" << "en_US"
