@@ -79,6 +79,21 @@ void MemberRead(benchmark::State &state)
 }
 BENCHMARK(MemberRead)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// A header whose unit never closes, its words joined to the name one by one: linear in
+// the line's length, as every other line.
+void MemberHeaderUnitUnclosed(benchmark::State &state)
+{
+    std::string text = "x (";
+    for (std::int64_t k = 0; k < state.range(0); ++k)
+        text += " m";
+    text += "\n0 0 0\n1 0 0\n";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readMemberTable(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(MemberHeaderUnitUnclosed)->RangeMultiplier(4)->Range(1000, 256000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 void MemberValuesAt(benchmark::State &state)
 {
     const Member member = std::get<Member>(readMember(table(int(state.range(0)))));

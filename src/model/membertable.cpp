@@ -211,29 +211,44 @@ std::vector<Slot> defaultLayout()
     return layout;
 }
 
-// Whether a header's field opened a unit it has not closed yet: "EI (kN" of "EI (kN m2)".
-bool unitOpen(std::string_view field)
+// Where a header's name stands in opening its unit: none yet, one still open ("EI (kN" of
+// "EI (kN m2)"), or one closed; only the first bracket counts.
+enum class UnitState { None, Open, Closed };
+
+// The state once `field` is joined to a name in `state`, which waited for `closing`.
+UnitState unitStateAfter(UnitState state, char &closing, std::string_view field)
 {
+    if (state == UnitState::Closed)
+        return state;
+    if (state == UnitState::Open)
+        return field.find(closing) == std::string_view::npos ? state : UnitState::Closed;
     const std::size_t open = field.find_first_of("([");
-    return open != std::string_view::npos && field.find(field[open] == '(' ? ')' : ']', open) == std::string_view::npos;
+    if (open == std::string_view::npos)
+        return UnitState::None;
+    closing = field[open] == '(' ? ')' : ']';
+    return field.find(closing, open) == std::string_view::npos ? UnitState::Open : UnitState::Closed;
 }
 
 // Where blanks separate a header's fields, a unit after a blank joined to the name before
-// it: "x (m)" and "EI (kN m2)".
+// it: "x (m)" and "EI (kN m2)". Each field is looked at once, however long the line.
 std::vector<std::string_view> headerFields(std::string_view line, const std::vector<std::string_view> &fields,
                                            char separator)
 {
     if (separator)
         return fields;
     std::vector<std::string_view> joined;
+    UnitState state = UnitState::None;
+    char closing = 0;
     for (const std::string_view field : fields) {
-        if (!joined.empty() && (field.starts_with('(') || field.starts_with('[') || unitOpen(joined.back()))) {
+        if (!joined.empty() && (field.starts_with('(') || field.starts_with('[') || state == UnitState::Open)) {
             const char *begin = joined.back().data();
             joined.back() = line.substr(std::size_t(begin - line.data()),
                                         std::size_t(field.data() + field.size() - begin));
         } else {
             joined.push_back(field);
+            state = UnitState::None;
         }
+        state = unitStateAfter(state, closing, field);
     }
     return joined;
 }
