@@ -137,8 +137,8 @@ void TestMemberPlot::crowdedColumnsKeepEveryExtreme()
     QVERIFY(reaches(-3));
     const auto [low, high] = std::minmax_element(line.points.begin(), line.points.end(),
                                                  [](const PointF &a, const PointF &b) { return a.y < b.y; });
-    QCOMPARE(low->y, canvas.toPixel(0, -3).y);
-    QCOMPARE(high->y, canvas.toPixel(0, float(hump)).y);
+    QVERIFY(low->y == canvas.toPixel(0, -3).y);
+    QVERIFY(high->y == canvas.toPixel(0, float(hump)).y);
     QCOMPARE(std::get<plot::DrawnMember>(drawn).largest.element, std::size_t(2000));
 }
 
@@ -201,9 +201,9 @@ void TestMemberPlot::heavyLoadsOnManyElementsKeepTheVectorCurveBounded()
              qPrintable(QString::number(points.size())));
     QVERIFY(points.size() > 3 * m.elements().size() + 1);
     // Still the whole member, node to node.
-    QCOMPARE(points.front().x, m.first());
-    QCOMPARE(points.back().x, m.last());
-    QCOMPARE(points.back().y, 0.0);
+    QVERIFY(points.front().x == m.first());
+    QVERIFY(points.back().x == m.last());
+    QVERIFY(points.back().y == 0.0);
 }
 
 void TestMemberPlot::nodesInflectionsAndTheLargestAreMarked()
