@@ -57,9 +57,12 @@ std::string sentence(const MemberTableError &error, const NumberLocale &locale)
     case MemberTableError::TooFewNodes:
         break;
     case MemberTableError::UnknownColumn:
-        return what + " is not a column of the member table; its columns are " + columnList() + ".";
+        return (error.text.empty() ? std::string("the header names no column here")
+                                   : what + " is not a column of the member table")
+               + "; its columns are " + columnList() + ".";
     case MemberTableError::UnknownUnit:
-        return what + " is not a unit of this column; write " + info.unitNames + ".";
+        return (error.text.empty() ? std::string("the brackets hold no unit") : what + " is not a unit of this column")
+               + "; write " + info.unitNames + ".";
     case MemberTableError::RepeatedColumn:
         return what + " names this column a second time.";
     case MemberTableError::MissingColumn:

@@ -73,6 +73,11 @@ void TestMemberTexts::refusal_data()
     QTest::newRow("unknown column") << "x\tdisplacement\trotation" << "en_US"
         << "Line 1, column 2: \"displacement\" is not a column of the member table; its columns are x, "
            "translation, rotation, w and EI.";
+    QTest::newRow("header with an empty cell") << "x;;rotation\n0;0;0" << "en_US"
+        << "Line 1, column 2: the header names no column here; its columns are x, translation, rotation, w and "
+           "EI.";
+    QTest::newRow("empty unit") << "x\ttranslation ( )\trotation" << "en_US"
+        << "Line 1, column 2 (translation): the brackets hold no unit; write mm or m.";
     QTest::newRow("too long") << "0 0 0 1 1 7" << "en_US"
         << "Line 1, column 6: \"7\" is one field too many; the table has at most 5 columns: x, translation, "
            "rotation, w and EI.";
