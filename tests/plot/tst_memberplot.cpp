@@ -243,6 +243,10 @@ void TestMemberPlot::aRefusedDrawingLeavesThePicture_data()
     // is no number at all, which must not reach the picture as coordinates.
     QTest::newRow("an element too short for its cubic") << "0 0 0\n1e-200 1 0\n5 0 0" << DesignInner
                                                         << int(PlotError::TooSmall);
+    // A rotation at the top of the double range: the element's samples are NaN, which
+    // neither the least nor the largest deflection notices, while its neighbour's are fine.
+    QTest::newRow("an element's samples not numbers") << "0 0 1e308\n5 0 0\n10 1 0" << DesignInner
+                                                     << int(PlotError::Overflow);
     QTest::newRow("a loaded element too short for its cubic") << "0 0 0 1 1\n1e-200 1 0\n5 0 0" << DesignInner
                                                                << int(PlotError::TooSmall);
 }
