@@ -9,10 +9,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
 namespace {
+
+// Six decimals with a point whatever the C locale: std::to_string writes "0,500000" once
+// the application has taken a German environment, and the table would be refused.
+std::string fixed(double value)
+{
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    return std::string(text, written.ptr);
+}
 
 // A continuous beam as an analysis program writes it: nodes every half metre, a wavy
 // shape, every other element under a uniform load, separated by tabs.
@@ -21,8 +31,7 @@ std::string table(int nodes)
     std::string text = "x (m)\ttranslation (mm)\trotation (rad)\tw (kN/m)\tEI (kN\u00b7m\u00b2)\n";
     for (int k = 0; k < nodes; ++k) {
         const double x = 0.5 * k;
-        text += std::to_string(x) + '\t' + std::to_string(3 * std::sin(x / 4)) + '\t'
-                + std::to_string(0.00075 * std::cos(x / 4));
+        text += fixed(x) + '\t' + fixed(3 * std::sin(x / 4)) + '\t' + fixed(0.00075 * std::cos(x / 4));
         if (k % 2 == 0 && k + 1 < nodes)
             text += "\t20\t30000";
         text += '\n';
@@ -79,6 +88,21 @@ void MemberRead(benchmark::State &state)
 }
 BENCHMARK(MemberRead)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// A header whose unit never closes, its words joined to the name one by one: linear in
+// the line's length, as every other line.
+void MemberHeaderUnitUnclosed(benchmark::State &state)
+{
+    std::string text = "x (";
+    for (std::int64_t k = 0; k < state.range(0); ++k)
+        text += " m";
+    text += "\n0 0 0\n1 0 0\n";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readMemberTable(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(MemberHeaderUnitUnclosed)->RangeMultiplier(4)->Range(1000, 256000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 void MemberValuesAt(benchmark::State &state)
 {
     const Member member = std::get<Member>(readMember(table(int(state.range(0)))));
@@ -99,8 +123,10 @@ int main(int argc, char **argv)
 {
     // The label needs fonts, so an application object, but never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // The flags first: the application takes the environment's C locale, in which
+    // "--benchmark_min_time=0.001" would not read as a thousandth.
     benchmark::Initialize(&argc, argv);
+    QGuiApplication app(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -178,9 +178,14 @@ char splitFields(std::string_view line, const NumberLocale &locale, std::vector<
     return 0;
 }
 
-bool startsWithLetter(std::string_view field)
+// A header's first field: a name in letters, "θ" among them, where a row has a number.
+bool startsWithName(std::string_view field)
 {
-    return !field.empty() && ((field[0] >= 'a' && field[0] <= 'z') || (field[0] >= 'A' && field[0] <= 'Z'));
+    if (!field.empty() && ((field[0] >= 'a' && field[0] <= 'z') || (field[0] >= 'A' && field[0] <= 'Z')))
+        return true;
+    return std::any_of(ColumnNames.begin(), ColumnNames.end(), [&](const ColumnName &n) {
+        return static_cast<unsigned char>(n.name.front()) >= 0x80 && field.starts_with(n.name);
+    });
 }
 
 // Where each field of a row goes, and the factor to the model's unit.
@@ -188,6 +193,7 @@ struct Slot
 {
     MemberColumn column;
     double factor;
+    std::string_view unit{}; // as the header names it, if it does
 };
 
 double defaultFactor(MemberColumn column)
@@ -205,29 +211,44 @@ std::vector<Slot> defaultLayout()
     return layout;
 }
 
-// Whether a header's field opened a unit it has not closed yet: "EI (kN" of "EI (kN m2)".
-bool unitOpen(std::string_view field)
+// Where a header's name stands in opening its unit: none yet, one still open ("EI (kN" of
+// "EI (kN m2)"), or one closed; only the first bracket counts.
+enum class UnitState { None, Open, Closed };
+
+// The state once `field` is joined to a name in `state`, which waited for `closing`.
+UnitState unitStateAfter(UnitState state, char &closing, std::string_view field)
 {
+    if (state == UnitState::Closed)
+        return state;
+    if (state == UnitState::Open)
+        return field.find(closing) == std::string_view::npos ? state : UnitState::Closed;
     const std::size_t open = field.find_first_of("([");
-    return open != std::string_view::npos && field.find(field[open] == '(' ? ')' : ']', open) == std::string_view::npos;
+    if (open == std::string_view::npos)
+        return UnitState::None;
+    closing = field[open] == '(' ? ')' : ']';
+    return field.find(closing, open) == std::string_view::npos ? UnitState::Open : UnitState::Closed;
 }
 
 // Where blanks separate a header's fields, a unit after a blank joined to the name before
-// it: "x (m)" and "EI (kN m2)".
+// it: "x (m)" and "EI (kN m2)". Each field is looked at once, however long the line.
 std::vector<std::string_view> headerFields(std::string_view line, const std::vector<std::string_view> &fields,
                                            char separator)
 {
     if (separator)
         return fields;
     std::vector<std::string_view> joined;
+    UnitState state = UnitState::None;
+    char closing = 0;
     for (const std::string_view field : fields) {
-        if (!joined.empty() && (field.starts_with('(') || field.starts_with('[') || unitOpen(joined.back()))) {
+        if (!joined.empty() && (field.starts_with('(') || field.starts_with('[') || state == UnitState::Open)) {
             const char *begin = joined.back().data();
             joined.back() = line.substr(std::size_t(begin - line.data()),
                                         std::size_t(field.data() + field.size() - begin));
         } else {
             joined.push_back(field);
+            state = UnitState::None;
         }
+        state = unitStateAfter(state, closing, field);
     }
     return joined;
 }
@@ -266,6 +287,8 @@ std::variant<std::vector<Slot>, MemberTableError> readHeader(std::string_view li
             if (found == ColumnUnits.end() || end == std::string_view::npos)
                 return MemberTableError{MemberTableError::UnknownUnit, lineNumber, column, what, std::string(unit)};
             factor = found->factor;
+            layout.push_back(Slot{what, factor, unit});
+            continue;
         }
         layout.push_back(Slot{what, factor});
     }
@@ -299,6 +322,7 @@ struct ReadRow
     bool hasLoad = false;
     bool hasStiffness = false;
     std::string_view loadText;
+    std::string_view xText;
 };
 
 class TableReader
@@ -329,10 +353,12 @@ public:
             const auto value = number(fields[k], layout[k].factor);
             if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&value))
                 return MemberTableError{MemberTableError::Number, lineNumber, column, what, std::string(fields[k]),
-                                        *reason};
+                                        *reason, std::string(layout[k].unit)};
             store(read, what, std::get<double>(value));
             if (what == MemberColumn::Load)
                 read.loadText = fields[k];
+            if (what == MemberColumn::X)
+                read.xText = fields[k];
         }
         if (read.hasLoad && read.row.load != 0) {
             const int stiffness = positionOf(layout, MemberColumn::Stiffness);
@@ -390,6 +416,12 @@ private:
     const NumberLocale &locale;
 };
 
+MemberTableError hingeAtEnd(const ReadRow &read, const std::vector<Slot> &layout)
+{
+    return MemberTableError{MemberTableError::HingeAtEnd, read.row.line, positionOf(layout, MemberColumn::X),
+                            MemberColumn::X, std::string(read.xText)};
+}
+
 MemberTableError loadWithoutElement(const ReadRow &read, const std::vector<Slot> &layout)
 {
     return MemberTableError{MemberTableError::LoadWithoutElement, read.row.line,
@@ -411,6 +443,7 @@ std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::stri
     std::vector<std::string_view> fields;
     ReadRow read;
     ReadRow last;
+    std::optional<ReadRow> startHinge; // the second row at the first x
     std::size_t lineNumber = 0;
     std::size_t distinct = 0;
     bool firstLine = true;
@@ -429,7 +462,7 @@ std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::stri
 
         if (firstLine) {
             firstLine = false;
-            if (startsWithLetter(fields.front()) && !isNotFiniteWord(fields.front())) {
+            if (startsWithName(fields.front()) && !isNotFiniteWord(fields.front())) {
                 auto header = readHeader(line, fields, separator, lineNumber);
                 if (const MemberTableError *error = std::get_if<MemberTableError>(&header))
                     return *error;
@@ -459,6 +492,8 @@ std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::stri
                                             fieldAt(MemberColumn::Translation)};
                 if (previous.load != 0)
                     return loadWithoutElement(last, layout);
+                if (rows.size() == 1)
+                    startHinge = read;
             } else {
                 ++distinct;
             }
@@ -471,6 +506,10 @@ std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::stri
     if (distinct < 2)
         return MemberTableError{MemberTableError::TooFewNodes, rows.empty() ? 0 : rows.back().line, 0,
                                 MemberColumn::X};
+    if (startHinge)
+        return hingeAtEnd(*startHinge, layout);
+    if (rows[rows.size() - 2].x == rows.back().x)
+        return hingeAtEnd(last, layout);
     if (rows.back().load != 0)
         return loadWithoutElement(last, layout);
     return rows;

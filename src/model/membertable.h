@@ -68,6 +68,7 @@ struct MemberTableError
         XDecreasing,        // x smaller than the row above
         ThirdRowAtX,        // a hinge is two rows at one x, not more
         HingeGap,           // the two rows of a hinge with different translations
+        HingeAtEnd,         // two rows at the first or the last x: one rotation would go unused
         NoStiffness,        // a load without a positive bending stiffness
         LoadWithoutElement, // a load on a row where no element starts
     };
@@ -78,6 +79,7 @@ struct MemberTableError
     MemberColumn what = MemberColumn::X;
     std::string text{}; // the field as typed, or the header's name or unit
     BeamError::Reason number = BeamError::NotANumber;
+    std::string unit{}; // of the column's numbers as its header names it; empty for its own
 
     bool operator==(const MemberTableError &) const = default;
 };
@@ -88,6 +90,6 @@ struct MemberTableError
 // columns in any order, with units in parentheses. Blank lines are skipped. The rows
 // come back in order, checked: x never decreasing, at most two rows at one x (a hinge,
 // with one translation), a load only with a positive stiffness and where an element
-// starts. Linear in the length of the text.
+// starts; a hinge with an element on either side. Linear in the length of the text.
 [[nodiscard]] std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::string_view text,
                                                                                    const NumberLocale &locale = {});

@@ -39,14 +39,29 @@ struct Curve
     std::vector<PointF> points;
     double low = std::numeric_limits<double>::infinity();
     double high = -std::numeric_limits<double>::infinity();
+    bool finite = true; // a NaN slips through min and max
 
     void add(double x, double d)
     {
         points.push_back(PointF{x, d});
         low = std::min(low, d);
         high = std::max(high, d);
+        finite = finite && std::isfinite(d);
     }
 };
+
+// Whether an element's cubic can be evaluated at all: the powers of a length far below
+// a millimetre vanish, and the cubic gives no number.
+bool spanUsable(const MemberElement &element)
+{
+    return std::isfinite(2 / std::pow(element.beam.Span, 3));
+}
+
+bool allFinite(const std::vector<PointF> &points)
+{
+    return std::all_of(points.begin(), points.end(),
+                       [](const PointF &p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
 
 // The deflection at each sample's abscissa, walking the elements along with the samples.
 std::vector<double> samplesOf(const Member &member, const DrawnMember &drawn)
@@ -259,6 +274,12 @@ std::vector<PointF> memberBezier(const Member &member, double tolerance)
     std::size_t count = 0;
     for (std::size_t k = 0; k < elements.size(); ++k)
         count += std::size_t(segments[k] = segmentsOf(elements[k], tolerance));
+    if (const std::size_t extra = count - elements.size(); extra > MostExtraBezierSegments) {
+        const double share = double(MostExtraBezierSegments) / double(extra);
+        count = 0;
+        for (int &s : segments)
+            count += std::size_t(s = 1 + int(std::floor((s - 1) * share)));
+    }
     std::vector<PointF> points;
     points.reserve(3 * count + 1);
     points.push_back(PointF{member.first(), elements.front().beam.Def_i});
@@ -300,13 +321,14 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
                                    [&](const MemberElement &e) { return e.beam.Span < columnWidth; });
     if (std::max(std::abs(drawn.left()), std::abs(drawn.right())) > LargestCoordinate)
         return PlotError{PlotError::TooLarge, std::nullopt};
-    if (drawn.length < SmallestExtent)
+    if (drawn.length < SmallestExtent || !std::all_of(elements.begin(), elements.end(), spanUsable))
         return PlotError{PlotError::TooSmall, std::nullopt};
 
     const std::vector<double> samples = samplesOf(member, drawn);
     const Curve curve = drawn.columns ? columnCurve(member, samples, drawn) : sampledCurve(samples, drawn);
     drawn.largest = member.largestDeflection();
-    if (!std::isfinite(curve.low) || !std::isfinite(curve.high) || !std::isfinite(drawn.largest.deflection))
+    if (!curve.finite || !std::isfinite(curve.low) || !std::isfinite(curve.high)
+        || !std::isfinite(drawn.largest.deflection))
         return PlotError{PlotError::Overflow, std::nullopt};
 
     double low = curve.low;
@@ -329,6 +351,9 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
     if (bottom - top < SmallestExtent)
         return PlotError{PlotError::TooSmall, std::nullopt};
     drawn.inflections = member.inflectionPoints();
+    const std::vector<PointF> exact = memberBezier(member, BezierShare * (bottom - top));
+    if (!allFinite(exact))
+        return PlotError{PlotError::Overflow, std::nullopt};
 
     canvas.Zoom = 1;
     canvas.Cls();
@@ -340,7 +365,7 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
     canvas.ScreenOnly = true;
     canvas.polyline(curve.points, CurveColor, Dash::Solid);
     canvas.ScreenOnly = false;
-    canvas.bezier(memberBezier(member, BezierShare * (bottom - top)), CurveColor, Dash::Solid);
+    canvas.bezier(exact, CurveColor, Dash::Solid);
 
     canvas.DrawWidth = AxisWidth;
     canvas.Line(float(member.first()), 0, float(member.last()), 0, AxisColor);

@@ -5,6 +5,7 @@
 #include "platform/numberlocale.h"
 #include "ploterror.h"
 
+#include <cstddef>
 #include <string>
 #include <variant>
 #include <vector>
@@ -52,9 +53,16 @@ struct DrawnMember
 [[nodiscard]] std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &member,
                                                               const NumberLocale &locale = {});
 
+// However heavy the loads, a member's vector curve has at most this many segments beyond
+// one per element: a million humps each as tall as the view would otherwise take
+// gigabytes, for a picture that is a solid band at any size it can be shown at.
+constexpr std::size_t MostExtraBezierSegments = std::size_t(1) << 20;
+
 // The exact form of the member for vector drawings, in user coordinates: a start, then two
 // control points and an end per segment; one segment per unloaded element, and for a
-// loaded one as many as keep it within `tolerance` (mm) of the true shape.
+// loaded one as many as keep it within `tolerance` (mm) of the true shape, unless the
+// member would need more than MostExtraBezierSegments: then each loaded element's extra
+// segments are cut in the same proportion.
 std::vector<PointF> memberBezier(const Member &member, double tolerance);
 
 } // namespace plot

@@ -41,7 +41,8 @@ std::string numberSentence(const MemberTableError &error, const NumberLocale &lo
     case BeamError::NotFinite:
         return what + " is not a finite number; enter the value itself.";
     case BeamError::UnitTyped:
-        return what + " is not a number; enter the number alone, in " + columnInfo(error.what).unit
+        return what + " is not a number; enter the number alone, in "
+               + (error.unit.empty() ? std::string(columnInfo(error.what).unit) : error.unit)
                + ", or name the unit in a header line.";
     default:
         return what + ' ' + notANumberAdvice(error.number, error.text, locale);
@@ -56,16 +57,19 @@ std::string sentence(const MemberTableError &error, const NumberLocale &locale)
     case MemberTableError::TooFewNodes:
         break;
     case MemberTableError::UnknownColumn:
-        return what + " is not a column of the member table; its columns are " + columnList() + ".";
+        return (error.text.empty() ? std::string("the header names no column here")
+                                   : what + " is not a column of the member table")
+               + "; its columns are " + columnList() + ".";
     case MemberTableError::UnknownUnit:
-        return what + " is not a unit of this column; write " + info.unitNames + ".";
+        return (error.text.empty() ? std::string("the brackets hold no unit") : what + " is not a unit of this column")
+               + "; write " + info.unitNames + ".";
     case MemberTableError::RepeatedColumn:
         return what + " names this column a second time.";
     case MemberTableError::MissingColumn:
         return std::string("the header has no column ") + info.caption + "; the table needs one.";
     case MemberTableError::TooShort:
         if (error.what == MemberColumn::Stiffness)
-            return "the row has a load but no bending stiffness EI; write it after the load.";
+            return "the row has a load but no bending stiffness EI; write it in this column.";
         return "the row ends before this column; each row needs x, translation and rotation.";
     case MemberTableError::TooLong:
         return what + " is one field too many; the table has at most " + std::to_string(MemberColumns.size())
@@ -79,6 +83,9 @@ std::string sentence(const MemberTableError &error, const NumberLocale &locale)
     case MemberTableError::HingeGap:
         return what + " differs from the translation on the hinge's other row; both sides of a hinge "
                       "have one translation.";
+    case MemberTableError::HingeAtEnd:
+        return what + " is the x of the row above, at an end of the member; a hinge needs an element on either "
+                      "side.";
     case MemberTableError::NoStiffness:
         return what + " is not a positive bending stiffness; a load needs one.";
     case MemberTableError::LoadWithoutElement:

@@ -74,6 +74,12 @@ bool close(double a, double b, double tolerance)
     return std::abs(a - b) <= tolerance;
 }
 
+// QCOMPARE takes doubles as equal within a relative 1e-12; these must be the same bits.
+#define COMPARE_EXACTLY(actual, expected)                                                          \
+    QVERIFY2((actual) == (expected), qPrintable(QString("%1 is not %2")                            \
+                                                    .arg(double(actual), 0, 'g', 17)               \
+                                                    .arg(double(expected), 0, 'g', 17)))
+
 } // namespace
 
 void TestMember::handWorked_data()
@@ -167,16 +173,16 @@ void TestMember::oneElementIsTheElementWindowsCubic()
     for (int i = 0; i <= 405; ++i) {
         const double x = (beam.Span * i) / Intervals;
         const MemberPoint p = *m.valuesAt(x);
-        QCOMPARE(p.deflection, FunctionEval1(beam, x));
-        QCOMPARE(p.rotation, rotationAt(beam, x));
-        QCOMPARE(p.curvature, curvatureAt(beam, x));
+        COMPARE_EXACTLY(p.deflection, FunctionEval1(beam, x));
+        COMPARE_EXACTLY(p.rotation, rotationAt(beam, x));
+        COMPARE_EXACTLY(p.curvature, curvatureAt(beam, x));
         QCOMPARE(p.element, std::size_t(0));
     }
     const Extreme exact = exactExtreme(beam);
     const MemberExtreme largest = m.largestDeflection();
     QVERIFY2(exact.x > 0 && exact.x < beam.Span, "the cases have their extreme inside");
-    QCOMPARE(largest.x, exact.x);
-    QCOMPARE(largest.deflection, exact.deflection);
+    COMPARE_EXACTLY(largest.x, exact.x);
+    COMPARE_EXACTLY(largest.deflection, exact.deflection);
     const std::optional<double> inflection = inflectionPoint(beam);
     QCOMPARE(m.inflectionPoints(), inflection ? Places{*inflection} : Places{});
 }
@@ -219,8 +225,8 @@ void TestMember::valuesAtNodesHingesAndOutside()
     // At the hinge the element that starts there: its own rotation.
     const MemberPoint hinge = *m.valuesAt(3000);
     QCOMPARE(hinge.element, std::size_t(1));
-    QCOMPARE(hinge.rotation, -0.001125);
-    QCOMPARE(hinge.deflection, 4.5);
+    COMPARE_EXACTLY(hinge.rotation, -0.001125);
+    COMPARE_EXACTLY(hinge.deflection, 4.5);
     QCOMPARE(m.valuesAt(2999.999)->element, std::size_t(0));
     QCOMPARE(m.valuesAt(7000)->element, std::size_t(1));
     QCOMPARE(m.valuesAt(0)->element, std::size_t(0));

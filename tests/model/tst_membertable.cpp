@@ -63,6 +63,8 @@ void TestMemberTable::reads_data()
                                        << "en_US" << Rows{row(0, 0, 0.001, 2), row(4000, 3.91507E-02 * 1000, 0, 3)};
     QTest::newRow("header in another order, blanks")
         << "rotation (mrad) x (m) Translation (mm)\n1 0 0\n0 2.5 -1.5" << "en_US" << belowHeader;
+    QTest::newRow("header starting with \u03b8") << "\u03b8 (mrad)\tx (m)\tv (mm)\n1\t0\t0\n0\t2.5\t-1.5" << "en_US"
+                                               << belowHeader;
     QTest::newRow("header without units, brackets")
         << "x;translation [mm];rotation\n0;0;0.001\n2.5;-1.5;0" << "en_US" << belowHeader;
     QTest::newRow("header with loads")
@@ -147,6 +149,11 @@ void TestMemberTable::refuses_data()
                                          << C::X << "2" << NaN;
     QTest::newRow("hinge with a gap") << "0 0 0\n2 1 0\n2 1.5 0.1\n4 0 0" << "en_US" << E::HingeGap << 3 << 2
                                       << C::Translation << "1.5" << NaN;
+    // At an end, the second row's rotation or the first's would be lost without a word.
+    QTest::newRow("hinge at the first x") << "x;translation;rotation\n0;0;0\n0;0;0.1\n5;0;0" << "en_US"
+                                          << E::HingeAtEnd << 3 << 1 << C::X << "0" << NaN;
+    QTest::newRow("hinge at the last x") << "rotation x translation\n0 0 0\n0 5 0\n0.1 5.000 0" << "en_US"
+                                         << E::HingeAtEnd << 4 << 2 << C::X << "5.000" << NaN;
     QTest::newRow("stiffness not positive") << "0 0 0 20 0\n5 0 0" << "en_US" << E::NoStiffness << 1 << 5
                                             << C::Stiffness << "0" << NaN;
     QTest::newRow("load on the last row") << "0 0 0\n5 0 0 20 1000" << "en_US" << E::LoadWithoutElement << 2 << 4

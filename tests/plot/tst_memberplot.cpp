@@ -8,6 +8,7 @@
 #include <cmath>
 
 Q_DECLARE_METATYPE(BeamValues)
+Q_DECLARE_METATYPE(Size)
 
 // The whole member's picture on the canvas: the element's picture for one element, every
 // extreme kept where elements crowd the columns, exact vector curves, and the marks.
@@ -21,7 +22,9 @@ private slots:
     void crowdedColumnsKeepEveryExtreme();
     void aNarrowElementKeepsItsExtreme();
     void vectorCurvesAreExact();
+    void heavyLoadsOnManyElementsKeepTheVectorCurveBounded();
     void nodesInflectionsAndTheLargestAreMarked();
+    void aRefusedDrawingLeavesThePicture_data();
     void aRefusedDrawingLeavesThePicture();
 };
 
@@ -134,8 +137,8 @@ void TestMemberPlot::crowdedColumnsKeepEveryExtreme()
     QVERIFY(reaches(-3));
     const auto [low, high] = std::minmax_element(line.points.begin(), line.points.end(),
                                                  [](const PointF &a, const PointF &b) { return a.y < b.y; });
-    QCOMPARE(low->y, canvas.toPixel(0, -3).y);
-    QCOMPARE(high->y, canvas.toPixel(0, float(hump)).y);
+    QVERIFY(low->y == canvas.toPixel(0, -3).y);
+    QVERIFY(high->y == canvas.toPixel(0, float(hump)).y);
     QCOMPARE(std::get<plot::DrawnMember>(drawn).largest.element, std::size_t(2000));
 }
 
@@ -185,6 +188,24 @@ void TestMemberPlot::vectorCurvesAreExact()
     }
 }
 
+void TestMemberPlot::heavyLoadsOnManyElementsKeepTheVectorCurveBounded()
+{
+    // 300 loaded elements, each wanting the most segments a tolerance this fine gives.
+    std::string table;
+    for (int k = 0; k <= 300; ++k)
+        table += number(k) + " 0 0" + (k < 300 ? " 1e5 1e-9\n" : "\n");
+    const Member m = member(table);
+    const std::vector<PointF> points = plot::memberBezier(m, 1e-30);
+    QVERIFY((points.size() - 1) % 3 == 0);
+    QVERIFY2(points.size() <= 3 * (m.elements().size() + plot::MostExtraBezierSegments) + 1,
+             qPrintable(QString::number(points.size())));
+    QVERIFY(points.size() > 3 * m.elements().size() + 1);
+    // Still the whole member, node to node.
+    QVERIFY(points.front().x == m.first());
+    QVERIFY(points.back().x == m.last());
+    QVERIFY(points.back().y == 0.0);
+}
+
 void TestMemberPlot::nodesInflectionsAndTheLargestAreMarked()
 {
     const Member spans = member(ThreeSpans);
@@ -211,14 +232,36 @@ void TestMemberPlot::nodesInflectionsAndTheLargestAreMarked()
     QCOMPARE(only(hinged, DrawOp::Text, plot::TextColor).text, "Max Def 4.5 mm @ 3 m");
 }
 
+void TestMemberPlot::aRefusedDrawingLeavesThePicture_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Size>("size");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("canvas too small") << QString::fromStdString(ThreeSpans) << Size{1, 50}
+                                      << int(PlotError::CanvasTooSmall);
+    // An element of 1e-197 mm: its cubic's powers of the length vanish and its deflection
+    // is no number at all, which must not reach the picture as coordinates.
+    QTest::newRow("an element too short for its cubic") << "0 0 0\n1e-200 1 0\n5 0 0" << DesignInner
+                                                        << int(PlotError::TooSmall);
+    // A rotation at the top of the double range: the element's samples are NaN, which
+    // neither the least nor the largest deflection notices, while its neighbour's are fine.
+    QTest::newRow("an element's samples not numbers") << "0 0 1e308\n5 0 0\n10 1 0" << DesignInner
+                                                     << int(PlotError::Overflow);
+    QTest::newRow("a loaded element too short for its cubic") << "0 0 0 1 1\n1e-200 1 0\n5 0 0" << DesignInner
+                                                               << int(PlotError::TooSmall);
+}
+
 void TestMemberPlot::aRefusedDrawingLeavesThePicture()
 {
-    Canvas canvas(Size{1, 50});
+    QFETCH(QString, table);
+    QFETCH(Size, size);
+    QFETCH(int, reason);
+    Canvas canvas(size);
     canvas.Line(0, 0, 1, 1, rgb(1, 2, 3));
     const std::vector<DrawOp> before = canvas.operations();
-    const auto drawn = plot::drawMember(canvas, member(ThreeSpans));
+    const auto drawn = plot::drawMember(canvas, member(table.toStdString()));
     QVERIFY(std::holds_alternative<PlotError>(drawn));
-    QCOMPARE(int(std::get<PlotError>(drawn).reason), int(PlotError::CanvasTooSmall));
+    QCOMPARE(int(std::get<PlotError>(drawn).reason), reason);
     QVERIFY(canvas.operations() == before);
 }
 

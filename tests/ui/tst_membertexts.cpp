@@ -60,16 +60,33 @@ void TestMemberTexts::refusal_data()
     QTest::newRow("unit typed") << "0;0;0\n5;4 m;0" << "en_US"
         << "Line 2, column 2 (translation): \"4 m\" is not a number; enter the number alone, in mm, or name the "
            "unit in a header line.";
+    // The unit the header gave the column, not the one it has without a header.
+    QTest::newRow("unit typed under a header") << "x (mm)\ttranslation (m)\trotation\n0\t0\t0\n4000 mm\t0\t0"
+        << "en_US"
+        << "Line 3, column 1 (x): \"4000 mm\" is not a number; enter the number alone, in mm, or name the unit in "
+           "a header line.";
+    QTest::newRow("hinge at an end") << "0 0 0\n5 0 0\n5 0 0.1" << "en_US"
+        << "Line 3, column 1 (x): \"5\" is the x of the row above, at an end of the member; a hinge needs an "
+           "element on either side.";
     QTest::newRow("unknown unit") << "x (km)\ttranslation\trotation" << "en_US"
         << "Line 1, column 1 (x): \"km\" is not a unit of this column; write m or mm.";
     QTest::newRow("unknown column") << "x\tdisplacement\trotation" << "en_US"
         << "Line 1, column 2: \"displacement\" is not a column of the member table; its columns are x, "
            "translation, rotation, w and EI.";
+    QTest::newRow("header with an empty cell") << "x;;rotation\n0;0;0" << "en_US"
+        << "Line 1, column 2: the header names no column here; its columns are x, translation, rotation, w and "
+           "EI.";
+    QTest::newRow("empty unit") << "x\ttranslation ( )\trotation" << "en_US"
+        << "Line 1, column 2 (translation): the brackets hold no unit; write mm or m.";
     QTest::newRow("too long") << "0 0 0 1 1 7" << "en_US"
         << "Line 1, column 6: \"7\" is one field too many; the table has at most 5 columns: x, translation, "
            "rotation, w and EI.";
     QTest::newRow("load without stiffness") << "0 0 0 20\n5 0 0" << "en_US"
-        << "Line 1, column 5 (EI): the row has a load but no bending stiffness EI; write it after the load.";
+        << "Line 1, column 5 (EI): the row has a load but no bending stiffness EI; write it in this column.";
+    // Where the header puts EI before w, the column is not after the load.
+    QTest::newRow("load without stiffness, EI first") << "x\ttranslation\trotation\tEI\tw\n0\t0\t0\t\t20\n5\t0\t0"
+        << "en_US"
+        << "Line 2, column 4 (EI): the row has a load but no bending stiffness EI; write it in this column.";
     QTest::newRow("too few nodes") << "0 0 0" << "en_US"
         << "The member table needs at least two nodes at different x, one per line: x (m), translation (mm), "
            "rotation (rad).";
