@@ -6,6 +6,7 @@
 #include "platform/svgwriter.h"
 #include "plot/deflectionplot.h"
 #include "plot/readout.h"
+#include "ui/facetexts.h"
 #include "ui/pictureview.h"
 #include "ui/refusalmessage.h"
 #include "ui/touchmenu.h"
@@ -131,6 +132,7 @@ val windowDesign()
     panel.set("entryId", std::string(valuespanel::EntryObjectName));
     panel.set("answerId", std::string(valuespanel::AnswerObjectName));
     panel.set("prompt", std::string(valuespanel::Prompt));
+    panel.set("close", std::string(facetexts::CloseButton));
     d.set("valuesPanel", panel);
     val menuButton = val::object();
     menuButton.set("id", std::string(touchmenu::ButtonId));
@@ -142,6 +144,8 @@ val windowDesign()
     sizes.set("title", std::string(savesize::Title));
     sizes.set("widthId", std::string(savesize::WidthObjectName));
     sizes.set("messageId", std::string(savesize::MessageObjectName));
+    sizes.set("save", std::string(facetexts::SaveButton));
+    sizes.set("cancel", std::string(facetexts::CancelButton));
     sizes.set("choices", arrayOf(SaveSizes, [](const SaveSizeChoice &choice) {
                   val entry = val::object();
                   entry.set("name", std::string(choice.name));
@@ -150,6 +154,13 @@ val windowDesign()
                   return entry;
               }));
     d.set("saveSizes", sizes);
+    // Why the page could not do what it was asked, in its own words.
+    val reasons = val::object();
+    reasons.set("pictureNotDrawn", std::string(facetexts::PictureNotDrawn));
+    reasons.set("pictureNotEncoded", std::string(facetexts::PictureNotEncoded));
+    reasons.set("noTextClipboard", std::string(facetexts::NoTextClipboard));
+    reasons.set("noPictureClipboard", std::string(facetexts::NoPictureClipboard));
+    d.set("reasons", reasons);
     return d;
 }
 
@@ -197,7 +208,7 @@ public:
 
     void resize(int width, int height) { view.resize(Size{width, height}); }
 
-    // The five texts in the fields' order; `cause` is "start" or "click".
+    // The five texts in the fields' order; `cause` is "start" or "click" ("resize" reads none).
     val redraw(val texts, const std::string &cause)
     {
         BeamTexts read;
@@ -226,6 +237,15 @@ public:
     }
 
     val focusLost() { return answer(view.focusLost()); }
+
+    // The menu asked for by a pointer at a point of the picture, or by the keyboard.
+    val contextMenu(double x, double y, bool fromPointer)
+    {
+        return answer(view.contextMenu(fromPointer ? std::optional<PointF>(PointF{x, y}) : std::nullopt));
+    }
+
+    // The canvas took a new size: the values on show are drawn on it; no field is read.
+    val redrawAtNewSize() { return answer(view.redrawAtNewSize()); }
 
     // The size of the canvas the plot on show was drawn on, or null before the first plot.
     val drawnSize() const
@@ -411,7 +431,12 @@ private:
             answer.set("format", std::string(file.suffix));
             answer.set("fileName", std::string(file.defaultName));
             answer.set("mediaType", std::string(file.mediaType));
-            answer.set("askSize", reaction.askSize);
+            // The page's format is the entry's: it is known at once.
+            answer.set("askSize", reaction.action == FaceAction::SavePicture && asksSize(reaction.format));
+        }
+        if (reaction.action == FaceAction::OpenMenu) {
+            answer.set("menuX", reaction.menuAt.x);
+            answer.set("menuY", reaction.menuAt.y);
         }
         answer.set("text", reaction.text);
         answer.set("announcement", reaction.announcement);
@@ -451,6 +476,8 @@ EMSCRIPTEN_BINDINGS(function_graphs)
         .function("key", &PagePicture::key)
         .function("run", &PagePicture::run)
         .function("focusLost", &PagePicture::focusLost)
+        .function("contextMenu", &PagePicture::contextMenu)
+        .function("redrawAtNewSize", &PagePicture::redrawAtNewSize)
         .function("pointerPress", &PagePicture::pointerPress)
         .function("pointerMove", &PagePicture::pointerMove)
         .function("pointerRelease", &PagePicture::pointerRelease)

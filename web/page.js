@@ -204,7 +204,7 @@ function buildValuesPanel(texts) {
     close.type = 'button';
     close.className = 'close';
     close.textContent = '\u00d7';
-    close.setAttribute('aria-label', 'Close');
+    close.setAttribute('aria-label', texts.close);
     const label = document.createElement('label');
     label.textContent = `${texts.entryName}: `;
     const entry = document.createElement('input');
@@ -592,10 +592,9 @@ function drawFromTexts(page, cause) {
     follow(page, reaction);
 }
 
-function pictureBlob(canvas) {
+function pictureBlob(canvas, reasons) {
     return new Promise((resolve, reject) => {
-        canvas.toBlob((blob) => blob ? resolve(blob) : reject(new Error('the browser could not encode the picture')),
-                      'image/png');
+        canvas.toBlob((blob) => blob ? resolve(blob) : reject(new Error(reasons.pictureNotEncoded)), 'image/png');
     });
 }
 
@@ -617,7 +616,7 @@ function reasonOf(error) {
 async function copyText(page, text) {
     try {
         if (!navigator.clipboard?.writeText) {
-            throw new Error('this browser cannot put text on the clipboard');
+            throw new Error(page.design.reasons.noTextClipboard);
         }
         await navigator.clipboard.writeText(text);
     } catch (error) {
@@ -637,7 +636,7 @@ function saveValues(page, reaction) {
 function pictureAtWidth(page, width) {
     const size = page.picture.drawAt(width);
     if (size === null) {
-        throw new Error('the picture could not be drawn at that size');
+        throw new Error(page.design.reasons.pictureNotDrawn);
     }
     const canvas = document.createElement('canvas');
     paint(page, drawingList(page.picture.sizedOps(), page.picture.sizedTexts(), page.layout), 1, canvas, size);
@@ -647,7 +646,7 @@ function pictureAtWidth(page, width) {
 async function savePicture(page, reaction, width = null) {
     try {
         const blob = reaction.format === 'png'
-            ? await pictureBlob(width === null ? page.ui.canvas : pictureAtWidth(page, width))
+            ? await pictureBlob(width === null ? page.ui.canvas : pictureAtWidth(page, width), page.design.reasons)
             : new Blob([page.picture.svg()], {type: reaction.mediaType});
         download(blob, reaction.fileName);
     } catch (error) {
@@ -698,10 +697,10 @@ function buildSizePanel(texts) {
     message.setAttribute('aria-live', 'polite');
     const save = document.createElement('button');
     save.type = 'submit';
-    save.textContent = 'Save';
+    save.textContent = texts.save;
     const cancel = document.createElement('button');
     cancel.type = 'button';
-    cancel.textContent = 'Cancel';
+    cancel.textContent = texts.cancel;
     panel.append(message, save, cancel);
     document.querySelector('main').append(panel);
     return {panel, entry, message, cancel, reaction: null, returnFocus: null};
@@ -756,9 +755,9 @@ function wireSizePanel(page) {
 async function copyPicture(page) {
     try {
         if (!navigator.clipboard?.write || typeof ClipboardItem === 'undefined') {
-            throw new Error('this browser cannot put pictures on the clipboard');
+            throw new Error(page.design.reasons.noPictureClipboard);
         }
-        await navigator.clipboard.write([new ClipboardItem({'image/png': pictureBlob(page.ui.canvas)})]);
+        await navigator.clipboard.write([new ClipboardItem({'image/png': pictureBlob(page.ui.canvas, page.design.reasons)})]);
     } catch (error) {
         say(page, page.core.copyFailure(wellFormed(reasonOf(error))));
     }
@@ -767,7 +766,7 @@ async function copyPicture(page) {
 function runAction(page, reaction) {
     switch (reaction.action) {
     case 'openMenu':
-        return openMenuOnPicture(page);
+        return openMenuAt(page, reaction.menuX, reaction.menuY);
     case 'copyPicture':
         return copyPicture(page);
     case 'savePicture':
@@ -796,7 +795,8 @@ function showPictureAlone(page, alone) {
     // Alone, the picture has no sunken border around it.
     page.ui.border = alone ? 0 : page.design.pictureBorder;
     page.picture.resize(page.ui.pictureSize.width, page.ui.pictureSize.height);
-    drawFromTexts(page, 'resize');
+    // The values on show, at the new size: what is typed waits for "Draw function".
+    follow(page, page.picture.redrawAtNewSize());
 }
 
 function enterFullScreen(page) {
@@ -872,9 +872,10 @@ function closeMenu(page, refocus) {
     }
 }
 
-function openMenuOnPicture(page) {
-    const rect = page.ui.canvas.getBoundingClientRect();
-    openMenu(page, rect.left + rect.width / 2, rect.top + rect.height / 2);
+// Opens the menu where the core says, a point of the picture in its CSS pixels.
+function openMenuAt(page, x, y) {
+    const place = picturePlace(page);
+    openMenu(page, place.left + (x + page.ui.border) * place.scale, place.top + (y + page.ui.border) * place.scale);
 }
 
 function onMenuKey(page, event) {
@@ -996,12 +997,9 @@ function wirePicture(page) {
         if (page.drag || menuOfPress(page)) {
             return;
         }
-        // A mouse opens the menu at the pointer; the Menu key in the picture's middle.
-        if (event.button === 2) {
-            openMenu(page, event.clientX + 1, event.clientY + 1);
-        } else {
-            openMenuOnPicture(page);
-        }
+        // Where it opens, at the pointer or in the middle for the Menu key, is the core's.
+        const at = picturePoint(page, event);
+        follow(page, page.picture.contextMenu(at.x, at.y, event.button === 2));
     });
     // Shortcuts of the whole window (Ctrl+S) work wherever the focus is.
     document.addEventListener('keydown', (event) => {
@@ -1059,7 +1057,8 @@ function menuOfPress(page) {
     clearTimeout(press.timer);
     if (!press.opened) {
         press.opened = true;
-        openMenu(page, press.x + 1, press.y + 1);
+        const at = picturePoint(page, {clientX: press.x, clientY: press.y});
+        follow(page, page.picture.contextMenu(at.x, at.y, true));
     }
     return true;
 }

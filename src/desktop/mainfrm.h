@@ -42,8 +42,8 @@ public:
     double outerHeight() const;
 
     // Asks where to save the picture on show, offering the format first, and saves it there;
-    // with `askSize` (a raster picture, as the view says), asks first the size it is drawn at.
-    void savePictureAs(PictureFormat format = PictureFormat::Png, bool askSize = true);
+    // once the format is known, a raster picture's size is asked, as the core says.
+    void savePictureAs(PictureFormat format = PictureFormat::Png);
     // Asks where to save the table of values along the beam, and saves it there.
     void saveValuesAs(const std::string &csv);
 
@@ -53,6 +53,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -98,8 +99,13 @@ private:
     // The canvas takes the size it now has and the values on show are drawn on it.
     void redrawAtNewSize();
     void placeBeside(QWidget *panel);
-    // Asks a save dialog for a file of the given type, starting where the last file went.
-    QString askSavePath(const QString &title, const QStringList &filters, const FileType &type);
+    // Asks a save dialog for a file of the given type, starting where the last file went;
+    // `chosenFilter` gets the file type chosen in it.
+    QString askSavePath(const QString &title, const QStringList &filters, const FileType &type,
+                        QString *chosenFilter = nullptr);
+    // A key no control of the window took, given to the view as one of the window's:
+    // whether it was the view's.
+    bool windowKey(QKeyEvent *event);
     void report(const std::string &message, std::optional<BeamField> field);
     void warn(const QString &message);
     QLineEdit *textBox(BeamField field) const { return textBoxes[std::size_t(field)]; }

@@ -149,6 +149,8 @@ void PictureView::resize(Size size)
 
 Reaction PictureView::redraw(const BeamTexts &given, RedrawCause cause, const std::function<void()> &yield)
 {
+    if (cause == RedrawCause::Resize)
+        return redrawAtNewSize();
     // Anything that draws anew ends a drag first, putting back what it changed: the
     // fields then read as they did before it.
     BeamTexts texts = given;
@@ -161,14 +163,34 @@ Reaction PictureView::redraw(const BeamTexts &given, RedrawCause cause, const st
     return reaction;
 }
 
+Reaction PictureView::redrawAtNewSize(const std::function<void()> &yield)
+{
+    // A drag in progress ends as Escape ends it, which draws the values from before it.
+    Reaction reaction = pointerCancel();
+    if (yield)
+        yield();
+    if (!reaction.handled) {
+        if (!haveAccepted) {
+            // The first showing of a face that lays itself out before it draws.
+            const auto read = readBeamValues(BeamTexts::defaults(), numbers);
+            if (const BeamValues *values = std::get_if<BeamValues>(&read)) {
+                acceptedValues = *values;
+                haveAccepted = true;
+            }
+        }
+        drawAccepted();
+    }
+    reaction.handled = true;
+    if (shown && cursor)
+        reaction.announcement = description();
+    return reaction;
+}
+
 Reaction PictureView::redrawTexts(const BeamTexts &texts, RedrawCause cause, const std::function<void()> &yield)
 {
     const std::variant<BeamValues, BeamError> read = readBeamValues(texts, numbers);
-    if (const BeamError *error = std::get_if<BeamError>(&read)) {
-        if (cause == RedrawCause::Resize)
-            drawAccepted();
+    if (const BeamError *error = std::get_if<BeamError>(&read))
         return refused(refusalMessage(*error, numbers), error->field);
-    }
     BeamValues values = std::get<BeamValues>(read);
 
     const std::uint64_t generation = ++redrawsStarted;
@@ -178,11 +200,8 @@ Reaction PictureView::redrawTexts(const BeamTexts &texts, RedrawCause cause, con
         values = acceptedValues;
 
     const auto drawn = plot::drawDeflection(picture, values, numbers, options);
-    if (const PlotError *error = std::get_if<PlotError>(&drawn)) {
-        if (cause == RedrawCause::Resize)
-            drawAccepted();
+    if (const PlotError *error = std::get_if<PlotError>(&drawn))
         return refused(refusalMessage(*error, error->field ? texts[*error->field] : std::string()), error->field);
-    }
     acceptedValues = values;
     haveAccepted = true;
     acceptedGeneration = std::max(acceptedGeneration, generation);
@@ -238,7 +257,7 @@ Reaction PictureView::key(Key key, unsigned modifiers, KeyTarget target)
     if (target != KeyTarget::Picture)
         return {};
     if ((key == Key::F10 && modifiers == ShiftModifier) || (key == Key::ContextMenu && modifiers == NoModifier))
-        return handled(FaceAction::OpenMenu);
+        return contextMenu(std::nullopt);
     // Escape stops the walk first; with no cursor, it leaves full screen.
     if (key == Key::Escape && modifiers == NoModifier && inFullScreen && !cursor)
         return toggleFullScreen();
@@ -318,10 +337,9 @@ Reaction PictureView::runCommand(Command command)
     if (entry.format) {
         if (!writes(*entry.format))
             return {};
+        // Whether a size is asked is known only with the format the file gets (asksSize()).
         Reaction reaction = handled(FaceAction::SavePicture);
         reaction.format = *entry.format;
-        // A raster picture is drawn anew at the size asked for; vectors have every size.
-        reaction.askSize = *entry.format == PictureFormat::Png;
         return reaction;
     }
     if (const ViewSwitch *option = switchFor(command)) {
@@ -415,6 +433,22 @@ Reaction PictureView::redrawWith(const plot::PlotOptions &next)
     show(std::get<plot::DrawnPlot>(drawn));
     Reaction reaction = handled();
     reaction.announcement = description();
+    return reaction;
+}
+
+Reaction PictureView::contextMenu(std::optional<PointF> pointer)
+{
+    // At the pointer, just below and right of it so that the pointer does not rest on the
+    // first entry; from the keyboard, in the picture's middle.
+    if (pointer)
+        return openMenuAt(PointF{pointer->x + design::MenuPointerOffset, pointer->y + design::MenuPointerOffset});
+    return openMenuAt(PointF{picture.size().width / 2.0, picture.size().height / 2.0});
+}
+
+Reaction PictureView::openMenuAt(PointF corner)
+{
+    Reaction reaction = handled(FaceAction::OpenMenu);
+    reaction.menuAt = corner;
     return reaction;
 }
 

@@ -68,8 +68,8 @@ struct Reaction
 {
     bool handled = false; // the event was the picture's: the face does nothing else with it
     FaceAction action = FaceAction::None;
-    PictureFormat format = PictureFormat::Png; // with SavePicture
-    bool askSize = false;                      // with SavePicture: a raster picture's size is asked first
+    PictureFormat format = PictureFormat::Png; // with SavePicture: the file type offered first
+    PointF menuAt;                             // with OpenMenu: its top-left corner, in the canvas's pixels
     std::string text;                          // with CopyText and SaveValues
     std::string announcement;                  // to be heard now; empty for nothing
     std::string message;                       // a refusal, shown until the next drawing
@@ -126,14 +126,24 @@ public:
     // resize the values on show are drawn again. `yield` runs the face's waiting events
     // once, before drawing: a redraw they start is complete, and this one then draws the
     // newest values drawn, so the picture that stays matches the texts.
+    // A resize reads no text: it is redrawAtNewSize().
     Reaction redraw(const BeamTexts &texts, RedrawCause cause = RedrawCause::Click,
                     const std::function<void()> &yield = {});
+    // The canvas has a new size (a window laid out again, full screen): the values on show
+    // are drawn on it, before the first plot the fields' starting values. No field is
+    // read and nothing is refused; what was typed and not drawn stays as typed. `yield`
+    // runs before drawing, as in redraw(): a redraw it starts leaves the values to draw.
+    Reaction redrawAtNewSize(const std::function<void()> &yield = {});
 
     Reaction key(Key key, unsigned modifiers, KeyTarget target = KeyTarget::Picture);
     Reaction run(Command command);
     // The picture lost the keyboard's focus: the cursor goes, silently, so as not to talk
     // over what the focus reaches next.
     Reaction focusLost();
+    // The face's request for the picture's menu: from a pointer (a right button, a finger
+    // held still) at its point of the canvas, else (the Menu key) none. The reaction says
+    // where the menu opens.
+    Reaction contextMenu(std::optional<PointF> pointer);
 
     // The values at the abscissa typed into the values panel: the answer, or why there is
     // none. An answer moves the keyboard's cursor to that abscissa. Every later plot
@@ -203,6 +213,7 @@ private:
     Reaction redrawTexts(const BeamTexts &texts, RedrawCause cause, const std::function<void()> &yield);
     Reaction runCommand(Command command);
     Reaction toggleFullScreen();
+    Reaction openMenuAt(PointF corner);
     bool isChecked(Command command) const;
     bool isEnabled(Command command) const;
     bool writes(PictureFormat format) const;

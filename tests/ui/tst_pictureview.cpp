@@ -32,7 +32,10 @@ private slots:
     void shapeFunctionsToggle();
     void refusedShapeFunctionsAreSaidAndLeftOff();
     void refusedRedrawChangesNothing();
-    void resizeKeepsAPictureThroughARefusal();
+    void aNewSizeDrawsTheValuesOnShowAndReadsNoText();
+    void theMenuOpensWhereTheViewSays();
+    void aSizeIsAskedOnlyForARasterFormat_data();
+    void aSizeIsAskedOnlyForARasterFormat();
     void nestedRedrawLeavesTheNewestValues();
     void valuesAtMovesTheCursorThere();
     void refusedValuesChangeNothingElse();
@@ -286,20 +289,85 @@ void TestPictureView::refusedRedrawChangesNothing()
     QCOMPARE(view->cursorSample(), std::optional<int>(405));
 }
 
-void TestPictureView::resizeKeepsAPictureThroughARefusal()
+void TestPictureView::aNewSizeDrawsTheValuesOnShowAndReadsNoText()
 {
+    // Texts typed and not drawn wait for "Draw function": a new size draws the values on
+    // show and refuses nothing, whatever the texts hold.
     const BeamTexts bad = textsOf({"10", "0.005", "-5", "x", "10"});
-    view->resize(Size{300, 200});
-    QVERIFY(!view->drawn());
-    QVERIFY(!view->redraw(bad, RedrawCause::Resize).message.empty());
-    QVERIFY(view->drawn() && view->drawn()->canvasSize == (Size{300, 200}));
-    QVERIFY(view->drawn()->beam == Defaults);
+    const BeamTexts other = textsOf({"20", "0.005", "-5", "-0.008", "10"});
+    int width = 300;
+    for (const BeamTexts &typed : {bad, other}) {
+        view->resize(Size{++width, 200});
+        QVERIFY(!view->drawn());
+        const Reaction reaction = view->redraw(typed, RedrawCause::Resize);
+        QVERIFY(reaction.handled);
+        QVERIFY(reaction.message.empty());
+        QVERIFY(reaction.fieldTexts.empty());
+        QVERIFY(view->drawn() && view->drawn()->canvasSize == view->canvas().size());
+        QVERIFY(view->drawn()->beam == Defaults);
+        QVERIFY(view->accepted() == Defaults);
+    }
+    view->resize(Size{406, 231});
+    QVERIFY(view->redrawAtNewSize().message.empty());
+    QCOMPARE(view->canvas().operations(), freshPicture({"10", "0.005", "-5", "-0.008", "10"}));
 
-    // A click does not: the picture stays what it was, here blank.
+    // Before any plot, the fields' starting values: the first showing of a window that
+    // lays itself out before it draws.
+    PictureView fresh(&metrics, {PictureFormat::Png});
+    fresh.resize(Size{406, 231});
+    QVERIFY(fresh.redrawAtNewSize().message.empty());
+    QVERIFY(fresh.drawn() && fresh.drawn()->beam == Defaults);
+
+    // A click does read the texts, and a refusal leaves the picture as it was, here blank.
     view->resize(Size{320, 200});
     QVERIFY(!view->redraw(bad, RedrawCause::Click).message.empty());
     QVERIFY(!view->drawn());
     QVERIFY(view->canvas().operations().empty());
+}
+
+void TestPictureView::theMenuOpensWhereTheViewSays()
+{
+    // At a pointer, just beside it; from the keyboard, in the picture's middle.
+    const Reaction atPointer = view->contextMenu(PointF{30, 40.5});
+    QCOMPARE(atPointer.action, FaceAction::OpenMenu);
+    QCOMPARE(atPointer.menuAt.x, 31.0);
+    QCOMPARE(atPointer.menuAt.y, 41.5);
+    for (const Reaction &fromKeys : {view->contextMenu(std::nullopt), view->key(Key::F10, ShiftModifier),
+                                     view->key(Key::ContextMenu, NoModifier)}) {
+        QCOMPARE(fromKeys.action, FaceAction::OpenMenu);
+        QCOMPARE(fromKeys.menuAt.x, 203.0);
+        QCOMPARE(fromKeys.menuAt.y, 115.5);
+    }
+}
+
+void TestPictureView::aSizeIsAskedOnlyForARasterFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("chosen"); // the file type chosen in the dialog
+    QTest::addColumn<int>("saved");  // -1: none, the name's suffix is no picture's
+    QTest::addColumn<bool>("asked");
+
+    const int png = int(PictureFormat::Png), svg = int(PictureFormat::Svg), pdf = int(PictureFormat::Pdf);
+    QTest::newRow("a PNG's name under the SVG type") << "beam.png" << svg << png << true;
+    QTest::newRow("an SVG's name under the PNG type") << "beam.svg" << png << svg << false;
+    QTest::newRow("no suffix: the type chosen, PNG") << "beam" << png << png << true;
+    QTest::newRow("no suffix: the type chosen, PDF") << "beam" << pdf << pdf << false;
+    QTest::newRow("any letter case") << "Beam.PnG" << pdf << png << true;
+    QTest::newRow("the folder's dot is no suffix") << "pictures.png/beam" << svg << svg << false;
+    QTest::newRow("a trailing dot") << "beam." << svg << svg << false;
+    QTest::newRow("another suffix") << "beam.txt" << png << -1 << false;
+}
+
+void TestPictureView::aSizeIsAskedOnlyForARasterFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(int, chosen);
+    QFETCH(int, saved);
+    QFETCH(bool, asked);
+
+    const std::optional<PictureFormat> format = savedFormat(name.toStdString(), PictureFormat(chosen));
+    QCOMPARE(format ? int(*format) : -1, saved);
+    QCOMPARE(format && asksSize(*format), asked);
 }
 
 void TestPictureView::nestedRedrawLeavesTheNewestValues()
