@@ -4,6 +4,7 @@
 #include "plot/handles.h"
 #include "plot/readout.h"
 #include "testlocale.h"
+#include "ui/abscissatext.h"
 #include "ui/pictureview.h"
 #include "ui/resulttext.h"
 #include "ui/valuetexts.h"
@@ -38,6 +39,8 @@ private slots:
     void aSizeIsAskedOnlyForARasterFormat();
     void nestedRedrawLeavesTheNewestValues();
     void valuesAtMovesTheCursorThere();
+    void theAbscissaIsWrittenNoFinerThanTheLength_data();
+    void theAbscissaIsWrittenNoFinerThanTheLength();
     void refusedValuesChangeNothingElse();
     void valuesToCopyAndToSave();
     void theValuesQuestionIsAnsweredAgainForEveryPlot();
@@ -387,6 +390,32 @@ void TestPictureView::nestedRedrawLeavesTheNewestValues()
     QVERIFY(view->drawn()->beam == expected);
 }
 
+void TestPictureView::theAbscissaIsWrittenNoFinerThanTheLength_data()
+{
+    QTest::addColumn<double>("span"); // millimetres
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("six significant digits") << 1.0e4 << 3846.153846153846 << "C" << "3.84615";
+    QTest::newRow("a short one stays short") << 1.0e4 << 1500.0 << "C" << "1.5";
+    QTest::newRow("small, still held by the length") << 1.0e4 << 1.23e-4 << "C" << "0.000000123";
+    QTest::newRow("finer than the length is held") << 1.0e4 << 1.0e-14 << "C" << "0";
+    QTest::newRow("1e-320 m") << 1.0e4 << 1.0e-317 << "C" << "0";
+    QTest::newRow("never -0") << -1.0e4 << -1.0e-317 << "C" << "0";
+    QTest::newRow("a short beam holds finer places") << 1.0e-3 << 5.0e-4 << "C" << "0.0000005";
+    QTest::newRow("the locale's separator") << 1.0e4 << 1500.0 << "de_DE" << "1,5";
+}
+
+void TestPictureView::theAbscissaIsWrittenNoFinerThanTheLength()
+{
+    QFETCH(double, span);
+    QFETCH(double, x);
+    QFETCH(QString, locale);
+    QFETCH(QString, written);
+    QCOMPARE(QString::fromStdString(abscissaText(x, span, localeNamed(locale))), written);
+}
+
 void TestPictureView::valuesAtMovesTheCursorThere()
 {
     // Between two samples: the cursor stands at the abscissa itself, and reads it.
@@ -399,6 +428,12 @@ void TestPictureView::valuesAtMovesTheCursorThere()
     QCOMPARE(view->cursorColumn(), std::optional<double>(plot::columnOfAbscissa(drawn, 1500)));
     QCOMPARE(view->cursorReadout(), plot::readoutForAbscissa(drawn, 1500));
     QVERIFY(view->cursorReadout().rfind("x = 1500 mm\n", 0) == 0);
+
+    // A place finer than the length is held is written as the length allows.
+    view->valuesAt("1e-320");
+    QVERIFY(!view->valuesRefused());
+    QVERIFY2(view->valuesAnswer().rfind("At x = 0 m: ", 0) == 0, view->valuesAnswer().c_str());
+    view->valuesAt("1.5");
     QCOMPARE(view->description(), readoutSentence(view->cursorReadout()));
 
     // The walk goes on from the nearest sample.
