@@ -1,51 +1,21 @@
 #pragma once
 
-#include "enddrag.h"
+#include "cursorwalk.h"
+#include "dragsession.h"
+#include "menumodel.h"
 #include "model/beamvalues.h"
 #include "pictureformats.h"
 #include "platform/canvas.h"
 #include "platform/numberlocale.h"
 #include "plot/deflectionplot.h"
 #include "savesize.h"
+#include "valuesquestion.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-// The keys the picture answers to. A face maps its own key events onto these; they are
-// named as a browser names them, so that the page maps them by name.
-enum class Key { Other, ArrowLeft, ArrowRight, Home, End, M, Escape, F10, F11, ContextMenu, C, G, S };
-
-// The keys the picture itself answers to, as a page announces them to assistive technology.
-inline constexpr char PictureKeys[] = "Shift+F10 ArrowLeft ArrowRight Home End M Escape";
-
-// Modifier keys held with a key, as bits. Meta counts as Control in shortcuts, so that
-// Cmd+C copies where that is the habit.
-enum Modifier : unsigned { NoModifier = 0, ShiftModifier = 1, ControlModifier = 2, AltModifier = 4, MetaModifier = 8 };
-
-// Where a key was pressed: on the picture, or elsewhere in the window.
-enum class KeyTarget { Picture, Window };
-
-// What a menu entry, or its shortcut, does.
-enum class Command {
-    CopyPicture,
-    SavePng,
-    SaveSvg,
-    SavePdf,
-    ValuesAtX,
-    CopyValues,
-    SaveValues,
-    ShowShapeFunctions,
-    UnitShapeFunctions,
-    ShowScale,
-    LargerText,
-    DragEnds,
-    PinCurve,
-    ClearPinnedCurve,
-    FullScreen,
-};
 
 // What only a face can do, asked of it after an event. A text to copy or save is the
 // reaction's `text`.
@@ -77,38 +47,14 @@ struct Reaction
     std::vector<FieldText> fieldTexts;         // texts to set, as a handle is dragged; nothing is drawn for them
 };
 
-// One entry of the picture's menu, as both faces offer it.
-struct MenuItem
-{
-    Command command;
-    const char *name;     // an identifier for the entry
-    const char *text;
-    std::string shortcut; // portable text ("Ctrl+S"); empty for none
-    bool windowWide;      // the shortcut works anywhere in the window, not just on the picture
-    bool checkable;
-    bool separatorBefore;
-    bool checked;
-    bool enabled;
-};
-
-// The panel that gives the values at a chosen abscissa: its title, its entry's name for
-// screen readers and its object name, the answer's object name, and what the answer
-// says before the first question.
-namespace valuespanel {
-inline constexpr char Title[] = "Values at x";
-inline constexpr char EntryName[] = "x from node i";
-inline constexpr char EntryObjectName[] = "xTxt";
-inline constexpr char AnswerObjectName[] = "valuesAtX";
-inline constexpr char Prompt[] = "Type a distance from node i in metres, or with mm, m or %, and press Enter.";
-} // namespace valuespanel
-
 // What a redraw follows: the window's first showing, a click of "Draw function", or a
 // new size of the canvas, which has cleared it, so that a refusal must not leave it blank.
 enum class RedrawCause { Start, Click, Resize };
 
 // What is on show in the picture, and every decision about it, for both faces: the
-// values last drawn, the view's options, the keyboard's cursor. A face forwards its
-// events here and paints the canvas's drawing list.
+// values last drawn, the view's options, the redraws. A face forwards its events here and
+// paints the canvas's drawing list. The menu, the keyboard's cursor, the values question,
+// a drag and export are parts of their own, which this view coordinates.
 class PictureView
 {
 public:
@@ -149,8 +95,8 @@ public:
     // none. An answer moves the keyboard's cursor to that abscissa. Every later plot
     // answers the same question again, for its own values.
     Reaction valuesAt(const std::string &text);
-    const std::string &valuesAnswer() const { return answer; }
-    bool valuesRefused() const { return answerRefused; }
+    const std::string &valuesAnswer() const { return question.answer(); }
+    bool valuesRefused() const { return question.refused(); }
 
     // What the pointer reads at a column of the canvas (logical pixels); empty in the margins.
     std::string readoutAt(double column) const;
@@ -193,7 +139,7 @@ public:
     // The keyboard's cursor: its sample (the nearest, where the values panel put it between
     // two), the column it is drawn in, its readout and where that shows (logical pixels of
     // the canvas, beside the cursor at its top).
-    std::optional<int> cursorSample() const { return cursor; }
+    std::optional<int> cursorSample() const { return walk.sample(); }
     std::optional<double> cursorColumn() const;
     std::string cursorReadout() const;
     PointF cursorReadoutPlace() const;
@@ -205,8 +151,7 @@ public:
     std::string description() const;
 
 private:
-    Reaction moveCursor(int sample);
-    Reaction hideCursor(bool announced);
+    Reaction announced();
     // Draws the values on show with other options; refused, the options and the picture
     // stay as they were and the reason is the reaction's message.
     Reaction redrawWith(const plot::PlotOptions &next);
@@ -214,38 +159,25 @@ private:
     Reaction runCommand(Command command);
     Reaction toggleFullScreen();
     Reaction openMenuAt(PointF corner);
-    bool isChecked(Command command) const;
-    bool isEnabled(Command command) const;
-    bool writes(PictureFormat format) const;
+    MenuState menuState() const;
     void drawAccepted();
-    // Answers the values panel's last question on the plot on show; with `placeCursor`,
-    // an answer puts the cursor at its abscissa. Whether there was an answer.
-    bool answerValues(bool placeCursor);
     void show(const plot::DrawnPlot &plot);
     // Draws the dragged values on the held view; refused, the step is left out.
     void drawDragged(const BeamValues &values);
 
     const TextMetrics *metrics;
     Canvas picture;
-    std::vector<PictureFormat> writable;
+    MenuModel menuModel;
     NumberLocale numbers;
     plot::PlotOptions options;
     BeamValues acceptedValues;
     bool haveAccepted = false;
     bool inFullScreen = false;
     std::optional<plot::DrawnPlot> shown;
-    std::optional<int> cursor;
-    std::optional<double> cursorAbscissa; // where the values panel put the cursor
-    std::optional<double> cursorNear;     // across a resize: where the walk's cursor stood
-    std::optional<std::string> askedText; // the values panel's last question
-    std::string answer = valuespanel::Prompt;
-    bool answerRefused = false;
+    CursorWalk walk;
+    ValuesQuestion question;
     // Redraws are numbered as they start; a nested one that was drawn is newer.
     std::uint64_t redrawsStarted = 0;
     std::uint64_t acceptedGeneration = 0;
-    std::optional<EndDrag> drag;
-    // While dragging, the canvas keeps its description from before: a screen reader is
-    // told the result on the release, not at every step.
-    std::string descriptionBeforeDrag;
-    std::string resultBeforeDrag;
+    std::optional<DragSession> drag;
 };
