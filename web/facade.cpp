@@ -180,14 +180,6 @@ Key keyNamed(const std::string &name)
     return Key::Other;
 }
 
-const char *actionName(FaceAction action)
-{
-    static constexpr std::array<const char *, 9> Names{
-        "", "openMenu", "copyPicture", "savePicture", "showValuesPanel", "copyText", "saveValues",
-        "enterFullScreen", "leaveFullScreen"};
-    return Names[std::size_t(action)];
-}
-
 class PagePicture
 {
 public:
@@ -420,35 +412,56 @@ private:
         return texts;
     }
 
+    // A reaction as the page reads it: what only the page can do named in `action`, with
+    // its file, text or place, and what is said and set.
     val answer(const Reaction &reaction) const
     {
         val answer = val::object();
         answer.set("handled", reaction.handled);
-        answer.set("action", std::string(actionName(reaction.action)));
-        if (reaction.action == FaceAction::SavePicture || reaction.action == FaceAction::SaveValues) {
-            const FileType &file =
-                reaction.action == FaceAction::SavePicture ? formatInfo(reaction.format) : ValuesFile;
-            answer.set("format", std::string(file.suffix));
-            answer.set("fileName", std::string(file.defaultName));
-            answer.set("mediaType", std::string(file.mediaType));
-            // The page's format is the entry's: it is known at once.
-            answer.set("askSize", reaction.action == FaceAction::SavePicture && asksSize(reaction.format));
-        }
-        if (reaction.action == FaceAction::OpenMenu) {
-            answer.set("menuX", reaction.menuAt.x);
-            answer.set("menuY", reaction.menuAt.y);
-        }
-        answer.set("text", reaction.text);
-        answer.set("announcement", reaction.announcement);
-        answer.set("message", reaction.message);
-        answer.set("field", reaction.field ? val(std::string(fieldInfo(*reaction.field).objectName)) : val::null());
-        answer.set("fieldTexts", arrayOf(reaction.fieldTexts, [](const FieldText &text) {
+        answer.set("action", std::string(reaction.deed()));
+        answer.set("text", std::string());
+        for (const FaceAction &action : reaction.actions)
+            std::visit([&](const auto &deed) { describe(answer, deed); }, action);
+        answer.set("announcement", reaction.announcement());
+        answer.set("message", reaction.message());
+        const std::optional<BeamField> field = reaction.field();
+        answer.set("field", field ? val(std::string(fieldInfo(*field).objectName)) : val::null());
+        answer.set("fieldTexts", arrayOf(reaction.fieldTexts(), [](const FieldText &text) {
                        val entry = val::object();
                        entry.set("field", std::string(fieldInfo(text.field).objectName));
                        entry.set("text", text.text);
                        return entry;
                    }));
         return answer;
+    }
+
+    static void describeFile(val &answer, const FileType &file)
+    {
+        answer.set("format", std::string(file.suffix));
+        answer.set("fileName", std::string(file.defaultName));
+        answer.set("mediaType", std::string(file.mediaType));
+    }
+    static void describe(val &answer, const face::SavePicture &save)
+    {
+        describeFile(answer, formatInfo(save.format));
+        // The page's format is the entry's: it is known at once.
+        answer.set("askSize", asksSize(save.format));
+    }
+    static void describe(val &answer, const face::SaveValues &save)
+    {
+        describeFile(answer, ValuesFile);
+        answer.set("askSize", false);
+        answer.set("text", save.csv);
+    }
+    static void describe(val &answer, const face::CopyText &copy) { answer.set("text", copy.text); }
+    static void describe(val &answer, const face::OpenMenu &menu)
+    {
+        answer.set("menuX", menu.at.x);
+        answer.set("menuY", menu.at.y);
+    }
+    template <typename Other>
+    static void describe(val &, const Other &)
+    {
     }
 
     PageTextMetrics metrics;

@@ -324,7 +324,7 @@ void MainFrm::DrawFunction(RedrawCause cause)
 void MainFrm::apply(const Reaction &reaction)
 {
     // A dragged handle's value: the fields follow, which draws nothing by itself.
-    for (const FieldText &text : reaction.fieldTexts) {
+    for (const FieldText &text : reaction.fieldTexts()) {
         const QString typed = QString::fromStdString(text.text);
         if (textBox(text.field)->text() != typed)
             textBox(text.field)->setText(typed);
@@ -340,36 +340,54 @@ void MainFrm::apply(const Reaction &reaction)
         menuActions[k]->setChecked(items[k].checked);
         menuActions[k]->setEnabled(items[k].enabled);
     }
-    switch (reaction.action) {
-    case FaceAction::OpenMenu:
-        Picture1->openMenu(reaction.menuAt);
-        break;
-    case FaceAction::CopyPicture:
-        Picture1->copyPicture();
-        break;
-    case FaceAction::SavePicture:
-        savePictureAs(reaction.format);
-        break;
-    case FaceAction::ShowValuesPanel:
-        showValuesPanel();
-        break;
-    case FaceAction::CopyText:
-        QGuiApplication::clipboard()->setText(QString::fromStdString(reaction.text));
-        break;
-    case FaceAction::SaveValues:
-        saveValuesAs(reaction.text);
-        break;
-    case FaceAction::EnterFullScreen:
-        enterFullScreen();
-        break;
-    case FaceAction::LeaveFullScreen:
-        leaveFullScreen();
-        break;
-    case FaceAction::None:
-        break;
-    }
-    if (!reaction.message.empty())
-        report(reaction.message, reaction.field);
+    // Screen readers hear the canvas's description change (showView()); the fields are set.
+    for (const FaceAction &action : reaction.actions)
+        std::visit([this](const auto &deed) { act(deed); }, action);
+}
+
+void MainFrm::act(const face::OpenMenu &menu)
+{
+    Picture1->openMenu(menu.at);
+}
+
+void MainFrm::act(const face::CopyPicture &)
+{
+    Picture1->copyPicture();
+}
+
+void MainFrm::act(const face::SavePicture &save)
+{
+    savePictureAs(save.format);
+}
+
+void MainFrm::act(const face::ShowValuesPanel &)
+{
+    showValuesPanel();
+}
+
+void MainFrm::act(const face::CopyText &copy)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(copy.text));
+}
+
+void MainFrm::act(const face::SaveValues &save)
+{
+    saveValuesAs(save.csv);
+}
+
+void MainFrm::act(const face::EnterFullScreen &)
+{
+    enterFullScreen();
+}
+
+void MainFrm::act(const face::LeaveFullScreen &)
+{
+    leaveFullScreen();
+}
+
+void MainFrm::act(const face::Refuse &refusal)
+{
+    report(refusal.message, refusal.field);
 }
 
 MainFrm::~MainFrm()

@@ -92,6 +92,18 @@ private:
     PictureView &view();
     // Does what the picture's view asks after an event, and shows what it now holds.
     void apply(const Reaction &reaction);
+    // One action of a reaction; what is heard and set is done by apply() itself.
+    void act(const face::OpenMenu &menu);
+    void act(const face::CopyPicture &);
+    void act(const face::SavePicture &save);
+    void act(const face::ShowValuesPanel &);
+    void act(const face::CopyText &copy);
+    void act(const face::SaveValues &save);
+    void act(const face::EnterFullScreen &);
+    void act(const face::LeaveFullScreen &);
+    void act(const face::Refuse &refusal);
+    void act(const face::Announce &) {}
+    void act(const face::SetFieldTexts &) {}
     void showValuesPanel();
     // The picture alone on the whole screen, drawn anew at that size, and back.
     void enterFullScreen();

@@ -17,23 +17,78 @@ namespace {
 // "Larger text and lines" draws them this many times their size.
 constexpr double LargerZoom = 2;
 
-Reaction handled(FaceAction action = FaceAction::None)
+Reaction handled()
 {
     Reaction reaction;
     reaction.handled = true;
-    reaction.action = action;
+    return reaction;
+}
+
+Reaction handled(FaceAction action)
+{
+    Reaction reaction = handled();
+    reaction.actions.push_back(std::move(action));
     return reaction;
 }
 
 Reaction refused(std::string message, std::optional<BeamField> field)
 {
-    Reaction reaction = handled();
-    reaction.message = std::move(message);
-    reaction.field = field;
-    return reaction;
+    return handled(face::Refuse{std::move(message), field});
+}
+
+void announce(Reaction &reaction, std::string text)
+{
+    reaction.actions.emplace_back(face::Announce{std::move(text)});
+}
+
+// Texts to set go first: the fields read as they should before anything else is done.
+void setFieldTexts(Reaction &reaction, std::vector<FieldText> texts)
+{
+    reaction.actions.insert(reaction.actions.begin(), face::SetFieldTexts{std::move(texts)});
 }
 
 } // namespace
+
+std::string_view faceActionName(const FaceAction &action)
+{
+    static constexpr std::array<std::string_view, std::variant_size_v<FaceAction>> Names{
+        "openMenu", "copyPicture", "savePicture", "showValuesPanel", "copyText", "saveValues",
+        "enterFullScreen", "leaveFullScreen", "", "", ""};
+    return Names[action.index()];
+}
+
+std::string_view Reaction::deed() const
+{
+    for (const FaceAction &action : actions) {
+        if (!faceActionName(action).empty())
+            return faceActionName(action);
+    }
+    return {};
+}
+
+std::string Reaction::announcement() const
+{
+    const face::Announce *said = find<face::Announce>();
+    return said ? said->text : std::string();
+}
+
+std::string Reaction::message() const
+{
+    const face::Refuse *refusal = find<face::Refuse>();
+    return refusal ? refusal->message : std::string();
+}
+
+std::optional<BeamField> Reaction::field() const
+{
+    const face::Refuse *refusal = find<face::Refuse>();
+    return refusal ? refusal->field : std::nullopt;
+}
+
+std::vector<FieldText> Reaction::fieldTexts() const
+{
+    const face::SetFieldTexts *set = find<face::SetFieldTexts>();
+    return set ? set->texts : std::vector<FieldText>();
+}
 
 PictureView::PictureView(const TextMetrics *metrics, std::vector<PictureFormat> writable)
     : metrics(metrics), picture(Size{}, metrics), menuModel(std::move(writable))
@@ -60,11 +115,11 @@ Reaction PictureView::redraw(const BeamTexts &given, RedrawCause cause, const st
     // fields then read as they did before it.
     BeamTexts texts = given;
     const Reaction putBack = pointerCancel();
-    for (const FieldText &fieldText : putBack.fieldTexts)
+    for (const FieldText &fieldText : putBack.fieldTexts())
         texts[fieldText.field] = fieldText.text;
     Reaction reaction = redrawTexts(texts, cause, yield);
-    if (reaction.fieldTexts.empty())
-        reaction.fieldTexts = putBack.fieldTexts;
+    if (!reaction.find<face::SetFieldTexts>() && putBack.find<face::SetFieldTexts>())
+        setFieldTexts(reaction, putBack.fieldTexts());
     return reaction;
 }
 
@@ -87,7 +142,7 @@ Reaction PictureView::redrawAtNewSize(const std::function<void()> &yield)
     }
     reaction.handled = true;
     if (shown && walk.shown())
-        reaction.announcement = description();
+        announce(reaction, description());
     return reaction;
 }
 
@@ -117,7 +172,7 @@ Reaction PictureView::redrawTexts(const BeamTexts &texts, RedrawCause cause, con
 
     Reaction reaction = handled();
     if (cause == RedrawCause::Click || walk.shown())
-        reaction.announcement = description();
+        announce(reaction, description());
     return reaction;
 }
 
@@ -171,9 +226,7 @@ Reaction PictureView::key(Key key, unsigned modifiers, KeyTarget target)
 
 Reaction PictureView::announced()
 {
-    Reaction reaction = handled();
-    reaction.announcement = description();
-    return reaction;
+    return handled(face::Announce{description()});
 }
 
 Reaction PictureView::focusLost()
@@ -193,9 +246,9 @@ Reaction PictureView::run(Command command)
     // and texts before the drag.
     Reaction putBack = pointerCancel();
     Reaction reaction = runCommand(command);
-    if (!putBack.fieldTexts.empty()) {
+    if (!putBack.fieldTexts().empty()) {
         reaction.handled = true;
-        reaction.fieldTexts = std::move(putBack.fieldTexts);
+        setFieldTexts(reaction, putBack.fieldTexts());
     }
     return reaction;
 }
@@ -206,9 +259,7 @@ Reaction PictureView::runCommand(Command command)
         return {};
     if (const std::optional<PictureFormat> format = MenuModel::formatOf(command)) {
         // Whether a size is asked is known only with the format the file gets (asksSize()).
-        Reaction reaction = handled(FaceAction::SavePicture);
-        reaction.format = *format;
-        return reaction;
+        return handled(face::SavePicture{*format});
     }
     if (bool plot::PlotOptions::*flag = MenuModel::switchOf(command)) {
         plot::PlotOptions next = options;
@@ -217,7 +268,7 @@ Reaction PictureView::runCommand(Command command)
     }
     switch (command) {
     case Command::CopyPicture:
-        return handled(FaceAction::CopyPicture);
+        return handled(face::CopyPicture{});
     case Command::LargerText: {
         plot::PlotOptions next = options;
         next.zoom = next.zoom == 1 ? LargerZoom : 1;
@@ -240,14 +291,14 @@ Reaction PictureView::runCommand(Command command)
     case Command::FullScreen:
         return toggleFullScreen();
     case Command::ValuesAtX:
-        return shown ? handled(FaceAction::ShowValuesPanel) : Reaction{};
+        return shown ? handled(face::ShowValuesPanel{}) : Reaction{};
     case Command::CopyValues:
     case Command::SaveValues: {
         if (!shown)
             return {};
-        Reaction reaction = handled(command == Command::CopyValues ? FaceAction::CopyText : FaceAction::SaveValues);
-        reaction.text = command == Command::CopyValues ? valuesTable(shown->beam, numbers) : valuesCsv(*shown);
-        return reaction;
+        if (command == Command::CopyValues)
+            return handled(face::CopyText{valuesTable(shown->beam, numbers)});
+        return handled(face::SaveValues{valuesCsv(*shown)});
     }
     default:
         return {};
@@ -282,9 +333,7 @@ Reaction PictureView::redrawWith(const plot::PlotOptions &next)
         return refused(shapeFunctionsRefusal(*error), std::nullopt);
     options = next;
     show(std::get<plot::DrawnPlot>(drawn));
-    Reaction reaction = handled();
-    reaction.announcement = description();
-    return reaction;
+    return announced();
 }
 
 Reaction PictureView::contextMenu(std::optional<PointF> pointer)
@@ -298,15 +347,13 @@ Reaction PictureView::contextMenu(std::optional<PointF> pointer)
 
 Reaction PictureView::openMenuAt(PointF corner)
 {
-    Reaction reaction = handled(FaceAction::OpenMenu);
-    reaction.menuAt = corner;
-    return reaction;
+    return handled(face::OpenMenu{corner});
 }
 
 Reaction PictureView::toggleFullScreen()
 {
     inFullScreen = !inFullScreen;
-    return handled(inFullScreen ? FaceAction::EnterFullScreen : FaceAction::LeaveFullScreen);
+    return inFullScreen ? handled(face::EnterFullScreen{}) : handled(face::LeaveFullScreen{});
 }
 
 std::string PictureView::readoutAt(double column) const
@@ -344,7 +391,7 @@ Reaction PictureView::pointerMove(PointF at)
     if (values != dragged.values() || !shown)
         drawDragged(values);
     Reaction reaction = handled();
-    reaction.fieldTexts = dragged.textsFor(dragged.values());
+    setFieldTexts(reaction, dragged.textsFor(dragged.values()));
     return reaction;
 }
 
@@ -384,9 +431,9 @@ Reaction PictureView::pointerRelease(PointF at)
     acceptedGeneration = ++redrawsStarted;
     show(std::get<plot::DrawnPlot>(drawn));
     Reaction reaction = handled();
-    reaction.fieldTexts = ended.textsFor(values);
+    setFieldTexts(reaction, ended.textsFor(values));
     if (values != ended.startValues())
-        reaction.announcement = ended.valueSentence(values) + ' ' + description();
+        announce(reaction, ended.valueSentence(values) + ' ' + description());
     return reaction;
 }
 
@@ -398,7 +445,7 @@ Reaction PictureView::pointerCancel()
     drag.reset();
     drawAccepted();
     Reaction reaction = handled();
-    reaction.fieldTexts = ended.drag().textsBefore();
+    setFieldTexts(reaction, ended.drag().textsBefore());
     return reaction;
 }
 

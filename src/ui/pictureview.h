@@ -15,36 +15,64 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
-// What only a face can do, asked of it after an event. A text to copy or save is the
-// reaction's `text`.
-enum class FaceAction {
-    None,
-    OpenMenu,
-    CopyPicture,
-    SavePicture,
-    ShowValuesPanel,
-    CopyText,
-    SaveValues,
-    EnterFullScreen, // the picture alone fills the screen
-    LeaveFullScreen,
+// What the face is asked to do after an event, one action each. Most only a face can do
+// (open its menu, use the clipboard, ask for a file, fill the screen); the rest say what
+// screen readers are to hear, a refusal to show, and texts to set in the fields.
+namespace face {
+struct OpenMenu { PointF at; }; // its top-left corner, in the canvas's pixels
+struct CopyPicture {};
+struct SavePicture { PictureFormat format; }; // the file type offered first
+struct ShowValuesPanel {};
+struct CopyText { std::string text; };
+struct SaveValues { std::string csv; };
+struct EnterFullScreen {}; // the picture alone fills the screen
+struct LeaveFullScreen {};
+struct Announce { std::string text; }; // to be heard now
+struct Refuse                          // shown until the next drawing
+{
+    std::string message;
+    std::optional<BeamField> field; // to focus and select
 };
+struct SetFieldTexts { std::vector<FieldText> texts; }; // as a handle is dragged; nothing is drawn for them
+} // namespace face
 
-// The answer to an event: whether it was the picture's, what the face is to do, what
-// screen readers are to hear, and a refusal to show. What is on show (the drawing list,
-// the cursor, the readouts, the menu's checks) is read from the view afterwards.
+using FaceAction = std::variant<face::OpenMenu, face::CopyPicture, face::SavePicture, face::ShowValuesPanel,
+                                face::CopyText, face::SaveValues, face::EnterFullScreen, face::LeaveFullScreen,
+                                face::Announce, face::Refuse, face::SetFieldTexts>;
+
+// An action's name as the page knows it ("openMenu"), empty for those that say or set
+// something rather than do it.
+std::string_view faceActionName(const FaceAction &action);
+
+// The answer to an event: whether it was the picture's (the face does nothing else with
+// it), and what the face is to do, in order. What is on show (the drawing list, the
+// cursor, the readouts, the menu's checks) is read from the view afterwards.
 struct Reaction
 {
-    bool handled = false; // the event was the picture's: the face does nothing else with it
-    FaceAction action = FaceAction::None;
-    PictureFormat format = PictureFormat::Png; // with SavePicture: the file type offered first
-    PointF menuAt;                             // with OpenMenu: its top-left corner, in the canvas's pixels
-    std::string text;                          // with CopyText and SaveValues
-    std::string announcement;                  // to be heard now; empty for nothing
-    std::string message;                       // a refusal, shown until the next drawing
-    std::optional<BeamField> field;            // with a message: the field to focus and select
-    std::vector<FieldText> fieldTexts;         // texts to set, as a handle is dragged; nothing is drawn for them
+    bool handled = false;
+    std::vector<FaceAction> actions;
+
+    // The first action of a kind, or none.
+    template <typename Action>
+    const Action *find() const
+    {
+        for (const FaceAction &action : actions) {
+            if (const Action *found = std::get_if<Action>(&action))
+                return found;
+        }
+        return nullptr;
+    }
+    // The name of what only the face can do here, empty for nothing.
+    std::string_view deed() const;
+    // What is said and set, empty where nothing is.
+    std::string announcement() const;
+    std::string message() const;
+    std::optional<BeamField> field() const;
+    std::vector<FieldText> fieldTexts() const;
 };
 
 // What a redraw follows: the window's first showing, a click of "Draw function", or a

@@ -35,6 +35,7 @@ private slots:
     void refusedRedrawChangesNothing();
     void aNewSizeDrawsTheValuesOnShowAndReadsNoText();
     void theMenuOpensWhereTheViewSays();
+    void aReactionIsAListOfActions();
     void aSizeIsAskedOnlyForARasterFormat_data();
     void aSizeIsAskedOnlyForARasterFormat();
     void nestedRedrawLeavesTheNewestValues();
@@ -67,7 +68,7 @@ private:
     {
         view = std::make_unique<PictureView>(&metrics, std::vector{PictureFormat::Png, PictureFormat::Svg});
         view->resize(Size{406, 231});
-        QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Start).message.empty());
+        QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Start).message().empty());
     }
 
     bool isChecked(Command command) const { return item(command).checked; }
@@ -128,24 +129,24 @@ void TestPictureView::walkAlongTheCurve()
     for (int k = 0; k < samples.size(); ++k) {
         const Reaction reaction = view->key(Key(keys[2 * k]), unsigned(keys[2 * k + 1]));
         QVERIFY(reaction.handled);
-        QCOMPARE(reaction.action, FaceAction::None);
+        QCOMPARE(reaction.deed(), std::string_view());
         if (samples[k] < 0) {
             QVERIFY(!view->cursorSample());
-            QCOMPARE(reaction.announcement, canvasDescription(drawn));
+            QCOMPARE(reaction.announcement(), canvasDescription(drawn));
             continue;
         }
         QCOMPARE(view->cursorSample(), std::optional<int>(samples[k]));
         QCOMPARE(view->cursorColumn(), std::optional<double>(plot::columnOfSample(drawn, samples[k])));
         QCOMPARE(view->cursorReadout(), plot::readoutForSample(drawn, samples[k]));
-        QCOMPARE(reaction.announcement, readoutSentence(plot::readoutForSample(drawn, samples[k])));
-        QCOMPARE(view->description(), reaction.announcement);
+        QCOMPARE(reaction.announcement(), readoutSentence(plot::readoutForSample(drawn, samples[k])));
+        QCOMPARE(view->description(), reaction.announcement());
     }
 }
 
 void TestPictureView::rightMovesRightwardsWhicheverWayTheBeamRuns()
 {
     for (const char *span : {"10", "-10"}) {
-        QVERIFY(view->redraw(textsOf({"10", "0.005", "-5", "-0.008", span})).message.empty());
+        QVERIFY(view->redraw(textsOf({"10", "0.005", "-5", "-0.008", span})).message().empty());
         view->key(Key::ArrowRight, NoModifier);
         const double before = *view->cursorColumn();
         view->key(Key::ArrowRight, ShiftModifier);
@@ -165,7 +166,7 @@ void TestPictureView::escapeAndFocusLoss()
     // Losing the focus hides the cursor without a word.
     const Reaction lost = view->focusLost();
     QVERIFY(!view->cursorSample());
-    QVERIFY(lost.announcement.empty());
+    QVERIFY(lost.announcement().empty());
     QVERIFY(!view->focusLost().handled);
     // Keys with Control or Alt are not the walk's.
     QVERIFY(!view->key(Key::ArrowRight, ControlModifier).handled);
@@ -179,27 +180,27 @@ void TestPictureView::shortcutsAndMenuKeys_data()
     QTest::addColumn<unsigned>("modifiers");
     QTest::addColumn<bool>("onPicture");
     QTest::addColumn<bool>("handled");
-    QTest::addColumn<FaceAction>("action");
+    QTest::addColumn<QString>("action"); // the name of what the face does, empty for nothing
 
     QTest::newRow("Ctrl+C on the picture copies") << int(Key::C) << unsigned(ControlModifier) << true << true
-                                                  << FaceAction::CopyPicture;
-    QTest::newRow("Cmd+C too") << int(Key::C) << unsigned(MetaModifier) << true << true << FaceAction::CopyPicture;
+                                                  << "copyPicture";
+    QTest::newRow("Cmd+C too") << int(Key::C) << unsigned(MetaModifier) << true << true << "copyPicture";
     QTest::newRow("Ctrl+C elsewhere copies text") << int(Key::C) << unsigned(ControlModifier) << false << false
-                                                  << FaceAction::None;
+                                                  << "";
     QTest::newRow("Ctrl+Shift+C copies the values, anywhere") << int(Key::C) << unsigned(ControlModifier | ShiftModifier)
-                                                              << false << true << FaceAction::CopyText;
+                                                              << false << true << "copyText";
     QTest::newRow("Ctrl+G asks for the values at x") << int(Key::G) << unsigned(ControlModifier) << false << true
-                                                     << FaceAction::ShowValuesPanel;
+                                                     << "showValuesPanel";
     QTest::newRow("Ctrl+Alt+C is nothing") << int(Key::C) << unsigned(ControlModifier | AltModifier) << true << false
-                                           << FaceAction::None;
+                                           << "";
     QTest::newRow("Ctrl+S anywhere saves") << int(Key::S) << unsigned(ControlModifier) << false << true
-                                           << FaceAction::SavePicture;
+                                           << "savePicture";
     QTest::newRow("Shift+F10 opens the menu") << int(Key::F10) << unsigned(ShiftModifier) << true << true
-                                              << FaceAction::OpenMenu;
-    QTest::newRow("F10 alone does not") << int(Key::F10) << unsigned(NoModifier) << true << false << FaceAction::None;
+                                              << "openMenu";
+    QTest::newRow("F10 alone does not") << int(Key::F10) << unsigned(NoModifier) << true << false << "";
     QTest::newRow("the Menu key does") << int(Key::ContextMenu) << unsigned(NoModifier) << true << true
-                                       << FaceAction::OpenMenu;
-    QTest::newRow("a plain C is nothing") << int(Key::C) << unsigned(NoModifier) << true << false << FaceAction::None;
+                                       << "openMenu";
+    QTest::newRow("a plain C is nothing") << int(Key::C) << unsigned(NoModifier) << true << false << "";
 }
 
 void TestPictureView::shortcutsAndMenuKeys()
@@ -208,12 +209,13 @@ void TestPictureView::shortcutsAndMenuKeys()
     QFETCH(unsigned, modifiers);
     QFETCH(bool, onPicture);
     QFETCH(bool, handled);
-    QFETCH(FaceAction, action);
+    QFETCH(QString, action);
 
     const Reaction reaction = view->key(Key(key), modifiers, onPicture ? KeyTarget::Picture : KeyTarget::Window);
     QCOMPARE(reaction.handled, handled);
-    QCOMPARE(reaction.action, action);
-    QCOMPARE(reaction.format, PictureFormat::Png);
+    QCOMPARE(QString::fromUtf8(reaction.deed()), action);
+    if (const face::SavePicture *save = reaction.find<face::SavePicture>())
+        QCOMPARE(save->format, PictureFormat::Png);
     QVERIFY(!view->cursorSample());
 }
 
@@ -236,10 +238,11 @@ void TestPictureView::menuOffersWhatTheFaceCanSave()
     QCOMPARE(QString::fromUtf8(everything.menu()[3].text), QString("Save picture as PDF\u2026"));
 
     // A format the face cannot write is not saved, whatever asks.
-    QCOMPARE(view->run(Command::SavePdf).action, FaceAction::None);
+    QVERIFY(view->run(Command::SavePdf).actions.empty());
     const Reaction svg = view->run(Command::SaveSvg);
-    QCOMPARE(svg.action, FaceAction::SavePicture);
-    QCOMPARE(svg.format, PictureFormat::Svg);
+    QCOMPARE(svg.actions.size(), std::size_t(1));
+    QVERIFY(svg.find<face::SavePicture>());
+    QCOMPARE(svg.find<face::SavePicture>()->format, PictureFormat::Svg);
 }
 
 void TestPictureView::shapeFunctionsToggle()
@@ -253,11 +256,11 @@ void TestPictureView::shapeFunctionsToggle()
     };
     QVERIFY(!checked());
     const Reaction on = view->run(Command::ShowShapeFunctions);
-    QVERIFY(on.message.empty());
+    QVERIFY(on.message().empty());
     QVERIFY(checked() && view->showsShapeFunctions());
     QVERIFY(view->canvas().operations() != plain);
-    QCOMPARE(on.announcement, view->resultDescription());
-    QVERIFY(on.announcement.find("the four terms") != std::string::npos);
+    QCOMPARE(on.announcement(), view->resultDescription());
+    QVERIFY(on.announcement().find("the four terms") != std::string::npos);
     view->run(Command::ShowShapeFunctions);
     QVERIFY(!checked());
     QVERIFY(view->canvas().operations() == plain);
@@ -266,13 +269,13 @@ void TestPictureView::shapeFunctionsToggle()
 void TestPictureView::refusedShapeFunctionsAreSaidAndLeftOff()
 {
     // The sum of these terms is drawn; the terms themselves are beyond the canvas's range.
-    QVERIFY(view->redraw(textsOf({"0", "9e26", "0", "9e26", "10"})).message.empty());
+    QVERIFY(view->redraw(textsOf({"0", "9e26", "0", "9e26", "10"})).message().empty());
     const std::vector<DrawOp> drawn = view->canvas().operations();
     const std::string description = view->resultDescription();
     const Reaction reaction = view->run(Command::ShowShapeFunctions);
-    QCOMPARE(reaction.message, std::string("The shape functions cannot be shown for these values: their terms are "
+    QCOMPARE(reaction.message(), std::string("The shape functions cannot be shown for these values: their terms are "
                                            "too large to draw, although their sum is not."));
-    QVERIFY(!reaction.field);
+    QVERIFY(!reaction.field());
     QVERIFY(!view->showsShapeFunctions());
     QVERIFY(!view->menu().back().checked);
     QVERIFY(view->canvas().operations() == drawn);
@@ -284,9 +287,9 @@ void TestPictureView::refusedRedrawChangesNothing()
     view->key(Key::End, NoModifier);
     const std::uint64_t revision = view->canvas().revision();
     const Reaction reaction = view->redraw(textsOf({"10", "0.005", "-5", "x", "10"}));
-    QCOMPARE(reaction.message, std::string("Node j Rotation: \"x\" is not a number."));
-    QCOMPARE(reaction.field, std::optional<BeamField>(BeamField::Rot_j));
-    QVERIFY(reaction.announcement.empty());
+    QCOMPARE(reaction.message(), std::string("Node j Rotation: \"x\" is not a number."));
+    QCOMPARE(reaction.field(), std::optional<BeamField>(BeamField::Rot_j));
+    QVERIFY(reaction.announcement().empty());
     QCOMPARE(view->canvas().revision(), revision);
     QVERIFY(view->accepted() == Defaults);
     QCOMPARE(view->cursorSample(), std::optional<int>(405));
@@ -304,26 +307,26 @@ void TestPictureView::aNewSizeDrawsTheValuesOnShowAndReadsNoText()
         QVERIFY(!view->drawn());
         const Reaction reaction = view->redraw(typed, RedrawCause::Resize);
         QVERIFY(reaction.handled);
-        QVERIFY(reaction.message.empty());
-        QVERIFY(reaction.fieldTexts.empty());
+        QVERIFY(reaction.message().empty());
+        QVERIFY(reaction.fieldTexts().empty());
         QVERIFY(view->drawn() && view->drawn()->canvasSize == view->canvas().size());
         QVERIFY(view->drawn()->beam == Defaults);
         QVERIFY(view->accepted() == Defaults);
     }
     view->resize(Size{406, 231});
-    QVERIFY(view->redrawAtNewSize().message.empty());
+    QVERIFY(view->redrawAtNewSize().message().empty());
     QCOMPARE(view->canvas().operations(), freshPicture({"10", "0.005", "-5", "-0.008", "10"}));
 
     // Before any plot, the fields' starting values: the first showing of a window that
     // lays itself out before it draws.
     PictureView fresh(&metrics, {PictureFormat::Png});
     fresh.resize(Size{406, 231});
-    QVERIFY(fresh.redrawAtNewSize().message.empty());
+    QVERIFY(fresh.redrawAtNewSize().message().empty());
     QVERIFY(fresh.drawn() && fresh.drawn()->beam == Defaults);
 
     // A click does read the texts, and a refusal leaves the picture as it was, here blank.
     view->resize(Size{320, 200});
-    QVERIFY(!view->redraw(bad, RedrawCause::Click).message.empty());
+    QVERIFY(!view->redraw(bad, RedrawCause::Click).message().empty());
     QVERIFY(!view->drawn());
     QVERIFY(view->canvas().operations().empty());
 }
@@ -332,15 +335,36 @@ void TestPictureView::theMenuOpensWhereTheViewSays()
 {
     // At a pointer, just beside it; from the keyboard, in the picture's middle.
     const Reaction atPointer = view->contextMenu(PointF{30, 40.5});
-    QCOMPARE(atPointer.action, FaceAction::OpenMenu);
-    QCOMPARE(atPointer.menuAt.x, 31.0);
-    QCOMPARE(atPointer.menuAt.y, 41.5);
+    QVERIFY(atPointer.find<face::OpenMenu>());
+    QCOMPARE(atPointer.find<face::OpenMenu>()->at.x, 31.0);
+    QCOMPARE(atPointer.find<face::OpenMenu>()->at.y, 41.5);
     for (const Reaction &fromKeys : {view->contextMenu(std::nullopt), view->key(Key::F10, ShiftModifier),
                                      view->key(Key::ContextMenu, NoModifier)}) {
-        QCOMPARE(fromKeys.action, FaceAction::OpenMenu);
-        QCOMPARE(fromKeys.menuAt.x, 203.0);
-        QCOMPARE(fromKeys.menuAt.y, 115.5);
+        QVERIFY(fromKeys.find<face::OpenMenu>());
+        QCOMPARE(fromKeys.find<face::OpenMenu>()->at.x, 203.0);
+        QCOMPARE(fromKeys.find<face::OpenMenu>()->at.y, 115.5);
     }
+}
+
+void TestPictureView::aReactionIsAListOfActions()
+{
+    // Each reaction holds what it asks, and nothing else.
+    const Reaction refusal = view->redraw(textsOf({"10", "0.005", "-5", "x", "10"}));
+    QCOMPARE(refusal.actions.size(), std::size_t(1));
+    QVERIFY(refusal.find<face::Refuse>());
+    QCOMPARE(refusal.deed(), std::string_view());
+    QVERIFY(refusal.announcement().empty());
+
+    const Reaction drawn = view->redraw(BeamTexts::defaults());
+    QCOMPARE(drawn.actions.size(), std::size_t(1));
+    QCOMPARE(drawn.announcement(), view->description());
+    QVERIFY(drawn.message().empty() && !drawn.field() && drawn.fieldTexts().empty());
+
+    const Reaction menu = view->key(Key::F10, ShiftModifier);
+    QCOMPARE(menu.actions.size(), std::size_t(1));
+    QCOMPARE(menu.deed(), std::string_view("openMenu"));
+    QCOMPARE(faceActionName(FaceAction(face::SavePicture{PictureFormat::Png})), std::string_view("savePicture"));
+    QVERIFY(faceActionName(FaceAction(face::Announce{"said"})).empty());
 }
 
 void TestPictureView::aSizeIsAskedOnlyForARasterFormat_data()
@@ -381,10 +405,10 @@ void TestPictureView::nestedRedrawLeavesTheNewestValues()
     bool nested = false;
     const Reaction outer = view->redraw(textsOf({"1", "0", "0", "0", "10"}), RedrawCause::Click, [&] {
         nested = true;
-        QVERIFY(view->redraw(newer).message.empty());
+        QVERIFY(view->redraw(newer).message().empty());
     });
     QVERIFY(nested);
-    QVERIFY(outer.message.empty());
+    QVERIFY(outer.message().empty());
     const BeamValues expected = std::get<BeamValues>(readBeamValues(newer));
     QVERIFY(view->accepted() == expected);
     QVERIFY(view->drawn()->beam == expected);
@@ -460,15 +484,15 @@ void TestPictureView::refusedValuesChangeNothingElse()
 void TestPictureView::valuesToCopyAndToSave()
 {
     const Reaction copy = view->run(Command::CopyValues);
-    QCOMPARE(copy.action, FaceAction::CopyText);
-    QCOMPARE(copy.text, valuesTable(Defaults));
+    QVERIFY(copy.find<face::CopyText>());
+    QCOMPARE(copy.find<face::CopyText>()->text, valuesTable(Defaults));
     const Reaction save = view->run(Command::SaveValues);
-    QCOMPARE(save.action, FaceAction::SaveValues);
-    QCOMPARE(save.text, valuesCsv(*view->drawn()));
+    QVERIFY(save.find<face::SaveValues>());
+    QCOMPARE(save.find<face::SaveValues>()->csv, valuesCsv(*view->drawn()));
 
     // Under a comma locale the table is written for that locale's spreadsheets.
     view->setLocale(localeNamed("de_DE"));
-    QCOMPARE(view->run(Command::CopyValues).text, valuesTable(Defaults, localeNamed("de_DE")));
+    QCOMPARE(view->run(Command::CopyValues).find<face::CopyText>()->text, valuesTable(Defaults, localeNamed("de_DE")));
     QVERIFY(valuesTable(Defaults, localeNamed("de_DE")) != valuesTable(Defaults));
 }
 
@@ -484,7 +508,7 @@ void TestPictureView::theValuesQuestionIsAnsweredAgainForEveryPlot()
     // answers for the new values.
     const Reaction click = view->redraw(textsOf({"10", "0.005", "50", "-0.008", "5"}));
     QVERIFY(!view->cursorSample());
-    QCOMPARE(click.announcement, view->resultDescription());
+    QCOMPARE(click.announcement(), view->resultDescription());
     QCOMPARE(view->valuesAnswer(), valuesAtText(view->drawn()->beam, 1500));
 
     // A plot the question no longer fits: the answer says why.
@@ -507,7 +531,7 @@ void TestPictureView::aResizeKeepsTheCursorWhereItStood()
     view->key(Key::M, NoModifier);
     const double x = view->drawn()->abscissa(*view->cursorSample());
     view->resize(Size{812, 231});
-    QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Resize).message.empty());
+    QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Resize).message().empty());
     QVERIFY(view->cursorSample());
     const plot::DrawnPlot &drawn = *view->drawn();
     QVERIFY(std::abs(drawn.abscissa(*view->cursorSample()) - x) <= drawn.beam.Span / drawn.intervals / 2);
@@ -538,8 +562,8 @@ void TestPictureView::viewOptionsToggleAndRestoreThePicture()
     const Command entry = Command(command);
     const std::vector<DrawOp> design = view->canvas().operations();
     const Reaction on = view->redraw(textsOf({"abc", "0", "0", "0", "1"}), RedrawCause::Click);
-    QVERIFY(!on.message.empty());
-    QVERIFY(view->run(entry).message.empty());
+    QVERIFY(!on.message().empty());
+    QVERIFY(view->run(entry).message().empty());
     QVERIFY(checkedIn(*view, entry));
     const std::vector<DrawOp> &shown = view->canvas().operations();
     QVERIFY(shown != design);
@@ -554,16 +578,16 @@ void TestPictureView::viewOptionsToggleAndRestoreThePicture()
 
 void TestPictureView::fullScreenIsAskedOfTheFaceAndLeftByEscape()
 {
-    QCOMPARE(view->run(Command::FullScreen).action, FaceAction::EnterFullScreen);
+    QCOMPARE(view->run(Command::FullScreen).deed(), std::string_view("enterFullScreen"));
     QVERIFY(view->fullScreen() && checkedIn(*view, Command::FullScreen));
     // Escape hides a cursor first, then leaves; F11 works from anywhere in the window.
     QVERIFY(view->key(Key::ArrowRight, NoModifier).handled);
-    QCOMPARE(view->key(Key::Escape, NoModifier).action, FaceAction::None);
+    QCOMPARE(view->key(Key::Escape, NoModifier).deed(), std::string_view(""));
     QVERIFY(view->fullScreen());
-    QCOMPARE(view->key(Key::Escape, NoModifier).action, FaceAction::LeaveFullScreen);
+    QCOMPARE(view->key(Key::Escape, NoModifier).deed(), std::string_view("leaveFullScreen"));
     QVERIFY(!view->fullScreen() && !checkedIn(*view, Command::FullScreen));
-    QCOMPARE(view->key(Key::Escape, NoModifier).action, FaceAction::None);
-    QCOMPARE(view->key(Key::F11, NoModifier, KeyTarget::Window).action, FaceAction::EnterFullScreen);
+    QCOMPARE(view->key(Key::Escape, NoModifier).deed(), std::string_view(""));
+    QCOMPARE(view->key(Key::F11, NoModifier, KeyTarget::Window).deed(), std::string_view("enterFullScreen"));
     // Left by the face's own means: the check follows.
     view->leftFullScreen();
     QVERIFY(!checkedIn(*view, Command::FullScreen));
@@ -574,27 +598,27 @@ void TestPictureView::unitShapeFunctionsToggle()
     const std::vector<DrawOp> plain = view->canvas().operations();
     const std::string description = view->resultDescription();
     const Reaction on = view->run(Command::UnitShapeFunctions);
-    QVERIFY(on.message.empty());
+    QVERIFY(on.message().empty());
     QVERIFY(isChecked(Command::UnitShapeFunctions));
-    QCOMPARE(on.announcement, view->resultDescription());
-    QVERIFY(on.announcement.starts_with("The four shape functions"));
+    QCOMPARE(on.announcement(), view->resultDescription());
+    QVERIFY(on.announcement().starts_with("The four shape functions"));
     QVERIFY(view->drawn()->markedSamples.empty());
 
     // The walk reads ξ and the functions; there is no extreme to go to.
     QVERIFY(!view->key(Key::M, NoModifier).handled);
-    QCOMPARE(view->key(Key::Home, NoModifier).announcement, "\u03be = 0; N1 = 1; N2/L = 0; N3 = 0; N4/L = 0");
+    QCOMPARE(view->key(Key::Home, NoModifier).announcement(), "\u03be = 0; N1 = 1; N2/L = 0; N3 = 0; N4/L = 0");
     QCOMPARE(view->readoutAt(*view->cursorColumn() + 0.5), view->cursorReadout());
 
     // They stay on for new values, with the terms or without, until they are switched off.
-    QVERIFY(view->redraw(textsOf({"0", "0", "0", "0", "10"})).message.empty());
-    QCOMPARE(view->resultDescription(), on.announcement);
+    QVERIFY(view->redraw(textsOf({"0", "0", "0", "0", "10"})).message().empty());
+    QCOMPARE(view->resultDescription(), on.announcement());
     view->run(Command::ShowShapeFunctions);
-    QCOMPARE(view->resultDescription(), on.announcement);
+    QCOMPARE(view->resultDescription(), on.announcement());
     view->run(Command::UnitShapeFunctions);
     QVERIFY(!isChecked(Command::UnitShapeFunctions));
     QVERIFY(view->canvas().operations() == freshPicture({"0", "0", "0", "0", "10"}, {Command::ShowShapeFunctions}));
     view->run(Command::ShowShapeFunctions);
-    QVERIFY(view->redraw(BeamTexts::defaults()).message.empty());
+    QVERIFY(view->redraw(BeamTexts::defaults()).message().empty());
     QVERIFY(view->canvas().operations() == plain);
     QCOMPARE(view->resultDescription(), description);
 }
@@ -605,13 +629,13 @@ void TestPictureView::aPinnedCurveStaysUntilCleared()
     QVERIFY(!isEnabled(Command::ClearPinnedCurve));
     QVERIFY(!view->run(Command::ClearPinnedCurve).handled);
     const Reaction pinned = view->run(Command::PinCurve);
-    QVERIFY(pinned.message.empty());
+    QVERIFY(pinned.message().empty());
     QVERIFY(isEnabled(Command::ClearPinnedCurve));
-    QVERIFY(pinned.announcement.find("the pinned curve") != std::string::npos);
+    QVERIFY(pinned.announcement().find("the pinned curve") != std::string::npos);
 
     // New values are drawn over the pinned ones on one scale; the cursor reads the difference.
     const std::vector<std::string> cantilever{"0", "0", "40", "0.003", "10"};
-    QVERIFY(view->redraw(textsOf(cantilever)).message.empty());
+    QVERIFY(view->redraw(textsOf(cantilever)).message().empty());
     const std::vector<DrawOp> &ops = view->canvas().operations();
     QCOMPARE(ops[1].color, plot::PinnedColor);
     QVERIFY(std::all_of(ops[1].points.begin(), ops[1].points.end(),
@@ -628,7 +652,7 @@ void TestPictureView::aPinnedCurveStaysUntilCleared()
     view->run(Command::PinCurve);
     QCOMPARE(view->plotOptions().pinned, std::optional<BeamValues>(view->drawn()->beam));
     const Reaction cleared = view->run(Command::ClearPinnedCurve);
-    QVERIFY(cleared.message.empty());
+    QVERIFY(cleared.message().empty());
     QVERIFY(!isEnabled(Command::ClearPinnedCurve));
     QVERIFY(view->canvas().operations() == freshPicture(cantilever));
     QVERIFY(view->resultDescription().find("pinned") == std::string::npos);
@@ -726,7 +750,7 @@ void TestPictureView::pictureAtAWidthIsDrawnAnew()
 
     // A view too wide to save three times over says so.
     view->resize(Size{3000, 600});
-    QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Resize).message.empty());
+    QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Resize).message().empty());
     const auto tooWide = view->saveWidth(SaveSize::Triple, "");
     QVERIFY(std::holds_alternative<std::string>(tooWide));
     QCOMPARE(QString::fromStdString(std::get<std::string>(tooWide)),
