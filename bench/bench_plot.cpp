@@ -206,7 +206,7 @@ void SavePngAt8000(benchmark::State &state)
 {
     PictureView view(&metrics(), {PictureFormat::Png});
     view.resize(DesignInner);
-    if (!view.redraw(BeamTexts::defaults(), RedrawCause::Start).message.empty())
+    if (!view.redraw(BeamTexts::defaults(), RedrawCause::Start).message().empty())
         state.SkipWithError("the redraw was refused");
     if (state.range(1))
         (void)view.run(Command::ShowShapeFunctions);
@@ -238,7 +238,7 @@ void SavePngAt8000QtWriter(benchmark::State &state)
 {
     PictureView view(&metrics(), {PictureFormat::Png});
     view.resize(DesignInner);
-    if (!view.redraw(BeamTexts::defaults(), RedrawCause::Start).message.empty())
+    if (!view.redraw(BeamTexts::defaults(), RedrawCause::Start).message().empty())
         state.SkipWithError("the redraw was refused");
     qint64 bytes = 0;
     for (auto _ : state) {
@@ -334,7 +334,7 @@ void DragStep(benchmark::State &state)
     for (auto _ : state) {
         step = (step + 1) % 20;
         const Reaction reaction = view.pointerMove(PointF{at.x, at.y + step});
-        benchmark::DoNotOptimize(reaction.fieldTexts.data());
+        benchmark::DoNotOptimize(reaction.actions.data());
         benchmark::DoNotOptimize(canvasImage(view.canvas()).constBits());
     }
     state.SetLabel(state.range(0) ? "with shape functions" : "");

@@ -6,6 +6,7 @@
 #include "platform/svgwriter.h"
 #include "plot/deflectionplot.h"
 #include "plot/readout.h"
+#include "ui/facetexts.h"
 #include "ui/pictureview.h"
 #include "ui/refusalmessage.h"
 #include "ui/touchmenu.h"
@@ -131,6 +132,7 @@ val windowDesign()
     panel.set("entryId", std::string(valuespanel::EntryObjectName));
     panel.set("answerId", std::string(valuespanel::AnswerObjectName));
     panel.set("prompt", std::string(valuespanel::Prompt));
+    panel.set("close", std::string(facetexts::CloseButton));
     d.set("valuesPanel", panel);
     val menuButton = val::object();
     menuButton.set("id", std::string(touchmenu::ButtonId));
@@ -142,6 +144,8 @@ val windowDesign()
     sizes.set("title", std::string(savesize::Title));
     sizes.set("widthId", std::string(savesize::WidthObjectName));
     sizes.set("messageId", std::string(savesize::MessageObjectName));
+    sizes.set("save", std::string(facetexts::SaveButton));
+    sizes.set("cancel", std::string(facetexts::CancelButton));
     sizes.set("choices", arrayOf(SaveSizes, [](const SaveSizeChoice &choice) {
                   val entry = val::object();
                   entry.set("name", std::string(choice.name));
@@ -150,7 +154,26 @@ val windowDesign()
                   return entry;
               }));
     d.set("saveSizes", sizes);
+    val csv = val::object();
+    csv.set("title", std::string(facetexts::CsvChoiceTitle));
+    csv.set("close", std::string(facetexts::CloseButton));
+    csv.set("copyBox", std::string(facetexts::CopyBoxName));
+    d.set("csvChoice", csv);
+    // Why the page could not do what it was asked, in its own words.
+    val reasons = val::object();
+    reasons.set("pictureNotDrawn", std::string(facetexts::PictureNotDrawn));
+    reasons.set("pictureNotEncoded", std::string(facetexts::PictureNotEncoded));
+    reasons.set("noTextClipboard", std::string(facetexts::NoTextClipboard));
+    reasons.set("noPictureClipboard", std::string(facetexts::NoPictureClipboard));
+    d.set("reasons", reasons);
     return d;
+}
+
+// A browser's pointer type as the core knows it: a finger ("touch") is a coarse pointer,
+// a mouse or a pen a fine one.
+plot::Pointer pointerOf(const std::string &type, double scale)
+{
+    return plot::Pointer{type == "touch" ? plot::PointerKind::Coarse : plot::PointerKind::Fine, scale};
 }
 
 // A browser's key names for the keys the picture answers to.
@@ -167,21 +190,6 @@ Key keyNamed(const std::string &name)
             return key;
     }
     return Key::Other;
-}
-
-// A browser's pointer type as the core knows it: a finger ("touch") is a coarse pointer,
-// a mouse or a pen a fine one.
-plot::Pointer pointerOf(const std::string &type, double scale)
-{
-    return plot::Pointer{type == "touch" ? plot::PointerKind::Coarse : plot::PointerKind::Fine, scale};
-}
-
-const char *actionName(FaceAction action)
-{
-    static constexpr std::array<const char *, 9> Names{
-        "", "openMenu", "copyPicture", "savePicture", "showValuesPanel", "copyText", "saveValues",
-        "enterFullScreen", "leaveFullScreen"};
-    return Names[std::size_t(action)];
 }
 
 class PagePicture
@@ -204,7 +212,7 @@ public:
 
     void resize(int width, int height) { view.resize(Size{width, height}); }
 
-    // The five texts in the fields' order; `cause` is "start" or "click".
+    // The five texts in the fields' order; `cause` is "start" or "click" ("resize" reads none).
     val redraw(val texts, const std::string &cause)
     {
         BeamTexts read;
@@ -234,6 +242,15 @@ public:
 
     val focusLost() { return answer(view.focusLost()); }
 
+    // The menu asked for by a pointer at a point of the picture, or by the keyboard.
+    val contextMenu(double x, double y, bool fromPointer)
+    {
+        return answer(view.contextMenu(fromPointer ? std::optional<PointF>(PointF{x, y}) : std::nullopt));
+    }
+
+    // The canvas took a new size: the values on show are drawn on it; no field is read.
+    val redrawAtNewSize() { return answer(view.redrawAtNewSize()); }
+
     // The size of the canvas the plot on show was drawn on, or null before the first plot.
     val drawnSize() const
     {
@@ -249,8 +266,7 @@ public:
     void leftFullScreen() { view.leftFullScreen(); }
 
     // The pointer's button on the picture, at a point in its logical pixels; a press gets
-    // the five texts in the fields' order, for a drag to start from and put back, and the
-    // pointer's type as the browser names it, with the CSS pixels a logical pixel takes.
+    // the five texts in the fields' order, for a drag to start from and put back.
     val pointerPress(double x, double y, val texts, const std::string &type, double scale)
     {
         BeamTexts read;
@@ -411,39 +427,69 @@ private:
         return texts;
     }
 
+    // A reaction as the page reads it: what only the page can do named in `action`, with
+    // its file, text or place, and what is said and set.
     val answer(const Reaction &reaction) const
     {
         val answer = val::object();
         answer.set("handled", reaction.handled);
-        answer.set("action", std::string(actionName(reaction.action)));
-        if (reaction.action == FaceAction::SavePicture || reaction.action == FaceAction::SaveValues) {
-            const FileType &file =
-                reaction.action == FaceAction::SavePicture ? formatInfo(reaction.format) : ValuesFile;
-            answer.set("format", std::string(file.suffix));
-            answer.set("fileName", std::string(file.defaultName));
-            answer.set("mediaType", std::string(file.mediaType));
-            answer.set("askSize", reaction.askSize);
-        }
-        // The CSV files the table is saved as, the one for the user's spreadsheet first.
-        if (reaction.action == FaceAction::SaveValues)
-            answer.set("csvFiles", arrayOf(view.valuesFileTypes(), [this](const CsvFileType &type) {
-                           val file = val::object();
-                           file.set("filter", std::string(type.file.filter));
-                           file.set("text", view.valuesCsv(type.kind));
-                           return file;
-                       }));
-        answer.set("status", reaction.status);
-        answer.set("text", reaction.text);
-        answer.set("announcement", reaction.announcement);
-        answer.set("message", reaction.message);
-        answer.set("field", reaction.field ? val(std::string(fieldInfo(*reaction.field).objectName)) : val::null());
-        answer.set("fieldTexts", arrayOf(reaction.fieldTexts, [](const FieldText &text) {
+        answer.set("action", std::string(reaction.deed()));
+        answer.set("text", std::string());
+        answer.set("status", std::string());
+        for (const FaceAction &action : reaction.actions)
+            std::visit([&](const auto &deed) { describe(answer, deed); }, action);
+        answer.set("announcement", reaction.announcement());
+        answer.set("message", reaction.message());
+        const std::optional<BeamField> field = reaction.field();
+        answer.set("field", field ? val(std::string(fieldInfo(*field).objectName)) : val::null());
+        answer.set("fieldTexts", arrayOf(reaction.fieldTexts(), [](const FieldText &text) {
                        val entry = val::object();
                        entry.set("field", std::string(fieldInfo(text.field).objectName));
                        entry.set("text", text.text);
                        return entry;
                    }));
         return answer;
+    }
+
+    static void describeFile(val &answer, const FileType &file)
+    {
+        answer.set("format", std::string(file.suffix));
+        answer.set("fileName", std::string(file.defaultName));
+        answer.set("mediaType", std::string(file.mediaType));
+    }
+    static void describe(val &answer, const face::SavePicture &save)
+    {
+        describeFile(answer, formatInfo(save.format));
+        // The page's format is the entry's: it is known at once.
+        answer.set("askSize", asksSize(save.format));
+    }
+    // The CSV files the table is saved as, the one for the user's spreadsheet first.
+    void describe(val &answer, const face::SaveValues &) const
+    {
+        const std::vector<CsvFileType> types = view.valuesFileTypes();
+        describeFile(answer, types.front().file);
+        answer.set("askSize", false);
+        answer.set("text", view.valuesCsv(types.front().kind));
+        answer.set("csvFiles", arrayOf(types, [this](const CsvFileType &type) {
+                       val file = val::object();
+                       file.set("filter", std::string(type.file.filter));
+                       file.set("text", view.valuesCsv(type.kind));
+                       return file;
+                   }));
+    }
+    static void describe(val &answer, const face::CopyText &copy)
+    {
+        answer.set("text", copy.text);
+        answer.set("status", copy.copied);
+    }
+    static void describe(val &answer, const face::OpenMenu &menu)
+    {
+        answer.set("menuX", menu.at.x);
+        answer.set("menuY", menu.at.y);
+    }
+    template <typename Other>
+    static void describe(val &, const Other &)
+    {
     }
 
     PageTextMetrics metrics;
@@ -472,6 +518,8 @@ EMSCRIPTEN_BINDINGS(function_graphs)
         .function("key", &PagePicture::key)
         .function("run", &PagePicture::run)
         .function("focusLost", &PagePicture::focusLost)
+        .function("contextMenu", &PagePicture::contextMenu)
+        .function("redrawAtNewSize", &PagePicture::redrawAtNewSize)
         .function("pointerPress", &PagePicture::pointerPress)
         .function("pointerMove", &PagePicture::pointerMove)
         .function("pointerRelease", &PagePicture::pointerRelease)

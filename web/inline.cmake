@@ -30,7 +30,17 @@ function(script_text variable file)
     set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 script_text(core ${CORE} --compress --mangle)
-script_text(script ${SOURCE}/page.js --module --compress --mangle)
+# The page's script is written in parts by concern, which share one module scope: joined
+# in this order, start-up last, they are the one script the page runs.
+set(page_parts painting menu panels pointer start)
+set(joined "")
+foreach(part ${page_parts})
+    file(READ ${SOURCE}/page/${part}.js text)
+    string(APPEND joined "${text}\n")
+endforeach()
+get_filename_component(joined_dir ${OUTPUT} DIRECTORY)
+file(WRITE ${joined_dir}/page.js "${joined}")
+script_text(script ${joined_dir}/page.js --module --compress --mangle)
 script_text(unpack ${SOURCE}/unpackcore.js --mangle)
 script_text(fetch ${SOURCE}/fetchcore.js --mangle)
 

@@ -6,6 +6,7 @@
 #include "picturefile.h"
 #include "picturesizedialog.h"
 #include "shortcutaction.h"
+#include "ui/facetexts.h"
 #include "ui/refusalmessage.h"
 #include "valuespanel.h"
 #include "ui/windowdesign.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,6 +31,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -100,19 +103,6 @@ void MainFrm::setDesignGeometry(QWidget *control, const RectF &rect)
     designGeometry.emplace_back(control, rect);
 }
 
-QLineEdit *MainFrm::addTextBox(QWidget *parent, BeamField field)
-{
-    const BeamFieldInfo &info = fieldInfo(field);
-    auto *box = new QLineEdit(QString::fromLatin1(info.defaultText), parent);
-    box->setObjectName(QLatin1StringView(info.objectName));
-    // Any length of text is taken: a pasted number of many digits is read, not cut.
-    box->setMaxLength(std::numeric_limits<int>::max());
-    setDesignGeometry(box, designRect(info.objectName));
-    textBoxes[std::size_t(field)] = box;
-    box->installEventFilter(this);
-    return box;
-}
-
 namespace {
 
 // A field not being edited shows the start of its text, where a number's sign and first
@@ -124,6 +114,20 @@ void showStart(QLineEdit *box)
 }
 
 } // namespace
+
+QLineEdit *MainFrm::addTextBox(QWidget *parent, BeamField field)
+{
+    const BeamFieldInfo &info = fieldInfo(field);
+    auto *box = new QLineEdit(QString::fromLatin1(info.defaultText), parent);
+    box->setObjectName(QLatin1StringView(info.objectName));
+    // Any length of text is taken: a pasted number of many digits is read, not cut.
+    box->setMaxLength(std::numeric_limits<int>::max());
+    // The window's shortcuts before the field's keys, as in the page (windowKey()).
+    box->installEventFilter(this);
+    setDesignGeometry(box, designRect(info.objectName));
+    textBoxes[std::size_t(field)] = box;
+    return box;
+}
 
 void MainFrm::addNodeFrame(const NodeFrame &design)
 {
@@ -187,9 +191,10 @@ void MainFrm::setDesignTabOrder()
 
 void MainFrm::createActions()
 {
-    // The picture's menu as the view offers it. A shortcut of the whole window (Ctrl+S)
-    // belongs to the window too; Ctrl+C copies the picture only while the canvas has the
-    // focus, and in a text field copies text as ever.
+    // The picture's menu as the view offers it, each entry showing its shortcut. The keys
+    // themselves go to the view, which decides where each works (Ctrl+S anywhere in the
+    // window, Ctrl+C on the picture only, Meta as Ctrl): the canvas forwards its own, the
+    // window those its controls leave, and the shortcuts of the actions never fire.
     for (const MenuItem &item : Picture1->view().menu()) {
         if (item.separatorBefore) {
             auto *separator = new QAction(Picture1);
@@ -197,10 +202,8 @@ void MainFrm::createActions()
             Picture1->addAction(separator);
         }
         QAction *action = addShortcutAction(Picture1, (std::string(item.name) + "Action").c_str(),
-                                            QString::fromUtf8(item.text), QKeySequence(QString::fromStdString(item.shortcut)),
-                                            item.windowWide ? Qt::WindowShortcut : Qt::WidgetShortcut);
-        if (item.windowWide)
-            addAction(action);
+                                            QString::fromUtf8(item.text),
+                                            QKeySequence(QString::fromStdString(item.shortcut)));
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
         action->setEnabled(item.enabled);
@@ -324,6 +327,11 @@ BeamTexts MainFrm::ReadInputs() const
 void MainFrm::DrawFunction(RedrawCause cause)
 {
     const auto done = qScopeGuard([this] { emit redrawn(); });
+    // A new size draws the values on show: what is typed waits for "Draw function".
+    if (cause == RedrawCause::Resize) {
+        apply(view().redrawAtNewSize(DoEvents));
+        return;
+    }
     // The one yield of a redraw is the window's waiting events, run once.
     apply(view().redraw(ReadInputs(), cause, DoEvents));
 }
@@ -331,7 +339,7 @@ void MainFrm::DrawFunction(RedrawCause cause)
 void MainFrm::apply(const Reaction &reaction)
 {
     // A dragged handle's value: the fields follow, which draws nothing by itself.
-    for (const FieldText &text : reaction.fieldTexts) {
+    for (const FieldText &text : reaction.fieldTexts()) {
         const QString typed = QString::fromStdString(text.text);
         if (textBox(text.field)->text() != typed)
             textBox(text.field)->setText(typed);
@@ -348,37 +356,55 @@ void MainFrm::apply(const Reaction &reaction)
         menuActions[k]->setChecked(items[k].checked);
         menuActions[k]->setEnabled(items[k].enabled);
     }
-    switch (reaction.action) {
-    case FaceAction::OpenMenu:
-        Picture1->openMenu();
-        break;
-    case FaceAction::CopyPicture:
-        Picture1->copyPicture();
-        break;
-    case FaceAction::SavePicture:
-        savePictureAs(reaction.format, reaction.askSize);
-        break;
-    case FaceAction::ShowValuesPanel:
-        showValuesPanel();
-        break;
-    case FaceAction::CopyText:
-        QGuiApplication::clipboard()->setText(QString::fromStdString(reaction.text));
-        showStatus(QString::fromStdString(reaction.status));
-        break;
-    case FaceAction::SaveValues:
-        saveValuesAs();
-        break;
-    case FaceAction::EnterFullScreen:
-        enterFullScreen();
-        break;
-    case FaceAction::LeaveFullScreen:
-        leaveFullScreen();
-        break;
-    case FaceAction::None:
-        break;
-    }
-    if (!reaction.message.empty())
-        report(reaction.message, reaction.field);
+    // Screen readers hear the canvas's description change (showView()); the fields are set.
+    for (const FaceAction &action : reaction.actions)
+        std::visit([this](const auto &deed) { act(deed); }, action);
+}
+
+void MainFrm::act(const face::OpenMenu &menu)
+{
+    Picture1->openMenu(menu.at);
+}
+
+void MainFrm::act(const face::CopyPicture &)
+{
+    Picture1->copyPicture();
+}
+
+void MainFrm::act(const face::SavePicture &save)
+{
+    savePictureAs(save.format);
+}
+
+void MainFrm::act(const face::ShowValuesPanel &)
+{
+    showValuesPanel();
+}
+
+void MainFrm::act(const face::CopyText &copy)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(copy.text));
+    showStatus(QString::fromStdString(copy.copied));
+}
+
+void MainFrm::act(const face::SaveValues &)
+{
+    saveValuesAs();
+}
+
+void MainFrm::act(const face::EnterFullScreen &)
+{
+    enterFullScreen();
+}
+
+void MainFrm::act(const face::LeaveFullScreen &)
+{
+    leaveFullScreen();
+}
+
+void MainFrm::act(const face::Refuse &refusal)
+{
+    report(refusal.message, refusal.field);
 }
 
 MainFrm::~MainFrm()
@@ -442,6 +468,13 @@ bool MainFrm::eventFilter(QObject *watched, QEvent *event)
         if (box && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             QMetaObject::invokeMethod(box, [box] { showStart(box); }, Qt::QueuedConnection);
     }
+    // A text field hears a key only when it is no shortcut of the window's; the values
+    // panel hears those its entry left.
+    const bool textField = std::find(textBoxes.begin(), textBoxes.end(), watched) != textBoxes.end()
+                           || (valuesPanel && watched == valuesPanel->findChild<QLineEdit *>());
+    if ((textField || watched == valuesPanel) && event->type() == QEvent::KeyPress
+        && windowKey(static_cast<QKeyEvent *>(event)))
+        return true;
     if (watched == fullScreenHost) {
         if (event->type() == QEvent::Resize)
             QMetaObject::invokeMethod(this, [this] { if (fullScreenHost) redrawAtNewSize(); }, Qt::QueuedConnection);
@@ -506,11 +539,9 @@ void MainFrm::showValuesPanel()
             if (Picture1->view().valuesRefused())
                 valuesPanel->selectEntry();
         });
-        // The window's shortcuts work in the panel too.
-        for (QAction *action : menuActions) {
-            if (action->shortcutContext() == Qt::WindowShortcut)
-                valuesPanel->addAction(action);
-        }
+        // The window's shortcuts work in the panel too: the keys its entry leaves go to the view.
+        valuesPanel->installEventFilter(this);
+        valuesPanel->findChild<QLineEdit *>()->installEventFilter(this);
     }
     if (!valuesPanel->isVisible())
         placeBeside(valuesPanel);
@@ -535,6 +566,23 @@ void MainFrm::placeBeside(QWidget *panel)
         }
     }
     panel->move(places.front());
+}
+
+void MainFrm::keyPressEvent(QKeyEvent *event)
+{
+    if (!windowKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+bool MainFrm::windowKey(QKeyEvent *event)
+{
+    const Reaction reaction = view().key(PictureBox::viewKey(event->key()), PictureBox::viewModifiers(event->modifiers()),
+                                         KeyTarget::Window);
+    if (!reaction.handled)
+        return false;
+    event->accept();
+    apply(reaction);
+    return true;
 }
 
 QString MainFrm::askSavePath(const QString &title, const QStringList &filters, const FileType &type,
@@ -564,32 +612,40 @@ QString MainFrm::askSavePath(const QString &title, const QStringList &filters, c
     return withPictureSuffix(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
 }
 
-void MainFrm::savePictureAs(PictureFormat format, bool askSize)
+void MainFrm::savePictureAs(PictureFormat format)
 {
     const std::optional<plot::DrawnPlot> &plot = Picture1->drawnPlot();
     if (!plot)
         return;
-    // A PNG's size is asked first; cancelled, nothing is saved.
+    QStringList filters;
+    for (const PictureFormatInfo &info : PictureFormats)
+        filters << QString::fromLatin1(info.filter);
+    QString filter;
+    const QString path =
+        askSavePath(QString::fromLatin1(SavePictureTitle), filters, formatInfo(format), &filter);
+    if (path.isEmpty())
+        return;
+    // The format is known now, from the name or else the file type chosen: only then is a
+    // raster picture's size asked, once. Cancelled, nothing is saved.
+    const auto chosenType = std::find_if(PictureFormats.begin(), PictureFormats.end(), [&](const PictureFormatInfo &info) {
+        return filter == QLatin1StringView(info.filter);
+    });
+    const std::optional<PictureFormat> saved =
+        savedFormat(path.toStdString(), chosenType == PictureFormats.end() ? format : chosenType->format);
     std::optional<int> width;
-    if (askSize) {
+    if (saved && asksSize(*saved)) {
         PictureSizeDialog sizes([this](SaveSize size, const std::string &typed) { return view().saveWidth(size, typed); },
                                 this);
         if (sizes.exec() != QDialog::Accepted)
             return;
         width = sizes.width();
     }
-    QStringList filters;
-    for (const PictureFormatInfo &info : PictureFormats)
-        filters << QString::fromLatin1(info.filter);
-    const QString path = askSavePath(QStringLiteral("Save picture as"), filters, formatInfo(format));
-    if (path.isEmpty())
-        return;
     // A PNG of the width asked for is the picture drawn anew at that width; anything else
     // is the picture on show, a PNG at the screen's device pixels.
     std::optional<QString> reason;
-    if (width && pictureFormatOf(path) == PictureFormat::Png) {
+    if (width) {
         const std::optional<Canvas> sized = Picture1->view().pictureAt(*width);
-        reason = sized ? savePicture(path, *sized, *plot) : QString::fromLatin1(PictureNotDrawn);
+        reason = sized ? savePicture(path, *sized, *plot) : QString::fromLatin1(facetexts::PictureNotDrawn);
     } else {
         reason = savePicture(path, Picture1->canvas(), *plot, Picture1->devicePixelRatioF());
     }
@@ -609,7 +665,7 @@ void MainFrm::saveValuesAs()
     for (const CsvFileType &type : types)
         filters << QString::fromUtf8(type.file.filter);
     QString chosen;
-    const QString path = askSavePath(QStringLiteral("Save values as"), filters, types.front().file, &chosen);
+    const QString path = askSavePath(QString::fromLatin1(SaveValuesTitle), filters, types.front().file, &chosen);
     if (path.isEmpty())
         return;
     CsvKind kind = types.front().kind;

@@ -43,8 +43,8 @@ public:
     double outerHeight() const;
 
     // Asks where to save the picture on show, offering the format first, and saves it there;
-    // with `askSize` (a raster picture, as the view says), asks first the size it is drawn at.
-    void savePictureAs(PictureFormat format = PictureFormat::Png, bool askSize = true);
+    // once the format is known, a raster picture's size is asked, as the core says.
+    void savePictureAs(PictureFormat format = PictureFormat::Png);
     // Asks where to save the table of values along the beam, and in which CSV (the one
     // for the user's spreadsheet offered first), and saves it there.
     void saveValuesAs();
@@ -55,6 +55,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -93,6 +94,18 @@ private:
     PictureView &view();
     // Does what the picture's view asks after an event, and shows what it now holds.
     void apply(const Reaction &reaction);
+    // One action of a reaction; what is heard and set is done by apply() itself.
+    void act(const face::OpenMenu &menu);
+    void act(const face::CopyPicture &);
+    void act(const face::SavePicture &save);
+    void act(const face::ShowValuesPanel &);
+    void act(const face::CopyText &copy);
+    void act(const face::SaveValues &save);
+    void act(const face::EnterFullScreen &);
+    void act(const face::LeaveFullScreen &);
+    void act(const face::Refuse &refusal);
+    void act(const face::Announce &) {}
+    void act(const face::SetFieldTexts &) {}
     void showValuesPanel();
     // The picture alone on the whole screen, drawn anew at that size, and back.
     void enterFullScreen();
@@ -100,9 +113,13 @@ private:
     // The canvas takes the size it now has and the values on show are drawn on it.
     void redrawAtNewSize();
     void placeBeside(QWidget *panel);
-    // Asks a save dialog for a file of the given type, starting where the last file went.
+    // Asks a save dialog for a file of the given type, starting where the last file went;
+    // `chosenFilter` gets the file type chosen in it.
     QString askSavePath(const QString &title, const QStringList &filters, const FileType &type,
                         QString *chosenFilter = nullptr);
+    // A key no control of the window took, given to the view as one of the window's:
+    // whether it was the view's.
+    bool windowKey(QKeyEvent *event);
     // A confirmation in the window's status line, for a few seconds.
     void showStatus(const QString &text);
     void report(const std::string &message, std::optional<BeamField> field);

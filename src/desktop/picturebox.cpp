@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -14,12 +15,12 @@
 #include <QToolTip>
 
 #include <array>
+#include <cmath>
 #include <utility>
 
-namespace {
 
 // The view's name for a key of Qt's.
-Key viewKey(int qtKey)
+Key PictureBox::viewKey(int qtKey)
 {
     static constexpr std::array<std::pair<int, Key>, 12> Keys{{
         {Qt::Key_Left, Key::ArrowLeft},
@@ -42,7 +43,7 @@ Key viewKey(int qtKey)
     return Key::Other;
 }
 
-unsigned viewModifiers(Qt::KeyboardModifiers modifiers)
+unsigned PictureBox::viewModifiers(Qt::KeyboardModifiers modifiers)
 {
     // The keypad's keys are the same keys.
     unsigned bits = NoModifier;
@@ -56,6 +57,8 @@ unsigned viewModifiers(Qt::KeyboardModifiers modifiers)
         bits |= MetaModifier;
     return bits;
 }
+
+namespace {
 
 // A finger on a touch screen is a coarse pointer; the picture is shown at its own pixels.
 plot::Pointer pointerOf(const QMouseEvent *event)
@@ -75,7 +78,8 @@ PictureBox::PictureBox(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The view says where the menu opens; contextMenuEvent() asks it.
+    setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
 void PictureBox::fitCanvas()
@@ -122,11 +126,30 @@ void PictureBox::copyPicture()
     QGuiApplication::clipboard()->setImage(image());
 }
 
-void PictureBox::openMenu()
+void PictureBox::openMenu(PointF corner)
 {
-    const QPoint middle = contentsRect().center();
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, middle, mapToGlobal(middle));
-    QCoreApplication::sendEvent(this, &menu);
+    const QPoint at = contentsRect().topLeft() + QPoint(int(std::floor(corner.x)), int(std::floor(corner.y)));
+    QMenu::exec(actions(), mapToGlobal(at), nullptr, this);
+}
+
+bool PictureBox::event(QEvent *event)
+{
+    // Every key comes here as a key press, for the view: no action's shortcut takes it first.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    return QFrame::event(event);
+}
+
+void PictureBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::optional<PointF> pointer;
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QPoint at = event->pos() - contentsRect().topLeft();
+        pointer = PointF{double(at.x()), double(at.y())};
+    }
+    emit reacted(pictureView.contextMenu(pointer));
 }
 
 void PictureBox::paintEvent(QPaintEvent *event)

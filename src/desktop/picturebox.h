@@ -41,8 +41,12 @@ public:
     // Puts the picture on the clipboard, in device pixels.
     void copyPicture();
 
-    // Opens the context menu in the middle of the picture, as the Menu key does.
-    void openMenu();
+    // Opens the context menu with its corner at a point of the canvas, as the view says.
+    void openMenu(PointF corner);
+
+    // The view's name for a key of Qt's, and its bits for Qt's modifiers.
+    static Key viewKey(int qtKey);
+    static unsigned viewModifiers(Qt::KeyboardModifiers modifiers);
 
     // Where the fields' texts are read from when a press takes a handle.
     void setFieldTexts(std::function<BeamTexts()> read) { fieldTexts = std::move(read); }
@@ -55,6 +59,8 @@ signals:
     void reacted(const Reaction &reaction);
 
 protected:
+    bool event(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -1,10 +1,13 @@
 #include "picturesizedialog.h"
 
+#include "ui/facetexts.h"
+
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -51,7 +54,10 @@ PictureSizeDialog::PictureSizeDialog(Reader read, QWidget *parent)
     message->hide();
     layout->addWidget(message);
 
+    // The buttons the page's panel has: the size is asked once the file is chosen.
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromLatin1(facetexts::SaveButton));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromLatin1(facetexts::CancelButton));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &PictureSizeDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &PictureSizeDialog::reject);

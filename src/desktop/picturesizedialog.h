@@ -13,7 +13,7 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 
-// Asks the size a PNG is saved at, before the file dialog: the sizes of the core's table,
+// Asks the size a PNG is saved at, once the file and its format are chosen: the sizes of the core's table,
 // one with a width typed in. What a choice comes to, or why it is refused, is the view's;
 // a refusal shows in the dialog, which stays open with the width selected to type over.
 class PictureSizeDialog : public QDialog

@@ -1,5 +1,6 @@
 #include "pictureview.h"
 
+#include "pictureexport.h"
 #include "plot/readout.h"
 #include "refusalmessage.h"
 #include "resulttext.h"
@@ -13,125 +14,84 @@
 
 namespace {
 
-// Shift and an arrow move the cursor this many samples.
-constexpr int LongStep = 10;
-
 // "Larger text and lines" draws them this many times their size.
 constexpr double LargerZoom = 2;
 
-// The picture's menu, in order, with each entry's shortcut.
-struct MenuEntry
-{
-    Command command;
-    const char *name;
-    const char *text;
-    Key key;
-    unsigned modifiers;
-    bool windowWide;
-    bool checkable;
-    bool separatorBefore;
-    std::optional<PictureFormat> format;
-};
-
-constexpr std::array<MenuEntry, 15> MenuEntries{{
-    {Command::CopyPicture, "copyPicture", "Copy picture", Key::C, ControlModifier, false, false, false, {}},
-    {Command::SavePng, "savePicture", "Save picture as PNG\u2026", Key::S, ControlModifier, true, false,
-     false, PictureFormat::Png},
-    {Command::SaveSvg, "savePictureSvg", "Save picture as SVG\u2026", Key::Other, 0, false, false, false,
-     PictureFormat::Svg},
-    {Command::SavePdf, "savePicturePdf", "Save picture as PDF\u2026", Key::Other, 0, false, false, false,
-     PictureFormat::Pdf},
-    {Command::ValuesAtX, "valuesAt", "Values at x\u2026", Key::G, ControlModifier, true, false, true, {}},
-    {Command::CopyValues, "copyValues", "Copy values", Key::C, ControlModifier | ShiftModifier, true,
-     false, false, {}},
-    {Command::SaveValues, "saveValues", "Save values as CSV\u2026", Key::Other, 0, false, false, false, {}},
-    {Command::ShowShapeFunctions, "showShapeFunctions", "Show shape functions", Key::Other, 0, false, true, true,
-     {}},
-    {Command::UnitShapeFunctions, "unitShapeFunctions", "Unit shape functions", Key::Other, 0, false, true, false,
-     {}},
-    {Command::ShowScale, "showScale", "Show scale", Key::Other, 0, false, true, false, {}},
-    {Command::LargerText, "largerText", "Larger text and lines", Key::Other, 0, false, true, false, {}},
-    {Command::DragEnds, "dragEnds", "Drag the ends", Key::Other, 0, false, true, true, {}},
-    {Command::PinCurve, "pinCurve", "Pin this curve", Key::Other, 0, false, false, false, {}},
-    {Command::ClearPinnedCurve, "clearPinnedCurve", "Clear pinned curve", Key::Other, 0, false, false, false, {}},
-    {Command::FullScreen, "fullScreen", "Full screen", Key::F11, NoModifier, true, true, true, {}},
-}};
-
-// The view's options that the menu turns on and off, each with its entry's command.
-struct ViewSwitch
-{
-    Command command;
-    bool plot::PlotOptions::*flag;
-};
-
-constexpr std::array<ViewSwitch, 4> ViewSwitches{{
-    {Command::ShowShapeFunctions, &plot::PlotOptions::shapeFunctions},
-    {Command::UnitShapeFunctions, &plot::PlotOptions::unitShapeFunctions},
-    {Command::ShowScale, &plot::PlotOptions::scale},
-    {Command::DragEnds, &plot::PlotOptions::handles},
-}};
-
-const ViewSwitch *switchFor(Command command)
-{
-    const auto found = std::find_if(ViewSwitches.begin(), ViewSwitches.end(),
-                                    [&](const ViewSwitch &s) { return s.command == command; });
-    return found == ViewSwitches.end() ? nullptr : &*found;
-}
-
-const MenuEntry &entryFor(Command command)
-{
-    return *std::find_if(MenuEntries.begin(), MenuEntries.end(),
-                         [&](const MenuEntry &e) { return e.command == command; });
-}
-
-// Shortcuts read Meta as Control; the walk reads Shift alone.
-unsigned shortcutModifiers(unsigned modifiers)
-{
-    return modifiers & MetaModifier ? (modifiers & ~unsigned(MetaModifier)) | ControlModifier : modifiers;
-}
-
-int nearestSample(const plot::DrawnPlot &plot, double x)
-{
-    return std::clamp(int(std::lround(x / plot.beam.Span * plot.intervals)), 0, plot.lastSample);
-}
-
-// A shortcut as menus write it, in the portable form both faces read ("Ctrl+Shift+C").
-std::string shortcutText(Key key, unsigned modifiers)
-{
-    static constexpr std::array<std::pair<Key, const char *>, 4> Letters{
-        {{Key::C, "C"}, {Key::G, "G"}, {Key::S, "S"}, {Key::F11, "F11"}}};
-    const auto letter =
-        std::find_if(Letters.begin(), Letters.end(), [&](const auto &entry) { return entry.first == key; });
-    if (letter == Letters.end())
-        return {};
-    std::string text;
-    if (modifiers & ControlModifier)
-        text += "Ctrl+";
-    if (modifiers & ShiftModifier)
-        text += "Shift+";
-    return text + letter->second;
-}
-
-Reaction handled(FaceAction action = FaceAction::None)
+Reaction handled()
 {
     Reaction reaction;
     reaction.handled = true;
-    reaction.action = action;
+    return reaction;
+}
+
+Reaction handled(FaceAction action)
+{
+    Reaction reaction = handled();
+    reaction.actions.push_back(std::move(action));
     return reaction;
 }
 
 Reaction refused(std::string message, std::optional<BeamField> field)
 {
-    Reaction reaction = handled();
-    reaction.message = std::move(message);
-    reaction.field = field;
-    return reaction;
+    return handled(face::Refuse{std::move(message), field});
+}
+
+void announce(Reaction &reaction, std::string text)
+{
+    reaction.actions.emplace_back(face::Announce{std::move(text)});
+}
+
+// Texts to set go first: the fields read as they should before anything else is done.
+void setFieldTexts(Reaction &reaction, std::vector<FieldText> texts)
+{
+    reaction.actions.insert(reaction.actions.begin(), face::SetFieldTexts{std::move(texts)});
 }
 
 } // namespace
 
+std::string_view faceActionName(const FaceAction &action)
+{
+    static constexpr std::array<std::string_view, std::variant_size_v<FaceAction>> Names{
+        "openMenu", "copyPicture", "savePicture", "showValuesPanel", "copyText", "saveValues",
+        "enterFullScreen", "leaveFullScreen", "", "", ""};
+    return Names[action.index()];
+}
+
+std::string_view Reaction::deed() const
+{
+    for (const FaceAction &action : actions) {
+        if (!faceActionName(action).empty())
+            return faceActionName(action);
+    }
+    return {};
+}
+
+std::string Reaction::announcement() const
+{
+    const face::Announce *said = find<face::Announce>();
+    return said ? said->text : std::string();
+}
+
+std::string Reaction::message() const
+{
+    const face::Refuse *refusal = find<face::Refuse>();
+    return refusal ? refusal->message : std::string();
+}
+
+std::optional<BeamField> Reaction::field() const
+{
+    const face::Refuse *refusal = find<face::Refuse>();
+    return refusal ? refusal->field : std::nullopt;
+}
+
+std::vector<FieldText> Reaction::fieldTexts() const
+{
+    const face::SetFieldTexts *set = find<face::SetFieldTexts>();
+    return set ? set->texts : std::vector<FieldText>();
+}
+
 PictureView::PictureView(const TextMetrics *metrics, std::vector<PictureFormat> writable)
-    : metrics(metrics), picture(Size{}, metrics), writable(std::move(writable))
+    : metrics(metrics), picture(Size{}, metrics), menuModel(std::move(writable))
 {
 }
 
@@ -141,34 +101,56 @@ void PictureView::resize(Size size)
         return;
 
     // The cursor stays where it stood along the beam, on the new canvas's samples.
-    if (cursor && shown && !cursorAbscissa)
-        cursorNear = shown->abscissa(*cursor);
+    if (shown)
+        walk.keepPlaceOn(*shown);
     picture.resize(size);
     shown.reset();
 }
 
 Reaction PictureView::redraw(const BeamTexts &given, RedrawCause cause, const std::function<void()> &yield)
 {
+    if (cause == RedrawCause::Resize)
+        return redrawAtNewSize();
     // Anything that draws anew ends a drag first, putting back what it changed: the
     // fields then read as they did before it.
     BeamTexts texts = given;
     const Reaction putBack = pointerCancel();
-    for (const FieldText &fieldText : putBack.fieldTexts)
+    for (const FieldText &fieldText : putBack.fieldTexts())
         texts[fieldText.field] = fieldText.text;
     Reaction reaction = redrawTexts(texts, cause, yield);
-    if (reaction.fieldTexts.empty())
-        reaction.fieldTexts = putBack.fieldTexts;
+    if (!reaction.find<face::SetFieldTexts>() && putBack.find<face::SetFieldTexts>())
+        setFieldTexts(reaction, putBack.fieldTexts());
+    return reaction;
+}
+
+Reaction PictureView::redrawAtNewSize(const std::function<void()> &yield)
+{
+    // A drag in progress ends as Escape ends it, which draws the values from before it.
+    Reaction reaction = pointerCancel();
+    if (yield)
+        yield();
+    if (!reaction.handled) {
+        if (!haveAccepted) {
+            // The first showing of a face that lays itself out before it draws.
+            const auto read = readBeamValues(BeamTexts::defaults(), numbers);
+            if (const BeamValues *values = std::get_if<BeamValues>(&read)) {
+                acceptedValues = *values;
+                haveAccepted = true;
+            }
+        }
+        drawAccepted();
+    }
+    reaction.handled = true;
+    if (shown && walk.shown())
+        announce(reaction, description());
     return reaction;
 }
 
 Reaction PictureView::redrawTexts(const BeamTexts &texts, RedrawCause cause, const std::function<void()> &yield)
 {
     const std::variant<BeamValues, BeamError> read = readBeamValues(texts, numbers);
-    if (const BeamError *error = std::get_if<BeamError>(&read)) {
-        if (cause == RedrawCause::Resize)
-            drawAccepted();
+    if (const BeamError *error = std::get_if<BeamError>(&read))
         return refused(refusalMessage(*error, numbers), error->field);
-    }
     BeamValues values = std::get<BeamValues>(read);
 
     const std::uint64_t generation = ++redrawsStarted;
@@ -178,24 +160,19 @@ Reaction PictureView::redrawTexts(const BeamTexts &texts, RedrawCause cause, con
         values = acceptedValues;
 
     const auto drawn = plot::drawDeflection(picture, values, numbers, options);
-    if (const PlotError *error = std::get_if<PlotError>(&drawn)) {
-        if (cause == RedrawCause::Resize)
-            drawAccepted();
+    if (const PlotError *error = std::get_if<PlotError>(&drawn))
         return refused(refusalMessage(*error, error->field ? texts[*error->field] : std::string()), error->field);
-    }
     acceptedValues = values;
     haveAccepted = true;
     acceptedGeneration = std::max(acceptedGeneration, generation);
     // New values: what is heard is the new result, not a readout of the old curve.
-    if (cause == RedrawCause::Click) {
-        cursor.reset();
-        cursorAbscissa.reset();
-    }
+    if (cause == RedrawCause::Click)
+        walk.hide();
     show(std::get<plot::DrawnPlot>(drawn));
 
     Reaction reaction = handled();
-    if (cause == RedrawCause::Click || cursor)
-        reaction.announcement = description();
+    if (cause == RedrawCause::Click || walk.shown())
+        announce(reaction, description());
     return reaction;
 }
 
@@ -213,80 +190,43 @@ void PictureView::show(const plot::DrawnPlot &plot)
     shown = plot;
     // A cursor the values panel placed stays at its abscissa while the question has an
     // answer on this plot; the walk's cursor stays on its sample, or near where it stood.
-    const bool placedByPanel = cursorAbscissa.has_value();
-    if (askedText && !answerValues(placedByPanel) && placedByPanel) {
-        cursor.reset();
-        cursorAbscissa.reset();
-    }
-    if (cursor && cursorNear)
-        cursor = nearestSample(plot, *cursorNear);
-    if (cursor)
-        cursor = std::clamp(*cursor, 0, plot.lastSample);
-    cursorNear.reset();
+    const bool placedByPanel = walk.placedByPanel();
+    const std::optional<double> x = question.answerAgain(plot, options.pinned, numbers);
+    if (placedByPanel && x)
+        walk.placeAt(*x, plot);
+    else if (placedByPanel && question.asked())
+        walk.hide();
+    walk.follow(plot);
 }
 
 Reaction PictureView::key(Key key, unsigned modifiers, KeyTarget target)
 {
     if (drag && key == Key::Escape)
         return pointerCancel();
-    const unsigned asShortcut = shortcutModifiers(modifiers);
-    for (const MenuEntry &entry : MenuEntries) {
-        if (entry.key != Key::Other && entry.key == key && entry.modifiers == asShortcut
-            && (entry.windowWide || target == KeyTarget::Picture) && (!entry.format || writes(*entry.format)))
-            return run(entry.command);
-    }
+    if (const std::optional<Command> command = menuModel.commandForKey(key, modifiers, target))
+        return run(*command);
     if (target != KeyTarget::Picture)
         return {};
     if ((key == Key::F10 && modifiers == ShiftModifier) || (key == Key::ContextMenu && modifiers == NoModifier))
-        return handled(FaceAction::OpenMenu);
+        return contextMenu(std::nullopt);
     // Escape stops the walk first; with no cursor, it leaves full screen.
-    if (key == Key::Escape && modifiers == NoModifier && inFullScreen && !cursor)
+    if (key == Key::Escape && modifiers == NoModifier && inFullScreen && !walk.shown())
         return toggleFullScreen();
-    if (!shown || (modifiers & ~unsigned(ShiftModifier)))
+    if (!shown)
         return {};
-
-    // A walk along the curve: arrows a sample at a time (ten with Shift), Home and End to
-    // the nodes, M to the marked extreme, Escape to stop. The first arrow starts at the
-    // marked extreme, and Right moves rightwards whichever way the samples run on screen.
-    const plot::DrawnPlot &plot = *shown;
-    const int step = modifiers & ShiftModifier ? LongStep : 1;
-    const int marked = plot.markedSamples.empty() ? 0 : plot.markedSamples.front();
-    const int direction = plot::columnOfSample(plot, plot.lastSample) < plot::columnOfSample(plot, 0) ? -1 : 1;
-    switch (key) {
-    case Key::ArrowRight:
-        return moveCursor(cursor ? *cursor + direction * step : marked);
-    case Key::ArrowLeft:
-        return moveCursor(cursor ? *cursor - direction * step : marked);
-    case Key::Home:
-        return moveCursor(0);
-    case Key::End:
-        return moveCursor(plot.lastSample);
-    case Key::M:
-        return plot.markedSamples.empty() ? Reaction{} : moveCursor(marked);
-    case Key::Escape:
-        return cursor ? hideCursor(true) : Reaction{};
-    default:
-        return {};
+    switch (walk.key(key, modifiers, *shown)) {
+    case CursorWalk::Step::Moved:
+    case CursorWalk::Step::Hidden:
+        return announced();
+    case CursorWalk::Step::NotTheWalks:
+        break;
     }
+    return {};
 }
 
-Reaction PictureView::moveCursor(int sample)
+Reaction PictureView::announced()
 {
-    cursorAbscissa.reset();
-    cursor = std::clamp(sample, 0, shown->lastSample);
-    Reaction reaction = handled();
-    reaction.announcement = description();
-    return reaction;
-}
-
-Reaction PictureView::hideCursor(bool announced)
-{
-    cursor.reset();
-    cursorAbscissa.reset();
-    Reaction reaction = handled();
-    if (announced)
-        reaction.announcement = description();
-    return reaction;
+    return handled(face::Announce{description()});
 }
 
 Reaction PictureView::focusLost()
@@ -294,7 +234,10 @@ Reaction PictureView::focusLost()
     // A drag the focus leaves in the middle is put back, as with Escape.
     if (drag)
         return pointerCancel();
-    return cursor ? hideCursor(false) : Reaction{};
+    if (!walk.shown())
+        return {};
+    walk.hide();
+    return handled();
 }
 
 Reaction PictureView::run(Command command)
@@ -303,35 +246,29 @@ Reaction PictureView::run(Command command)
     // and texts before the drag.
     Reaction putBack = pointerCancel();
     Reaction reaction = runCommand(command);
-    if (!putBack.fieldTexts.empty()) {
+    if (!putBack.fieldTexts().empty()) {
         reaction.handled = true;
-        reaction.fieldTexts = std::move(putBack.fieldTexts);
+        setFieldTexts(reaction, putBack.fieldTexts());
     }
     return reaction;
 }
 
 Reaction PictureView::runCommand(Command command)
 {
-    if (!isEnabled(command))
+    if (!menuModel.offers(command) || !menuModel.isEnabled(command, menuState()))
         return {};
-    const MenuEntry &entry = entryFor(command);
-    if (entry.format) {
-        if (!writes(*entry.format))
-            return {};
-        Reaction reaction = handled(FaceAction::SavePicture);
-        reaction.format = *entry.format;
-        // A raster picture is drawn anew at the size asked for; vectors have every size.
-        reaction.askSize = *entry.format == PictureFormat::Png;
-        return reaction;
+    if (const std::optional<PictureFormat> format = MenuModel::formatOf(command)) {
+        // Whether a size is asked is known only with the format the file gets (asksSize()).
+        return handled(face::SavePicture{*format});
     }
-    if (const ViewSwitch *option = switchFor(command)) {
+    if (bool plot::PlotOptions::*flag = MenuModel::switchOf(command)) {
         plot::PlotOptions next = options;
-        next.*option->flag = !(options.*option->flag);
+        next.*flag = !(options.*flag);
         return redrawWith(next);
     }
     switch (command) {
     case Command::CopyPicture:
-        return handled(FaceAction::CopyPicture);
+        return handled(face::CopyPicture{});
     case Command::LargerText: {
         plot::PlotOptions next = options;
         next.zoom = next.zoom == 1 ? LargerZoom : 1;
@@ -354,68 +291,42 @@ Reaction PictureView::runCommand(Command command)
     case Command::FullScreen:
         return toggleFullScreen();
     case Command::ValuesAtX:
-        return shown ? handled(FaceAction::ShowValuesPanel) : Reaction{};
+        return shown ? handled(face::ShowValuesPanel{}) : Reaction{};
     case Command::CopyValues:
     case Command::SaveValues: {
         if (!shown)
             return {};
-        Reaction reaction = handled(command == Command::CopyValues ? FaceAction::CopyText : FaceAction::SaveValues);
+        if (command == Command::SaveValues)
+            return handled(face::SaveValues{});
         const ValuesTable table = valuesTableOnShow();
-        if (command == Command::CopyValues) {
-            reaction.text = tableText(table, numbers);
-            reaction.status = copiedMessage(table);
-        } else {
-            reaction.text = tableCsv(table, valuesFileTypes().front().kind, numbers);
-        }
-        return reaction;
+        return handled(face::CopyText{tableText(table, numbers), copiedMessage(table)});
     }
     default:
         return {};
     }
 }
 
-Reaction PictureView::valuesAt(const std::string &text)
-{
-    if (!shown)
-        return {};
-    askedText = text;
-    // A refusal changes nothing else: the cursor stays where it was.
-    answerValues(true);
-    return handled();
-}
-
-bool PictureView::writes(PictureFormat format) const
-{
-    return std::find(writable.begin(), writable.end(), format) != writable.end();
-}
-
 ValuesTable PictureView::valuesTableOnShow() const
 {
     if (!shown)
         return {};
-    return valuesTable(shown->beam, options.pinned, askedPlaces ? *askedPlaces : defaultPlaces(shown->beam));
+    const std::optional<TablePlaces> &asked = question.places();
+    return valuesTable(shown->beam, options.pinned, asked ? *asked : defaultPlaces(shown->beam));
 }
 
-bool PictureView::answerValues(bool placeCursor)
+Reaction PictureView::valuesAt(const std::string &text)
 {
-    const auto read = readValuesQuestion(*askedText, shown->beam.Span, numbers);
-    answerRefused = std::holds_alternative<std::string>(read);
-    if (answerRefused) {
-        answer = std::get<std::string>(read);
-        askedPlaces.reset();
-        return false;
-    }
-    askedPlaces = std::get<TablePlaces>(read);
-    // One place asked alone is answered in a sentence; several as the table.
-    const double x = askedPlaces->front().x;
-    const bool alone = askedPlaces->size() == 1;
-    answer = alone ? valuesAtText(shown->beam, x, numbers, options.pinned)
-                   : tableAnswer(valuesTableOnShow(), numbers);
-    if (placeCursor) {
-        cursor = nearestSample(*shown, x);
-        cursorAbscissa = x;
-    }
-    return true;
+    if (!shown)
+        return {};
+    // A refusal changes nothing else: the cursor stays where it was.
+    if (const std::optional<double> x = question.ask(text, *shown, options.pinned, numbers))
+        walk.placeAt(*x, *shown);
+    return handled();
+}
+
+MenuState PictureView::menuState() const
+{
+    return MenuState{options, shown.has_value(), inFullScreen};
 }
 
 Reaction PictureView::redrawWith(const plot::PlotOptions &next)
@@ -431,46 +342,27 @@ Reaction PictureView::redrawWith(const plot::PlotOptions &next)
         return refused(shapeFunctionsRefusal(*error), std::nullopt);
     options = next;
     show(std::get<plot::DrawnPlot>(drawn));
-    Reaction reaction = handled();
-    reaction.announcement = description();
-    return reaction;
+    return announced();
+}
+
+Reaction PictureView::contextMenu(std::optional<PointF> pointer)
+{
+    // At the pointer, just below and right of it so that the pointer does not rest on the
+    // first entry; from the keyboard, in the picture's middle.
+    if (pointer)
+        return openMenuAt(PointF{pointer->x + design::MenuPointerOffset, pointer->y + design::MenuPointerOffset});
+    return openMenuAt(PointF{picture.size().width / 2.0, picture.size().height / 2.0});
+}
+
+Reaction PictureView::openMenuAt(PointF corner)
+{
+    return handled(face::OpenMenu{corner});
 }
 
 Reaction PictureView::toggleFullScreen()
 {
     inFullScreen = !inFullScreen;
-    return handled(inFullScreen ? FaceAction::EnterFullScreen : FaceAction::LeaveFullScreen);
-}
-
-bool PictureView::isChecked(Command command) const
-{
-    if (const ViewSwitch *option = switchFor(command))
-        return options.*option->flag;
-    switch (command) {
-    case Command::LargerText:
-        return options.zoom != 1;
-    case Command::FullScreen:
-        return inFullScreen;
-    default:
-        return false;
-    }
-}
-
-bool PictureView::isEnabled(Command command) const
-{
-    switch (command) {
-    // The unit shape functions are drawn in place of the curve: its scale, handles and
-    // pinned curve wait until they are off.
-    case Command::ShowScale:
-    case Command::DragEnds:
-        return !options.unitShapeFunctions;
-    case Command::PinCurve:
-        return shown.has_value() && !options.unitShapeFunctions;
-    case Command::ClearPinnedCurve:
-        return options.pinned.has_value();
-    default:
-        return true;
-    }
+    return inFullScreen ? handled(face::EnterFullScreen{}) : handled(face::LeaveFullScreen{});
 }
 
 std::string PictureView::readoutAt(double column) const
@@ -495,35 +387,30 @@ Reaction PictureView::pointerPress(PointF at, const BeamTexts &texts, const plot
         return handled();
     if (!handlesOnShow())
         return {};
-    std::string before = description();
-    std::string resultBefore = resultDescription();
-    drag = EndDrag::startAt(*shown, at, texts, numbers, pointer);
-    if (!drag)
-        return {};
-    descriptionBeforeDrag = std::move(before);
-    resultBeforeDrag = std::move(resultBefore);
-    return handled();
+    drag = DragSession::start(*shown, at, texts, numbers, description(), resultDescription(), pointer);
+    return drag ? handled() : Reaction{};
 }
 
 Reaction PictureView::pointerMove(PointF at)
 {
     if (!drag)
         return {};
-    const BeamValues values = drag->valuesAt(at.y);
-    if (values != drag->values() || !shown)
+    EndDrag &dragged = drag->drag();
+    const BeamValues values = dragged.valuesAt(at.y);
+    if (values != dragged.values() || !shown)
         drawDragged(values);
     Reaction reaction = handled();
-    reaction.fieldTexts = drag->textsFor(drag->values());
+    setFieldTexts(reaction, dragged.textsFor(dragged.values()));
     return reaction;
 }
 
 void PictureView::drawDragged(const BeamValues &values)
 {
     plot::PlotOptions held = options;
-    held.heldView = drag->heldView();
+    held.heldView = drag->drag().heldView();
     const auto drawn = plot::drawDeflection(picture, values, numbers, held);
     if (const auto *plot = std::get_if<plot::DrawnPlot>(&drawn)) {
-        drag->setValues(values);
+        drag->drag().setValues(values);
         show(*plot);
     }
 }
@@ -535,15 +422,16 @@ Reaction PictureView::pointerRelease(PointF at)
     pointerMove(at);
     // A press and release that moved nothing changes nothing, not even a text typed
     // and not yet drawn.
-    if (drag->values() == drag->startValues())
+    if (drag->drag().values() == drag->drag().startValues())
         return pointerCancel();
-    const EndDrag ended = *drag;
+    const DragSession session = *drag;
+    const EndDrag &ended = session.drag();
     drag.reset();
     const BeamValues values = ended.values();
     // The values kept are drawn as a click would draw them: the view fits them again.
     const auto drawn = plot::drawDeflection(picture, values, numbers, options);
     if (!std::holds_alternative<plot::DrawnPlot>(drawn)) {
-        drag = ended;
+        drag = session;
         return pointerCancel();
     }
     acceptedValues = values;
@@ -552,9 +440,9 @@ Reaction PictureView::pointerRelease(PointF at)
     acceptedGeneration = ++redrawsStarted;
     show(std::get<plot::DrawnPlot>(drawn));
     Reaction reaction = handled();
-    reaction.fieldTexts = ended.textsFor(values);
+    setFieldTexts(reaction, ended.textsFor(values));
     if (values != ended.startValues())
-        reaction.announcement = ended.valueSentence(values) + ' ' + description();
+        announce(reaction, ended.valueSentence(values) + ' ' + description());
     return reaction;
 }
 
@@ -562,69 +450,40 @@ Reaction PictureView::pointerCancel()
 {
     if (!drag)
         return {};
-    const EndDrag ended = *drag;
+    const DragSession ended = *drag;
     drag.reset();
     drawAccepted();
     Reaction reaction = handled();
-    reaction.fieldTexts = ended.textsBefore();
+    setFieldTexts(reaction, ended.drag().textsBefore());
     return reaction;
 }
 
 std::vector<MenuItem> PictureView::menu() const
 {
-    std::vector<MenuItem> items;
-    for (const MenuEntry &entry : MenuEntries) {
-        if (entry.format && !writes(*entry.format))
-            continue;
-        items.push_back(MenuItem{entry.command, entry.name, entry.text, shortcutText(entry.key, entry.modifiers),
-                                 entry.windowWide, entry.checkable, entry.separatorBefore,
-                                 isChecked(entry.command), isEnabled(entry.command)});
-    }
-    return items;
+    return menuModel.items(menuState());
 }
 
 std::variant<std::optional<int>, std::string> PictureView::saveWidth(SaveSize size,
                                                                    const std::string &typedWidth) const
 {
-    const SaveSizeChoice &choice = SaveSizes[std::size_t(size)];
-    std::variant<int, std::string> width;
-    if (choice.size == SaveSize::AsOnScreen)
-        return std::nullopt;
-    if (choice.size == SaveSize::Width)
-        width = readSaveWidth(typedWidth, numbers);
-    else
-        width = scaledSaveWidth(choice, picture.size().width);
-    if (const std::string *refusal = std::get_if<std::string>(&width))
-        return *refusal;
-    return std::get<int>(width);
+    return chosenSaveWidth(size, typedWidth, picture.size().width, numbers);
 }
 
 std::optional<Canvas> PictureView::pictureAt(int width) const
 {
-    if (!shown || picture.size().width < 1)
+    if (!shown)
         return std::nullopt;
-    const double scale = double(width) / picture.size().width;
-    Canvas sized(Size{width, std::max(1, int(std::lround(picture.size().height * scale)))}, metrics);
-    plot::PlotOptions sizedOptions = options;
-    sizedOptions.zoom = options.zoom * scale;
-    sized.Zoom = sizedOptions.zoom;
-    if (!std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(sized, shown->beam, numbers, sizedOptions)))
-        return std::nullopt;
-    return sized;
+    return ::pictureAt(*shown, picture.size(), options, width, metrics, numbers);
 }
 
 std::optional<double> PictureView::cursorColumn() const
 {
-    if (!cursor || !shown)
-        return std::nullopt;
-    return cursorAbscissa ? plot::columnOfAbscissa(*shown, *cursorAbscissa) : plot::columnOfSample(*shown, *cursor);
+    return shown ? walk.column(*shown) : std::nullopt;
 }
 
 std::string PictureView::cursorReadout() const
 {
-    if (!cursor || !shown)
-        return {};
-    return cursorAbscissa ? plot::readoutForAbscissa(*shown, *cursorAbscissa) : plot::readoutForSample(*shown, *cursor);
+    return shown ? walk.readout(*shown) : std::string();
 }
 
 PointF PictureView::cursorReadoutPlace() const
@@ -635,13 +494,13 @@ PointF PictureView::cursorReadoutPlace() const
 std::string PictureView::resultDescription() const
 {
     if (drag)
-        return resultBeforeDrag;
+        return drag->resultBefore();
     return shown ? canvasDescription(*shown) : std::string(design::CanvasDescriptionBeforePlot);
 }
 
 std::string PictureView::description() const
 {
     if (drag)
-        return descriptionBeforeDrag;
-    return cursor && shown ? readoutSentence(cursorReadout()) : resultDescription();
+        return drag->descriptionBefore();
+    return walk.shown() && shown ? readoutSentence(cursorReadout()) : resultDescription();
 }

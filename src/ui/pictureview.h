@@ -1,117 +1,92 @@
 #pragma once
 
-#include "enddrag.h"
+#include "cursorwalk.h"
+#include "dragsession.h"
+#include "menumodel.h"
 #include "model/beamvalues.h"
 #include "pictureformats.h"
 #include "platform/canvas.h"
 #include "platform/numberlocale.h"
 #include "plot/deflectionplot.h"
 #include "savesize.h"
-#include "valuestable.h"
+#include "valuesquestion.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
-// The keys the picture answers to. A face maps its own key events onto these; they are
-// named as a browser names them, so that the page maps them by name.
-enum class Key { Other, ArrowLeft, ArrowRight, Home, End, M, Escape, F10, F11, ContextMenu, C, G, S };
-
-// The keys the picture itself answers to, as a page announces them to assistive technology.
-inline constexpr char PictureKeys[] = "Shift+F10 ArrowLeft ArrowRight Home End M Escape";
-
-// Modifier keys held with a key, as bits. Meta counts as Control in shortcuts, so that
-// Cmd+C copies where that is the habit.
-enum Modifier : unsigned { NoModifier = 0, ShiftModifier = 1, ControlModifier = 2, AltModifier = 4, MetaModifier = 8 };
-
-// Where a key was pressed: on the picture, or elsewhere in the window.
-enum class KeyTarget { Picture, Window };
-
-// What a menu entry, or its shortcut, does.
-enum class Command {
-    CopyPicture,
-    SavePng,
-    SaveSvg,
-    SavePdf,
-    ValuesAtX,
-    CopyValues,
-    SaveValues,
-    ShowShapeFunctions,
-    UnitShapeFunctions,
-    ShowScale,
-    LargerText,
-    DragEnds,
-    PinCurve,
-    ClearPinnedCurve,
-    FullScreen,
+// What the face is asked to do after an event, one action each. Most only a face can do
+// (open its menu, use the clipboard, ask for a file, fill the screen); the rest say what
+// screen readers are to hear, a refusal to show, and texts to set in the fields.
+namespace face {
+struct OpenMenu { PointF at; }; // its top-left corner, in the canvas's pixels
+struct CopyPicture {};
+struct SavePicture { PictureFormat format; }; // the file type offered first
+struct ShowValuesPanel {};
+struct CopyText
+{
+    std::string text;
+    std::string copied; // the status line's word once it is on the clipboard; empty for none
 };
-
-// What only a face can do, asked of it after an event. A text to copy or save is the
-// reaction's `text`.
-enum class FaceAction {
-    None,
-    OpenMenu,
-    CopyPicture,
-    SavePicture,
-    ShowValuesPanel,
-    CopyText,
-    SaveValues,
-    EnterFullScreen, // the picture alone fills the screen
-    LeaveFullScreen,
+struct SaveValues {}; // the face asks which of the view's CSV files (valuesFileTypes()) and saves it
+struct EnterFullScreen {}; // the picture alone fills the screen
+struct LeaveFullScreen {};
+struct Announce { std::string text; }; // to be heard now
+struct Refuse                          // shown until the next drawing
+{
+    std::string message;
+    std::optional<BeamField> field; // to focus and select
 };
+struct SetFieldTexts { std::vector<FieldText> texts; }; // as a handle is dragged; nothing is drawn for them
+} // namespace face
 
-// The answer to an event: whether it was the picture's, what the face is to do, what
-// screen readers are to hear, and a refusal to show. What is on show (the drawing list,
-// the cursor, the readouts, the menu's checks) is read from the view afterwards.
+using FaceAction = std::variant<face::OpenMenu, face::CopyPicture, face::SavePicture, face::ShowValuesPanel,
+                                face::CopyText, face::SaveValues, face::EnterFullScreen, face::LeaveFullScreen,
+                                face::Announce, face::Refuse, face::SetFieldTexts>;
+
+// An action's name as the page knows it ("openMenu"), empty for those that say or set
+// something rather than do it.
+std::string_view faceActionName(const FaceAction &action);
+
+// The answer to an event: whether it was the picture's (the face does nothing else with
+// it), and what the face is to do, in order. What is on show (the drawing list, the
+// cursor, the readouts, the menu's checks) is read from the view afterwards.
 struct Reaction
 {
-    bool handled = false; // the event was the picture's: the face does nothing else with it
-    FaceAction action = FaceAction::None;
-    PictureFormat format = PictureFormat::Png; // with SavePicture
-    bool askSize = false;                      // with SavePicture: a raster picture's size is asked first
-    std::string text;                          // with CopyText and SaveValues
-    std::string announcement;                  // to be heard now; empty for nothing
-    std::string message;                       // a refusal, shown until the next drawing
-    std::string status;                        // with CopyText: the status line's word once it is copied
-    std::optional<BeamField> field;            // with a message: the field to focus and select
-    std::vector<FieldText> fieldTexts;         // texts to set, as a handle is dragged; nothing is drawn for them
-};
+    bool handled = false;
+    std::vector<FaceAction> actions;
 
-// One entry of the picture's menu, as both faces offer it.
-struct MenuItem
-{
-    Command command;
-    const char *name;     // an identifier for the entry
-    const char *text;
-    std::string shortcut; // portable text ("Ctrl+S"); empty for none
-    bool windowWide;      // the shortcut works anywhere in the window, not just on the picture
-    bool checkable;
-    bool separatorBefore;
-    bool checked;
-    bool enabled;
+    // The first action of a kind, or none.
+    template <typename Action>
+    const Action *find() const
+    {
+        for (const FaceAction &action : actions) {
+            if (const Action *found = std::get_if<Action>(&action))
+                return found;
+        }
+        return nullptr;
+    }
+    // The name of what only the face can do here, empty for nothing.
+    std::string_view deed() const;
+    // What is said and set, empty where nothing is.
+    std::string announcement() const;
+    std::string message() const;
+    std::optional<BeamField> field() const;
+    std::vector<FieldText> fieldTexts() const;
 };
-
-// The panel that gives the values at a chosen abscissa: its title, its entry's name for
-// screen readers and its object name, the answer's object name, and what the answer
-// says before the first question.
-namespace valuespanel {
-inline constexpr char Title[] = "Values at x";
-inline constexpr char EntryName[] = "x from node i";
-inline constexpr char EntryObjectName[] = "xTxt";
-inline constexpr char AnswerObjectName[] = "valuesAtX";
-inline constexpr char Prompt[] = "Type a distance from node i in metres, or with mm, m or %, several of them "
-                                 "(\"0; 1.5; 3\") or a step (\"every 0.5 m\"), and press Enter.";
-} // namespace valuespanel
 
 // What a redraw follows: the window's first showing, a click of "Draw function", or a
 // new size of the canvas, which has cleared it, so that a refusal must not leave it blank.
 enum class RedrawCause { Start, Click, Resize };
 
 // What is on show in the picture, and every decision about it, for both faces: the
-// values last drawn, the view's options, the keyboard's cursor. A face forwards its
-// events here and paints the canvas's drawing list.
+// values last drawn, the view's options, the redraws. A face forwards its events here and
+// paints the canvas's drawing list. The menu, the keyboard's cursor, the values question,
+// a drag and export are parts of their own, which this view coordinates.
 class PictureView
 {
 public:
@@ -129,21 +104,31 @@ public:
     // resize the values on show are drawn again. `yield` runs the face's waiting events
     // once, before drawing: a redraw they start is complete, and this one then draws the
     // newest values drawn, so the picture that stays matches the texts.
+    // A resize reads no text: it is redrawAtNewSize().
     Reaction redraw(const BeamTexts &texts, RedrawCause cause = RedrawCause::Click,
                     const std::function<void()> &yield = {});
+    // The canvas has a new size (a window laid out again, full screen): the values on show
+    // are drawn on it, before the first plot the fields' starting values. No field is
+    // read and nothing is refused; what was typed and not drawn stays as typed. `yield`
+    // runs before drawing, as in redraw(): a redraw it starts leaves the values to draw.
+    Reaction redrawAtNewSize(const std::function<void()> &yield = {});
 
     Reaction key(Key key, unsigned modifiers, KeyTarget target = KeyTarget::Picture);
     Reaction run(Command command);
     // The picture lost the keyboard's focus: the cursor goes, silently, so as not to talk
     // over what the focus reaches next.
     Reaction focusLost();
+    // The face's request for the picture's menu: from a pointer (a right button, a finger
+    // held still) at its point of the canvas, else (the Menu key) none. The reaction says
+    // where the menu opens.
+    Reaction contextMenu(std::optional<PointF> pointer);
 
     // The values at the abscissa typed into the values panel: the answer, or why there is
     // none. An answer moves the keyboard's cursor to that abscissa. Every later plot
     // answers the same question again, for its own values.
     Reaction valuesAt(const std::string &text);
-    const std::string &valuesAnswer() const { return answer; }
-    bool valuesRefused() const { return answerRefused; }
+    const std::string &valuesAnswer() const { return question.answer(); }
+    bool valuesRefused() const { return question.refused(); }
     // The table "Copy values" and "Save values as CSV…" hold: the rows the panel's last
     // question asked for where it was answered, else the default rows; and the CSV files
     // it is saved as, the one for the user's spreadsheet first.
@@ -158,8 +143,7 @@ public:
     // press on a handle starts a drag of its value, `texts` being the fields' texts then;
     // every move draws the values it gives on the view held since the press; the release
     // keeps them, Escape (or a cancelled pointer) puts back the values and texts from
-    // before. Elsewhere a press is not the picture's. How near a handle a press must be
-    // is the pointer's (see plot::handleAt()).
+    // before. Elsewhere a press is not the picture's.
     Reaction pointerPress(PointF at, const BeamTexts &texts, const plot::Pointer &pointer = {});
     Reaction pointerMove(PointF at);
     Reaction pointerRelease(PointF at);
@@ -193,7 +177,7 @@ public:
     // The keyboard's cursor: its sample (the nearest, where the values panel put it between
     // two), the column it is drawn in, its readout and where that shows (logical pixels of
     // the canvas, beside the cursor at its top).
-    std::optional<int> cursorSample() const { return cursor; }
+    std::optional<int> cursorSample() const { return walk.sample(); }
     std::optional<double> cursorColumn() const;
     std::string cursorReadout() const;
     PointF cursorReadoutPlace() const;
@@ -205,47 +189,33 @@ public:
     std::string description() const;
 
 private:
-    Reaction moveCursor(int sample);
-    Reaction hideCursor(bool announced);
+    Reaction announced();
     // Draws the values on show with other options; refused, the options and the picture
     // stay as they were and the reason is the reaction's message.
     Reaction redrawWith(const plot::PlotOptions &next);
     Reaction redrawTexts(const BeamTexts &texts, RedrawCause cause, const std::function<void()> &yield);
     Reaction runCommand(Command command);
     Reaction toggleFullScreen();
-    bool isChecked(Command command) const;
-    bool isEnabled(Command command) const;
-    bool writes(PictureFormat format) const;
+    Reaction openMenuAt(PointF corner);
+    MenuState menuState() const;
     void drawAccepted();
-    // Answers the values panel's last question on the plot on show; with `placeCursor`,
-    // an answer puts the cursor at its abscissa. Whether there was an answer.
-    bool answerValues(bool placeCursor);
     void show(const plot::DrawnPlot &plot);
     // Draws the dragged values on the held view; refused, the step is left out.
     void drawDragged(const BeamValues &values);
 
     const TextMetrics *metrics;
     Canvas picture;
-    std::vector<PictureFormat> writable;
+    MenuModel menuModel;
     NumberLocale numbers;
     plot::PlotOptions options;
     BeamValues acceptedValues;
     bool haveAccepted = false;
     bool inFullScreen = false;
     std::optional<plot::DrawnPlot> shown;
-    std::optional<int> cursor;
-    std::optional<double> cursorAbscissa; // where the values panel put the cursor
-    std::optional<double> cursorNear;     // across a resize: where the walk's cursor stood
-    std::optional<std::string> askedText; // the values panel's last question
-    std::optional<TablePlaces> askedPlaces; // its answer's rows, while it is answered
-    std::string answer = valuespanel::Prompt;
-    bool answerRefused = false;
+    CursorWalk walk;
+    ValuesQuestion question;
     // Redraws are numbered as they start; a nested one that was drawn is newer.
     std::uint64_t redrawsStarted = 0;
     std::uint64_t acceptedGeneration = 0;
-    std::optional<EndDrag> drag;
-    // While dragging, the canvas keeps its description from before: a screen reader is
-    // told the result on the release, not at every step.
-    std::string descriptionBeforeDrag;
-    std::string resultBeforeDrag;
+    std::optional<DragSession> drag;
 };

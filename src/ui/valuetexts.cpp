@@ -1,5 +1,7 @@
 #include "valuetexts.h"
 
+#include "abscissatext.h"
+
 #include "model/deflection.h"
 #include "platform/numberconversion.h"
 #include "platform/numberformat.h"
@@ -94,7 +96,7 @@ std::string valuesAtText(const BeamValues &beam, double x, const NumberLocale &l
                          const std::optional<BeamValues> &pinned)
 {
     const PointValues values = valuesAt(beam, x);
-    std::string text = "At x = " + plot::metresText(x, locale) + " m: deflection "
+    std::string text = "At x = " + abscissaText(x, beam.Span, locale) + " m: deflection "
                        + millimetres(values.deflection, locale) + ", rotation "
                        + plot::milliradiansText(beam, values.rotation, locale) + " mrad, curvature "
                        + plot::perKilometreText(beam, values.curvature, locale) + " /km;";

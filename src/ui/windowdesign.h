@@ -81,6 +81,8 @@ constexpr int PictureBorder = 2;
 // opacity (of 255); its readout shows this many pixels right of it and below the top.
 constexpr int CursorOpacity = 140;
 constexpr double CursorReadoutOffset = 8;
+// A menu opened by a pointer has its corner this far right of and below it, in pixels.
+constexpr double MenuPointerOffset = 1;
 
 struct Layout
 {

@@ -198,13 +198,16 @@ private slots:
     void unusualInputStillPlots();
     void badInputIsReportedAndChangesNothing_data();
     void badInputIsReportedAndChangesNothing();
-    void resizeWithBadInputKeepsAPicture();
+    void aNewSizeReadsNoField_data();
+    void aNewSizeReadsNoField();
     void movingToADenserScreenRepaints();
     void pointerReadsValuesOffThePlot();
     void copyPutsThePictureOnTheClipboard();
     void saveThroughTheDialog_data();
     void saveThroughTheDialog();
     void savingOverAFileAsksAndReplacesIt();
+    void theSizeIsAskedOnceTheFormatIsKnown_data();
+    void theSizeIsAskedOnceTheFormatIsKnown();
     void pngIsDrawnAnewAtTheChosenSize_data();
     void pngIsDrawnAnewAtTheChosenSize();
     void screenReadersHearTheResult();
@@ -530,23 +533,46 @@ void TestMainFrm::badInputIsReportedAndChangesNothing()
     QCOMPARE(picture(), before);
 }
 
-void TestMainFrm::resizeWithBadInputKeepsAPicture()
+void TestMainFrm::aNewSizeReadsNoField_data()
 {
-    // Laid out again while a field holds bad text: the cleared canvas gets the last
-    // accepted values back at once, and the field is reported as usual.
-    const QImage before = picture();
-    field("Rot_iTxt")->setText("abc");
-    QResizeEvent resize(window->size(), window->size());
-    QApplication::sendEvent(window.get(), &resize);
-    QTRY_COMPARE(answerer->texts, QStringList{R"(Node i Rotation: "abc" is not a number.)"});
-    QCOMPARE(picture(), before);
-    QCOMPARE(window->beamValues(), Defaults);
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("fullScreen"); // F11 and back, else the window laid out again
+    for (const bool fullScreen : {false, true}) {
+        const char *how = fullScreen ? "F11" : "resize";
+        QTest::addRow("%s after \"20\"", how) << "20" << fullScreen;
+        QTest::addRow("%s after \"abc\"", how) << "abc" << fullScreen;
+    }
+}
 
-    // So, too, when the plot refuses the new values.
-    field("Rot_iTxt")->setText("1e300");
-    QApplication::sendEvent(window.get(), &resize);
-    QTRY_COMPARE(answerer->texts.size(), 2);
+void TestMainFrm::aNewSizeReadsNoField()
+{
+    // Typed and not drawn: a new size of the canvas draws the values on show, refuses
+    // nothing and leaves the fields as typed.
+    QFETCH(QString, typed);
+    QFETCH(bool, fullScreen);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const QImage before = picture();
+    field("Def_iTxt")->setText(typed);
+    const QStringList typedTexts = texts();
+    PictureBox *box = canvasBox();
+    if (fullScreen) {
+        field("Def_iTxt")->setFocus();
+        QTest::keyClick(field("Def_iTxt"), Qt::Key_F11);
+        QVERIFY(box->window() != window.get());
+        QTRY_COMPARE(box->drawnPlot()->canvasSize, Size(box->contentsRect().width(), box->contentsRect().height()));
+        QCOMPARE(box->image().copy(), expectedPicture(Defaults, box->contentsRect().size(), box->devicePixelRatioF()));
+        QTest::keyClick(box, Qt::Key_F11);
+        QCOMPARE(box->window(), window.get());
+    } else {
+        QResizeEvent resize(window->size(), window->size());
+        QApplication::sendEvent(window.get(), &resize);
+    }
+    QTest::qWait(50);
+    QVERIFY2(answerer->texts.isEmpty(), qPrintable(answerer->texts.join('\n')));
     QCOMPARE(picture(), before);
+    QCOMPARE(texts(), typedTexts);
+    QVERIFY(window->beamValues() == Defaults);
 }
 
 void TestMainFrm::movingToADenserScreenRepaints()
@@ -634,8 +660,16 @@ void TestMainFrm::copyPutsThePictureOnTheClipboard()
     QTest::keyClick(field("Rot_jTxt"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QStringLiteral("-0.008"));
 
-    // The canvas's context menu offers copying and saving.
-    QCOMPARE(canvasBox()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    // Meta counts as Ctrl, as in the page: the rule is the core's, not the actions'.
+    clipboard->clear();
+    canvasBox()->setFocus();
+    QTest::keyClick(canvasBox(), Qt::Key_C, Qt::MetaModifier);
+    QVERIFY(!clipboard->image().isNull());
+    QCOMPARE(pixels(clipboard->image()), pixels(picture()));
+
+    // The canvas's context menu offers copying and saving, and shows the shortcuts.
+    QCOMPARE(canvasBox()->findChild<QAction *>("copyPictureAction")->shortcut(), QKeySequence("Ctrl+C"));
+    QCOMPARE(canvasBox()->findChild<QAction *>("savePictureAction")->shortcut(), QKeySequence("Ctrl+S"));
     QStringList entries;
     for (const QAction *action : canvasBox()->actions())
         entries << action->text();
@@ -644,7 +678,7 @@ void TestMainFrm::copyPutsThePictureOnTheClipboard()
 
 void TestMainFrm::saveThroughTheDialog_data()
 {
-    QTest::addColumn<QString>("entry"); // the menu entry chosen; none for Ctrl+S
+    QTest::addColumn<QString>("entry"); // the menu entry chosen; none for Ctrl+S, or the keys
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QByteArray>("magic");
@@ -658,6 +692,9 @@ void TestMainFrm::saveThroughTheDialog_data()
     QTest::newRow("no suffix from the PDF entry") << "savePicturePdfAction" << "beam" << "beam.pdf"
                                                   << QByteArray("%PDF");
     QTest::newRow("missing folder") << "" << "gone/beam.png" << "" << QByteArray();
+    QTest::newRow("Meta+S") << "Meta+S" << "beam.svg" << "beam.svg" << QByteArray("<?xml");
+    QTest::newRow("Ctrl+S in the values panel") << "in the values panel" << "beam.svg" << "beam.svg"
+                                                << QByteArray("<?xml");
 }
 
 void TestMainFrm::saveThroughTheDialog()
@@ -674,10 +711,17 @@ void TestMainFrm::saveThroughTheDialog()
     const QStringList typedTexts = texts();
     answerer->paths << dir.filePath(typed);
 
-    if (entry.isEmpty()) {
-        // Ctrl+S works wherever the focus is in the window.
+    if (entry.isEmpty() || entry == "Meta+S") {
+        // Ctrl+S works wherever the focus is in the window, and Meta counts as Ctrl.
         field("spanTxt")->setFocus();
-        QTest::keyClick(field("spanTxt"), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(field("spanTxt"), Qt::Key_S, entry.isEmpty() ? Qt::ControlModifier : Qt::MetaModifier);
+    } else if (entry == "in the values panel") {
+        canvasBox()->findChild<QAction *>("valuesAtAction")->trigger();
+        auto *panel = window->findChild<QDialog *>("valuesPanel");
+        QVERIFY(panel && panel->isVisible());
+        QLineEdit *x = panel->findChild<QLineEdit *>("xTxt");
+        x->setFocus();
+        QTest::keyClick(x, Qt::Key_S, Qt::ControlModifier);
     } else {
         canvasBox()->findChild<QAction *>(entry)->trigger();
     }
@@ -721,6 +765,41 @@ void TestMainFrm::savingOverAFileAsksAndReplacesIt()
     QCOMPARE(file.read(5), QByteArray("<?xml"));
 }
 
+void TestMainFrm::theSizeIsAskedOnceTheFormatIsKnown_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("a PNG's name from the SVG entry") << "savePictureSvgAction" << "beam.png" << true;
+    QTest::newRow("a PNG's name from the PDF entry") << "savePicturePdfAction" << "beam.PNG" << true;
+    QTest::newRow("an SVG's name from the PNG entry") << "savePictureAction" << "beam.svg" << false;
+    QTest::newRow("a PDF's name from the PNG entry") << "savePictureAction" << "beam.pdf" << false;
+    QTest::newRow("no suffix from the SVG entry") << "savePictureSvgAction" << "beam" << false;
+}
+
+void TestMainFrm::theSizeIsAskedOnceTheFormatIsKnown()
+{
+    // The size dialog answers "2×" when it opens: a PNG then is twice the screen's width.
+    QFETCH(QString, entry);
+    QFETCH(QString, typed);
+    QFETCH(bool, asked);
+    QTemporaryDir dir;
+    answerer->sizes = QStringList{"double"};
+    answerer->paths << dir.filePath(typed);
+    canvasBox()->findChild<QAction *>(entry)->trigger();
+    QCOMPARE(answerer->dialogs, QStringList{"Save picture as"});
+    QCOMPARE(answerer->sizes.isEmpty(), asked);
+    QVERIFY(answerer->texts.isEmpty());
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    if (asked) {
+        QImage image;
+        QVERIFY(image.load(dir.filePath(files.first()), "PNG"));
+        QCOMPARE(image.width(), 2 * innerSize().width());
+    }
+}
+
 void TestMainFrm::pngIsDrawnAnewAtTheChosenSize_data()
 {
     QTest::addColumn<QStringList>("sizes"); // answered in turn in the size dialog
@@ -748,9 +827,10 @@ void TestMainFrm::pngIsDrawnAnewAtTheChosenSize()
     answerer->paths << dir.filePath("beam.png");
     canvasBox()->findChild<QAction *>("savePictureAction")->trigger();
     QCOMPARE(answerer->sizeRefusals, refusals);
+    // The file first: its format decides whether a size is asked.
+    QCOMPARE(answerer->dialogs, QStringList{"Save picture as"});
     if (saved.isEmpty()) {
-        // Nothing saved, and no file asked for.
-        QCOMPARE(answerer->dialogs, QStringList());
+        // Cancelled: nothing saved.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
         return;
     }

@@ -100,7 +100,7 @@ std::optional<Canvas> pictureOf(const QStringList &texts, const QList<int> &comm
 {
     PictureView view(&metrics(), {PictureFormat::Png});
     view.resize(DesignInner);
-    if (!view.redraw(textsOf(texts), RedrawCause::Start).message.empty())
+    if (!view.redraw(textsOf(texts), RedrawCause::Start).message().empty())
         return std::nullopt;
     for (const int command : commands)
         (void)view.run(Command(command));

@@ -58,7 +58,7 @@ void TestEndDrag::init()
     numbers = NumberLocale{};
     view = std::make_unique<PictureView>(&metrics, std::vector{PictureFormat::Png});
     view->resize(Size{406, 231});
-    QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Start).message.empty());
+    QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Start).message().empty());
 }
 
 void TestEndDrag::onlyAPressOnAHandleStartsADrag()
@@ -83,7 +83,7 @@ void TestEndDrag::onlyAPressOnAHandleStartsADrag()
     const std::vector<DrawOp> before = view->canvas().operations();
     const Reaction released = view->pointerRelease(onDisc);
     QVERIFY(released.handled);
-    QVERIFY(released.announcement.empty());
+    QVERIFY(released.announcement().empty());
     QVERIFY(!view->dragging());
     QVERIFY(view->accepted() == Defaults);
     QCOMPARE(view->canvas().operations(), before);
@@ -127,9 +127,9 @@ void TestEndDrag::draggingAHandleSetsItsValue()
     QVERIFY(view->pointerMove(PointF{from.x + 3, from.y + pixels / 2}).handled);
     const Reaction moved = view->pointerMove(PointF{from.x + 3, from.y + pixels});
     QVERIFY(moved.handled);
-    QCOMPARE(moved.fieldTexts.size(), std::size_t(1));
-    QCOMPARE(moved.fieldTexts[0].field, field);
-    const std::string text = moved.fieldTexts[0].text;
+    QCOMPARE(moved.fieldTexts().size(), std::size_t(1));
+    QCOMPARE(moved.fieldTexts()[0].field, field);
+    const std::string text = moved.fieldTexts()[0].text;
     // The text reads back as exactly the value drawn, in plain digits of the locale.
     const auto read = readField(field, text, numbers);
     QVERIFY2(std::holds_alternative<double>(read) && std::get<double>(read) == expected.*fieldInfo(field).value,
@@ -144,14 +144,14 @@ void TestEndDrag::draggingAHandleSetsItsValue()
     const Reaction released = view->pointerRelease(PointF{from.x + 3, from.y + pixels});
     QVERIFY(!view->dragging());
     QVERIFY(view->accepted() == expected);
-    QCOMPARE(released.fieldTexts, moved.fieldTexts);
+    QCOMPARE(released.fieldTexts(), moved.fieldTexts());
     // The picture is what a click would draw from the fields' texts.
     BeamTexts texts = BeamTexts::defaults();
     texts[field] = text;
     const BeamValues fromTexts = std::get<BeamValues>(readBeamValues(texts, numbers));
     QVERIFY(fromTexts == expected);
     QCOMPARE(view->canvas().operations(), freshOps(fromTexts));
-    QCOMPARE(released.announcement, std::string(fieldInfo(field).caption) + ' ' + text + ' ' + fieldInfo(field).unit
+    QCOMPARE(released.announcement(), std::string(fieldInfo(field).caption) + ' ' + text + ' ' + fieldInfo(field).unit
                                         + ". " + view->resultDescription());
     QCOMPARE(view->description(), view->resultDescription());
 }
@@ -168,16 +168,16 @@ void TestEndDrag::escapePutsBackValuesAndTexts()
     QVERIFY(view->pointerPress(from, texts).handled);
     // The edit that was never drawn gives way to the value on show, so that fields and
     // picture agree; a text that reads as its value stays until the value changes.
-    QCOMPARE(view->pointerMove(from).fieldTexts,
+    QCOMPARE(view->pointerMove(from).fieldTexts(),
              (std::vector<FieldText>{{BeamField::Def_i, "1e1"}, {BeamField::Rot_j, "-0.008"}}));
     const Reaction moved = view->pointerMove(PointF{from.x, from.y + 30});
-    QCOMPARE(moved.fieldTexts.size(), std::size_t(2));
-    QVERIFY(moved.fieldTexts[0].text != "1e1");
+    QCOMPARE(moved.fieldTexts().size(), std::size_t(2));
+    QVERIFY(moved.fieldTexts()[0].text != "1e1");
     QVERIFY(view->canvas().operations() != before);
 
     const Reaction escaped = view->key(Key::Escape, NoModifier, KeyTarget::Window);
     QVERIFY(escaped.handled);
-    QCOMPARE(escaped.fieldTexts, (std::vector<FieldText>{{BeamField::Def_i, "1e1"}, {BeamField::Rot_j, "0.5"}}));
+    QCOMPARE(escaped.fieldTexts(), (std::vector<FieldText>{{BeamField::Def_i, "1e1"}, {BeamField::Rot_j, "0.5"}}));
     QVERIFY(!view->dragging());
     QVERIFY(view->accepted() == Defaults);
     QCOMPARE(view->canvas().operations(), before);
@@ -189,7 +189,7 @@ void TestEndDrag::escapePutsBackValuesAndTexts()
     // A cancelled pointer puts things back the same way.
     QVERIFY(view->pointerPress(from, texts).handled);
     view->pointerMove(PointF{from.x, from.y - 12});
-    QCOMPARE(view->pointerCancel().fieldTexts, escaped.fieldTexts);
+    QCOMPARE(view->pointerCancel().fieldTexts(), escaped.fieldTexts());
     QCOMPARE(view->canvas().operations(), before);
 }
 
@@ -225,16 +225,17 @@ void TestEndDrag::aRedrawDuringADragPutsItBackFirst()
     view->pointerPress(from, edited);
     const Reaction moved = view->pointerMove(PointF{from.x, from.y - 10});
     BeamTexts shownInFields = edited;
-    for (const FieldText &text : moved.fieldTexts)
+    for (const FieldText &text : moved.fieldTexts())
         shownInFields[text.field] = text.text;
     QVERIFY(shownInFields[BeamField::Def_j] != edited[BeamField::Def_j]);
 
     const Reaction drawn = view->redraw(shownInFields, RedrawCause::Click);
-    QVERIFY(drawn.message.empty());
+    QVERIFY(drawn.message().empty());
     QVERIFY(!view->dragging());
-    QVERIFY(std::any_of(drawn.fieldTexts.begin(), drawn.fieldTexts.end(),
+    const std::vector<FieldText> putBack = drawn.fieldTexts();
+    QVERIFY(std::any_of(putBack.begin(), putBack.end(),
                         [](const FieldText &text) { return text.field == BeamField::Def_j; }));
-    for (const FieldText &text : drawn.fieldTexts)
+    for (const FieldText &text : putBack)
         QCOMPARE(text.text, edited[text.field]);
     BeamValues expected = Defaults;
     expected.Def_i = 3;
@@ -247,13 +248,13 @@ void TestEndDrag::aRedrawDuringADragPutsItBackFirst()
     // So does a command, and a press and release that moved nothing changes no text.
     view->pointerPress(from, edited);
     view->pointerMove(PointF{from.x, from.y - 10});
-    QVERIFY(!view->run(Command::ShowScale).fieldTexts.empty());
+    QVERIFY(!view->run(Command::ShowScale).fieldTexts().empty());
     QVERIFY(!view->dragging());
     QVERIFY(view->drawn()->beam == expected);
     BeamTexts typed = edited;
     typed[BeamField::Rot_j] = "0.5"; // typed, not drawn
     view->pointerPress(from, typed);
-    for (const FieldText &text : view->pointerRelease(from).fieldTexts)
+    for (const FieldText &text : view->pointerRelease(from).fieldTexts())
         QCOMPARE(text.text, typed[text.field]);
     QVERIFY(view->accepted() == expected);
 }

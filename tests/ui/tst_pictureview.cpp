@@ -4,6 +4,7 @@
 #include "plot/handles.h"
 #include "plot/readout.h"
 #include "testlocale.h"
+#include "ui/abscissatext.h"
 #include "ui/pictureview.h"
 #include "ui/resulttext.h"
 #include "ui/valuestable.h"
@@ -33,9 +34,15 @@ private slots:
     void shapeFunctionsToggle();
     void refusedShapeFunctionsAreSaidAndLeftOff();
     void refusedRedrawChangesNothing();
-    void resizeKeepsAPictureThroughARefusal();
+    void aNewSizeDrawsTheValuesOnShowAndReadsNoText();
+    void theMenuOpensWhereTheViewSays();
+    void aReactionIsAListOfActions();
+    void aSizeIsAskedOnlyForARasterFormat_data();
+    void aSizeIsAskedOnlyForARasterFormat();
     void nestedRedrawLeavesTheNewestValues();
     void valuesAtMovesTheCursorThere();
+    void theAbscissaIsWrittenNoFinerThanTheLength_data();
+    void theAbscissaIsWrittenNoFinerThanTheLength();
     void refusedValuesChangeNothingElse();
     void valuesToCopyAndToSave();
     void theValuesQuestionIsAnsweredAgainForEveryPlot();
@@ -62,7 +69,7 @@ private:
     {
         view = std::make_unique<PictureView>(&metrics, std::vector{PictureFormat::Png, PictureFormat::Svg});
         view->resize(Size{406, 231});
-        QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Start).message.empty());
+        QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Start).message().empty());
     }
 
     bool isChecked(Command command) const { return item(command).checked; }
@@ -123,24 +130,24 @@ void TestPictureView::walkAlongTheCurve()
     for (int k = 0; k < samples.size(); ++k) {
         const Reaction reaction = view->key(Key(keys[2 * k]), unsigned(keys[2 * k + 1]));
         QVERIFY(reaction.handled);
-        QCOMPARE(reaction.action, FaceAction::None);
+        QCOMPARE(reaction.deed(), std::string_view());
         if (samples[k] < 0) {
             QVERIFY(!view->cursorSample());
-            QCOMPARE(reaction.announcement, canvasDescription(drawn));
+            QCOMPARE(reaction.announcement(), canvasDescription(drawn));
             continue;
         }
         QCOMPARE(view->cursorSample(), std::optional<int>(samples[k]));
         QCOMPARE(view->cursorColumn(), std::optional<double>(plot::columnOfSample(drawn, samples[k])));
         QCOMPARE(view->cursorReadout(), plot::readoutForSample(drawn, samples[k]));
-        QCOMPARE(reaction.announcement, readoutSentence(plot::readoutForSample(drawn, samples[k])));
-        QCOMPARE(view->description(), reaction.announcement);
+        QCOMPARE(reaction.announcement(), readoutSentence(plot::readoutForSample(drawn, samples[k])));
+        QCOMPARE(view->description(), reaction.announcement());
     }
 }
 
 void TestPictureView::rightMovesRightwardsWhicheverWayTheBeamRuns()
 {
     for (const char *span : {"10", "-10"}) {
-        QVERIFY(view->redraw(textsOf({"10", "0.005", "-5", "-0.008", span})).message.empty());
+        QVERIFY(view->redraw(textsOf({"10", "0.005", "-5", "-0.008", span})).message().empty());
         view->key(Key::ArrowRight, NoModifier);
         const double before = *view->cursorColumn();
         view->key(Key::ArrowRight, ShiftModifier);
@@ -160,7 +167,7 @@ void TestPictureView::escapeAndFocusLoss()
     // Losing the focus hides the cursor without a word.
     const Reaction lost = view->focusLost();
     QVERIFY(!view->cursorSample());
-    QVERIFY(lost.announcement.empty());
+    QVERIFY(lost.announcement().empty());
     QVERIFY(!view->focusLost().handled);
     // Keys with Control or Alt are not the walk's.
     QVERIFY(!view->key(Key::ArrowRight, ControlModifier).handled);
@@ -174,27 +181,27 @@ void TestPictureView::shortcutsAndMenuKeys_data()
     QTest::addColumn<unsigned>("modifiers");
     QTest::addColumn<bool>("onPicture");
     QTest::addColumn<bool>("handled");
-    QTest::addColumn<FaceAction>("action");
+    QTest::addColumn<QString>("action"); // the name of what the face does, empty for nothing
 
     QTest::newRow("Ctrl+C on the picture copies") << int(Key::C) << unsigned(ControlModifier) << true << true
-                                                  << FaceAction::CopyPicture;
-    QTest::newRow("Cmd+C too") << int(Key::C) << unsigned(MetaModifier) << true << true << FaceAction::CopyPicture;
+                                                  << "copyPicture";
+    QTest::newRow("Cmd+C too") << int(Key::C) << unsigned(MetaModifier) << true << true << "copyPicture";
     QTest::newRow("Ctrl+C elsewhere copies text") << int(Key::C) << unsigned(ControlModifier) << false << false
-                                                  << FaceAction::None;
+                                                  << "";
     QTest::newRow("Ctrl+Shift+C copies the values, anywhere") << int(Key::C) << unsigned(ControlModifier | ShiftModifier)
-                                                              << false << true << FaceAction::CopyText;
+                                                              << false << true << "copyText";
     QTest::newRow("Ctrl+G asks for the values at x") << int(Key::G) << unsigned(ControlModifier) << false << true
-                                                     << FaceAction::ShowValuesPanel;
+                                                     << "showValuesPanel";
     QTest::newRow("Ctrl+Alt+C is nothing") << int(Key::C) << unsigned(ControlModifier | AltModifier) << true << false
-                                           << FaceAction::None;
+                                           << "";
     QTest::newRow("Ctrl+S anywhere saves") << int(Key::S) << unsigned(ControlModifier) << false << true
-                                           << FaceAction::SavePicture;
+                                           << "savePicture";
     QTest::newRow("Shift+F10 opens the menu") << int(Key::F10) << unsigned(ShiftModifier) << true << true
-                                              << FaceAction::OpenMenu;
-    QTest::newRow("F10 alone does not") << int(Key::F10) << unsigned(NoModifier) << true << false << FaceAction::None;
+                                              << "openMenu";
+    QTest::newRow("F10 alone does not") << int(Key::F10) << unsigned(NoModifier) << true << false << "";
     QTest::newRow("the Menu key does") << int(Key::ContextMenu) << unsigned(NoModifier) << true << true
-                                       << FaceAction::OpenMenu;
-    QTest::newRow("a plain C is nothing") << int(Key::C) << unsigned(NoModifier) << true << false << FaceAction::None;
+                                       << "openMenu";
+    QTest::newRow("a plain C is nothing") << int(Key::C) << unsigned(NoModifier) << true << false << "";
 }
 
 void TestPictureView::shortcutsAndMenuKeys()
@@ -203,12 +210,13 @@ void TestPictureView::shortcutsAndMenuKeys()
     QFETCH(unsigned, modifiers);
     QFETCH(bool, onPicture);
     QFETCH(bool, handled);
-    QFETCH(FaceAction, action);
+    QFETCH(QString, action);
 
     const Reaction reaction = view->key(Key(key), modifiers, onPicture ? KeyTarget::Picture : KeyTarget::Window);
     QCOMPARE(reaction.handled, handled);
-    QCOMPARE(reaction.action, action);
-    QCOMPARE(reaction.format, PictureFormat::Png);
+    QCOMPARE(QString::fromUtf8(reaction.deed()), action);
+    if (const face::SavePicture *save = reaction.find<face::SavePicture>())
+        QCOMPARE(save->format, PictureFormat::Png);
     QVERIFY(!view->cursorSample());
 }
 
@@ -231,10 +239,11 @@ void TestPictureView::menuOffersWhatTheFaceCanSave()
     QCOMPARE(QString::fromUtf8(everything.menu()[3].text), QString("Save picture as PDF\u2026"));
 
     // A format the face cannot write is not saved, whatever asks.
-    QCOMPARE(view->run(Command::SavePdf).action, FaceAction::None);
+    QVERIFY(view->run(Command::SavePdf).actions.empty());
     const Reaction svg = view->run(Command::SaveSvg);
-    QCOMPARE(svg.action, FaceAction::SavePicture);
-    QCOMPARE(svg.format, PictureFormat::Svg);
+    QCOMPARE(svg.actions.size(), std::size_t(1));
+    QVERIFY(svg.find<face::SavePicture>());
+    QCOMPARE(svg.find<face::SavePicture>()->format, PictureFormat::Svg);
 }
 
 void TestPictureView::shapeFunctionsToggle()
@@ -248,11 +257,11 @@ void TestPictureView::shapeFunctionsToggle()
     };
     QVERIFY(!checked());
     const Reaction on = view->run(Command::ShowShapeFunctions);
-    QVERIFY(on.message.empty());
+    QVERIFY(on.message().empty());
     QVERIFY(checked() && view->showsShapeFunctions());
     QVERIFY(view->canvas().operations() != plain);
-    QCOMPARE(on.announcement, view->resultDescription());
-    QVERIFY(on.announcement.find("the four terms") != std::string::npos);
+    QCOMPARE(on.announcement(), view->resultDescription());
+    QVERIFY(on.announcement().find("the four terms") != std::string::npos);
     view->run(Command::ShowShapeFunctions);
     QVERIFY(!checked());
     QVERIFY(view->canvas().operations() == plain);
@@ -261,13 +270,13 @@ void TestPictureView::shapeFunctionsToggle()
 void TestPictureView::refusedShapeFunctionsAreSaidAndLeftOff()
 {
     // The sum of these terms is drawn; the terms themselves are beyond the canvas's range.
-    QVERIFY(view->redraw(textsOf({"0", "9e26", "0", "9e26", "10"})).message.empty());
+    QVERIFY(view->redraw(textsOf({"0", "9e26", "0", "9e26", "10"})).message().empty());
     const std::vector<DrawOp> drawn = view->canvas().operations();
     const std::string description = view->resultDescription();
     const Reaction reaction = view->run(Command::ShowShapeFunctions);
-    QCOMPARE(reaction.message, std::string("The shape functions cannot be shown for these values: their terms are "
+    QCOMPARE(reaction.message(), std::string("The shape functions cannot be shown for these values: their terms are "
                                            "too large to draw, although their sum is not."));
-    QVERIFY(!reaction.field);
+    QVERIFY(!reaction.field());
     QVERIFY(!view->showsShapeFunctions());
     QVERIFY(!view->menu().back().checked);
     QVERIFY(view->canvas().operations() == drawn);
@@ -279,28 +288,114 @@ void TestPictureView::refusedRedrawChangesNothing()
     view->key(Key::End, NoModifier);
     const std::uint64_t revision = view->canvas().revision();
     const Reaction reaction = view->redraw(textsOf({"10", "0.005", "-5", "x", "10"}));
-    QCOMPARE(reaction.message, std::string("Node j Rotation: \"x\" is not a number."));
-    QCOMPARE(reaction.field, std::optional<BeamField>(BeamField::Rot_j));
-    QVERIFY(reaction.announcement.empty());
+    QCOMPARE(reaction.message(), std::string("Node j Rotation: \"x\" is not a number."));
+    QCOMPARE(reaction.field(), std::optional<BeamField>(BeamField::Rot_j));
+    QVERIFY(reaction.announcement().empty());
     QCOMPARE(view->canvas().revision(), revision);
     QVERIFY(view->accepted() == Defaults);
     QCOMPARE(view->cursorSample(), std::optional<int>(405));
 }
 
-void TestPictureView::resizeKeepsAPictureThroughARefusal()
+void TestPictureView::aNewSizeDrawsTheValuesOnShowAndReadsNoText()
 {
+    // Texts typed and not drawn wait for "Draw function": a new size draws the values on
+    // show and refuses nothing, whatever the texts hold.
     const BeamTexts bad = textsOf({"10", "0.005", "-5", "x", "10"});
-    view->resize(Size{300, 200});
-    QVERIFY(!view->drawn());
-    QVERIFY(!view->redraw(bad, RedrawCause::Resize).message.empty());
-    QVERIFY(view->drawn() && view->drawn()->canvasSize == (Size{300, 200}));
-    QVERIFY(view->drawn()->beam == Defaults);
+    const BeamTexts other = textsOf({"20", "0.005", "-5", "-0.008", "10"});
+    int width = 300;
+    for (const BeamTexts &typed : {bad, other}) {
+        view->resize(Size{++width, 200});
+        QVERIFY(!view->drawn());
+        const Reaction reaction = view->redraw(typed, RedrawCause::Resize);
+        QVERIFY(reaction.handled);
+        QVERIFY(reaction.message().empty());
+        QVERIFY(reaction.fieldTexts().empty());
+        QVERIFY(view->drawn() && view->drawn()->canvasSize == view->canvas().size());
+        QVERIFY(view->drawn()->beam == Defaults);
+        QVERIFY(view->accepted() == Defaults);
+    }
+    view->resize(Size{406, 231});
+    QVERIFY(view->redrawAtNewSize().message().empty());
+    QCOMPARE(view->canvas().operations(), freshPicture({"10", "0.005", "-5", "-0.008", "10"}));
 
-    // A click does not: the picture stays what it was, here blank.
+    // Before any plot, the fields' starting values: the first showing of a window that
+    // lays itself out before it draws.
+    PictureView fresh(&metrics, {PictureFormat::Png});
+    fresh.resize(Size{406, 231});
+    QVERIFY(fresh.redrawAtNewSize().message().empty());
+    QVERIFY(fresh.drawn() && fresh.drawn()->beam == Defaults);
+
+    // A click does read the texts, and a refusal leaves the picture as it was, here blank.
     view->resize(Size{320, 200});
-    QVERIFY(!view->redraw(bad, RedrawCause::Click).message.empty());
+    QVERIFY(!view->redraw(bad, RedrawCause::Click).message().empty());
     QVERIFY(!view->drawn());
     QVERIFY(view->canvas().operations().empty());
+}
+
+void TestPictureView::theMenuOpensWhereTheViewSays()
+{
+    // At a pointer, just beside it; from the keyboard, in the picture's middle.
+    const Reaction atPointer = view->contextMenu(PointF{30, 40.5});
+    QVERIFY(atPointer.find<face::OpenMenu>());
+    QCOMPARE(atPointer.find<face::OpenMenu>()->at.x, 31.0);
+    QCOMPARE(atPointer.find<face::OpenMenu>()->at.y, 41.5);
+    for (const Reaction &fromKeys : {view->contextMenu(std::nullopt), view->key(Key::F10, ShiftModifier),
+                                     view->key(Key::ContextMenu, NoModifier)}) {
+        QVERIFY(fromKeys.find<face::OpenMenu>());
+        QCOMPARE(fromKeys.find<face::OpenMenu>()->at.x, 203.0);
+        QCOMPARE(fromKeys.find<face::OpenMenu>()->at.y, 115.5);
+    }
+}
+
+void TestPictureView::aReactionIsAListOfActions()
+{
+    // Each reaction holds what it asks, and nothing else.
+    const Reaction refusal = view->redraw(textsOf({"10", "0.005", "-5", "x", "10"}));
+    QCOMPARE(refusal.actions.size(), std::size_t(1));
+    QVERIFY(refusal.find<face::Refuse>());
+    QCOMPARE(refusal.deed(), std::string_view());
+    QVERIFY(refusal.announcement().empty());
+
+    const Reaction drawn = view->redraw(BeamTexts::defaults());
+    QCOMPARE(drawn.actions.size(), std::size_t(1));
+    QCOMPARE(drawn.announcement(), view->description());
+    QVERIFY(drawn.message().empty() && !drawn.field() && drawn.fieldTexts().empty());
+
+    const Reaction menu = view->key(Key::F10, ShiftModifier);
+    QCOMPARE(menu.actions.size(), std::size_t(1));
+    QCOMPARE(menu.deed(), std::string_view("openMenu"));
+    QCOMPARE(faceActionName(FaceAction(face::SavePicture{PictureFormat::Png})), std::string_view("savePicture"));
+    QVERIFY(faceActionName(FaceAction(face::Announce{"said"})).empty());
+}
+
+void TestPictureView::aSizeIsAskedOnlyForARasterFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("chosen"); // the file type chosen in the dialog
+    QTest::addColumn<int>("saved");  // -1: none, the name's suffix is no picture's
+    QTest::addColumn<bool>("asked");
+
+    const int png = int(PictureFormat::Png), svg = int(PictureFormat::Svg), pdf = int(PictureFormat::Pdf);
+    QTest::newRow("a PNG's name under the SVG type") << "beam.png" << svg << png << true;
+    QTest::newRow("an SVG's name under the PNG type") << "beam.svg" << png << svg << false;
+    QTest::newRow("no suffix: the type chosen, PNG") << "beam" << png << png << true;
+    QTest::newRow("no suffix: the type chosen, PDF") << "beam" << pdf << pdf << false;
+    QTest::newRow("any letter case") << "Beam.PnG" << pdf << png << true;
+    QTest::newRow("the folder's dot is no suffix") << "pictures.png/beam" << svg << svg << false;
+    QTest::newRow("a trailing dot") << "beam." << svg << svg << false;
+    QTest::newRow("another suffix") << "beam.txt" << png << -1 << false;
+}
+
+void TestPictureView::aSizeIsAskedOnlyForARasterFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(int, chosen);
+    QFETCH(int, saved);
+    QFETCH(bool, asked);
+
+    const std::optional<PictureFormat> format = savedFormat(name.toStdString(), PictureFormat(chosen));
+    QCOMPARE(format ? int(*format) : -1, saved);
+    QCOMPARE(format && asksSize(*format), asked);
 }
 
 void TestPictureView::nestedRedrawLeavesTheNewestValues()
@@ -311,13 +406,39 @@ void TestPictureView::nestedRedrawLeavesTheNewestValues()
     bool nested = false;
     const Reaction outer = view->redraw(textsOf({"1", "0", "0", "0", "10"}), RedrawCause::Click, [&] {
         nested = true;
-        QVERIFY(view->redraw(newer).message.empty());
+        QVERIFY(view->redraw(newer).message().empty());
     });
     QVERIFY(nested);
-    QVERIFY(outer.message.empty());
+    QVERIFY(outer.message().empty());
     const BeamValues expected = std::get<BeamValues>(readBeamValues(newer));
     QVERIFY(view->accepted() == expected);
     QVERIFY(view->drawn()->beam == expected);
+}
+
+void TestPictureView::theAbscissaIsWrittenNoFinerThanTheLength_data()
+{
+    QTest::addColumn<double>("span"); // millimetres
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("six significant digits") << 1.0e4 << 3846.153846153846 << "C" << "3.84615";
+    QTest::newRow("a short one stays short") << 1.0e4 << 1500.0 << "C" << "1.5";
+    QTest::newRow("small, still held by the length") << 1.0e4 << 1.23e-4 << "C" << "0.000000123";
+    QTest::newRow("finer than the length is held") << 1.0e4 << 1.0e-14 << "C" << "0";
+    QTest::newRow("1e-320 m") << 1.0e4 << 1.0e-317 << "C" << "0";
+    QTest::newRow("never -0") << -1.0e4 << -1.0e-317 << "C" << "0";
+    QTest::newRow("a short beam holds finer places") << 1.0e-3 << 5.0e-4 << "C" << "0.0000005";
+    QTest::newRow("the locale's separator") << 1.0e4 << 1500.0 << "de_DE" << "1,5";
+}
+
+void TestPictureView::theAbscissaIsWrittenNoFinerThanTheLength()
+{
+    QFETCH(double, span);
+    QFETCH(double, x);
+    QFETCH(QString, locale);
+    QFETCH(QString, written);
+    QCOMPARE(QString::fromStdString(abscissaText(x, span, localeNamed(locale))), written);
 }
 
 void TestPictureView::valuesAtMovesTheCursorThere()
@@ -332,6 +453,12 @@ void TestPictureView::valuesAtMovesTheCursorThere()
     QCOMPARE(view->cursorColumn(), std::optional<double>(plot::columnOfAbscissa(drawn, 1500)));
     QCOMPARE(view->cursorReadout(), plot::readoutForAbscissa(drawn, 1500));
     QVERIFY(view->cursorReadout().rfind("x = 1500 mm\n", 0) == 0);
+
+    // A place finer than the length is held is written as the length allows.
+    view->valuesAt("1e-320");
+    QVERIFY(!view->valuesRefused());
+    QVERIFY2(view->valuesAnswer().rfind("At x = 0 m: ", 0) == 0, view->valuesAnswer().c_str());
+    view->valuesAt("1.5");
     QCOMPARE(view->description(), readoutSentence(view->cursorReadout()));
 
     // The walk goes on from the nearest sample.
@@ -360,12 +487,12 @@ void TestPictureView::valuesToCopyAndToSave()
     // Before a question: the default rows, copied and saved as one table.
     const ValuesTable rows = valuesTable(Defaults, std::nullopt, defaultPlaces(Defaults));
     const Reaction copy = view->run(Command::CopyValues);
-    QCOMPARE(copy.action, FaceAction::CopyText);
-    QCOMPARE(copy.text, tableText(rows));
-    QCOMPARE(copy.status, copiedMessage(rows));
+    QVERIFY(copy.find<face::CopyText>());
+    QCOMPARE(copy.find<face::CopyText>()->text, tableText(rows));
+    QCOMPARE(copy.find<face::CopyText>()->copied, copiedMessage(rows));
     const Reaction save = view->run(Command::SaveValues);
-    QCOMPARE(save.action, FaceAction::SaveValues);
-    QCOMPARE(save.text, tableCsv(rows, CsvKind::CommaPoint));
+    QVERIFY(save.find<face::SaveValues>());
+    QCOMPARE(view->valuesCsv(CsvKind::CommaPoint), tableCsv(rows, CsvKind::CommaPoint));
     QCOMPARE(view->valuesFileTypes().size(), 1U);
 
     // A list asked: the copy and the files hold exactly its rows, the panel shows them.
@@ -375,24 +502,24 @@ void TestPictureView::valuesToCopyAndToSave()
     const ValuesTable asked = valuesTable(Defaults, std::nullopt,
                                           std::get<TablePlaces>(readValuesQuestion("1,5; 3", 1.0e4, localeNamed("de_DE"))));
     QCOMPARE(view->valuesAnswer(), tableAnswer(asked, localeNamed("de_DE")));
-    QCOMPARE(view->run(Command::CopyValues).text, tableText(asked, localeNamed("de_DE")));
-    QCOMPARE(view->run(Command::CopyValues).status, std::string("Copied 2 rows"));
+    QCOMPARE(view->run(Command::CopyValues).find<face::CopyText>()->text, tableText(asked, localeNamed("de_DE")));
+    QCOMPARE(view->run(Command::CopyValues).find<face::CopyText>()->copied, std::string("Copied 2 rows"));
     // Under a comma locale the file offered first is for that locale's spreadsheets.
     QCOMPARE(view->valuesFileTypes().front().kind, CsvKind::Spreadsheet);
-    QCOMPARE(view->run(Command::SaveValues).text, tableCsv(asked, CsvKind::Spreadsheet, localeNamed("de_DE")));
+    QCOMPARE(view->valuesCsv(CsvKind::Spreadsheet), tableCsv(asked, CsvKind::Spreadsheet, localeNamed("de_DE")));
     QCOMPARE(view->valuesCsv(CsvKind::CommaPoint), tableCsv(asked, CsvKind::CommaPoint));
 
     // Pinned: the Δ column, and Δ in the panel's answer at one x.
     view->run(Command::PinCurve);
-    QVERIFY(view->run(Command::CopyValues).text.find("\u0394 deflection (mm)") != std::string::npos);
+    QVERIFY(view->run(Command::CopyValues).find<face::CopyText>()->text.find("\u0394 deflection (mm)") != std::string::npos);
     view->valuesAt("1,5");
     QVERIFY(view->valuesAnswer().find("\u0394 deflection (now \u2212 pinned) 0 mm") != std::string::npos);
-    QCOMPARE(view->run(Command::CopyValues).status, std::string("Copied 1 row"));
+    QCOMPARE(view->run(Command::CopyValues).find<face::CopyText>()->copied, std::string("Copied 1 row"));
 
     // A refused question leaves the default rows.
     view->valuesAt("every 0");
     QVERIFY(view->valuesRefused());
-    QCOMPARE(view->run(Command::CopyValues).status, copiedMessage(rows));
+    QCOMPARE(view->run(Command::CopyValues).find<face::CopyText>()->copied, copiedMessage(rows));
 }
 
 void TestPictureView::theValuesQuestionIsAnsweredAgainForEveryPlot()
@@ -407,7 +534,7 @@ void TestPictureView::theValuesQuestionIsAnsweredAgainForEveryPlot()
     // answers for the new values.
     const Reaction click = view->redraw(textsOf({"10", "0.005", "50", "-0.008", "5"}));
     QVERIFY(!view->cursorSample());
-    QCOMPARE(click.announcement, view->resultDescription());
+    QCOMPARE(click.announcement(), view->resultDescription());
     QCOMPARE(view->valuesAnswer(), valuesAtText(view->drawn()->beam, 1500));
 
     // A plot the question no longer fits: the answer says why.
@@ -430,7 +557,7 @@ void TestPictureView::aResizeKeepsTheCursorWhereItStood()
     view->key(Key::M, NoModifier);
     const double x = view->drawn()->abscissa(*view->cursorSample());
     view->resize(Size{812, 231});
-    QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Resize).message.empty());
+    QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Resize).message().empty());
     QVERIFY(view->cursorSample());
     const plot::DrawnPlot &drawn = *view->drawn();
     QVERIFY(std::abs(drawn.abscissa(*view->cursorSample()) - x) <= drawn.beam.Span / drawn.intervals / 2);
@@ -461,8 +588,8 @@ void TestPictureView::viewOptionsToggleAndRestoreThePicture()
     const Command entry = Command(command);
     const std::vector<DrawOp> design = view->canvas().operations();
     const Reaction on = view->redraw(textsOf({"abc", "0", "0", "0", "1"}), RedrawCause::Click);
-    QVERIFY(!on.message.empty());
-    QVERIFY(view->run(entry).message.empty());
+    QVERIFY(!on.message().empty());
+    QVERIFY(view->run(entry).message().empty());
     QVERIFY(checkedIn(*view, entry));
     const std::vector<DrawOp> &shown = view->canvas().operations();
     QVERIFY(shown != design);
@@ -477,16 +604,16 @@ void TestPictureView::viewOptionsToggleAndRestoreThePicture()
 
 void TestPictureView::fullScreenIsAskedOfTheFaceAndLeftByEscape()
 {
-    QCOMPARE(view->run(Command::FullScreen).action, FaceAction::EnterFullScreen);
+    QCOMPARE(view->run(Command::FullScreen).deed(), std::string_view("enterFullScreen"));
     QVERIFY(view->fullScreen() && checkedIn(*view, Command::FullScreen));
     // Escape hides a cursor first, then leaves; F11 works from anywhere in the window.
     QVERIFY(view->key(Key::ArrowRight, NoModifier).handled);
-    QCOMPARE(view->key(Key::Escape, NoModifier).action, FaceAction::None);
+    QCOMPARE(view->key(Key::Escape, NoModifier).deed(), std::string_view(""));
     QVERIFY(view->fullScreen());
-    QCOMPARE(view->key(Key::Escape, NoModifier).action, FaceAction::LeaveFullScreen);
+    QCOMPARE(view->key(Key::Escape, NoModifier).deed(), std::string_view("leaveFullScreen"));
     QVERIFY(!view->fullScreen() && !checkedIn(*view, Command::FullScreen));
-    QCOMPARE(view->key(Key::Escape, NoModifier).action, FaceAction::None);
-    QCOMPARE(view->key(Key::F11, NoModifier, KeyTarget::Window).action, FaceAction::EnterFullScreen);
+    QCOMPARE(view->key(Key::Escape, NoModifier).deed(), std::string_view(""));
+    QCOMPARE(view->key(Key::F11, NoModifier, KeyTarget::Window).deed(), std::string_view("enterFullScreen"));
     // Left by the face's own means: the check follows.
     view->leftFullScreen();
     QVERIFY(!checkedIn(*view, Command::FullScreen));
@@ -497,27 +624,27 @@ void TestPictureView::unitShapeFunctionsToggle()
     const std::vector<DrawOp> plain = view->canvas().operations();
     const std::string description = view->resultDescription();
     const Reaction on = view->run(Command::UnitShapeFunctions);
-    QVERIFY(on.message.empty());
+    QVERIFY(on.message().empty());
     QVERIFY(isChecked(Command::UnitShapeFunctions));
-    QCOMPARE(on.announcement, view->resultDescription());
-    QVERIFY(on.announcement.starts_with("The four shape functions"));
+    QCOMPARE(on.announcement(), view->resultDescription());
+    QVERIFY(on.announcement().starts_with("The four shape functions"));
     QVERIFY(view->drawn()->markedSamples.empty());
 
     // The walk reads ξ and the functions; there is no extreme to go to.
     QVERIFY(!view->key(Key::M, NoModifier).handled);
-    QCOMPARE(view->key(Key::Home, NoModifier).announcement, "\u03be = 0; N1 = 1; N2/L = 0; N3 = 0; N4/L = 0");
+    QCOMPARE(view->key(Key::Home, NoModifier).announcement(), "\u03be = 0; N1 = 1; N2/L = 0; N3 = 0; N4/L = 0");
     QCOMPARE(view->readoutAt(*view->cursorColumn() + 0.5), view->cursorReadout());
 
     // They stay on for new values, with the terms or without, until they are switched off.
-    QVERIFY(view->redraw(textsOf({"0", "0", "0", "0", "10"})).message.empty());
-    QCOMPARE(view->resultDescription(), on.announcement);
+    QVERIFY(view->redraw(textsOf({"0", "0", "0", "0", "10"})).message().empty());
+    QCOMPARE(view->resultDescription(), on.announcement());
     view->run(Command::ShowShapeFunctions);
-    QCOMPARE(view->resultDescription(), on.announcement);
+    QCOMPARE(view->resultDescription(), on.announcement());
     view->run(Command::UnitShapeFunctions);
     QVERIFY(!isChecked(Command::UnitShapeFunctions));
     QVERIFY(view->canvas().operations() == freshPicture({"0", "0", "0", "0", "10"}, {Command::ShowShapeFunctions}));
     view->run(Command::ShowShapeFunctions);
-    QVERIFY(view->redraw(BeamTexts::defaults()).message.empty());
+    QVERIFY(view->redraw(BeamTexts::defaults()).message().empty());
     QVERIFY(view->canvas().operations() == plain);
     QCOMPARE(view->resultDescription(), description);
 }
@@ -528,13 +655,13 @@ void TestPictureView::aPinnedCurveStaysUntilCleared()
     QVERIFY(!isEnabled(Command::ClearPinnedCurve));
     QVERIFY(!view->run(Command::ClearPinnedCurve).handled);
     const Reaction pinned = view->run(Command::PinCurve);
-    QVERIFY(pinned.message.empty());
+    QVERIFY(pinned.message().empty());
     QVERIFY(isEnabled(Command::ClearPinnedCurve));
-    QVERIFY(pinned.announcement.find("the pinned curve") != std::string::npos);
+    QVERIFY(pinned.announcement().find("the pinned curve") != std::string::npos);
 
     // New values are drawn over the pinned ones on one scale; the cursor reads the difference.
     const std::vector<std::string> cantilever{"0", "0", "40", "0.003", "10"};
-    QVERIFY(view->redraw(textsOf(cantilever)).message.empty());
+    QVERIFY(view->redraw(textsOf(cantilever)).message().empty());
     const std::vector<DrawOp> &ops = view->canvas().operations();
     QCOMPARE(ops[1].color, plot::PinnedColor);
     QVERIFY(std::all_of(ops[1].points.begin(), ops[1].points.end(),
@@ -551,7 +678,7 @@ void TestPictureView::aPinnedCurveStaysUntilCleared()
     view->run(Command::PinCurve);
     QCOMPARE(view->plotOptions().pinned, std::optional<BeamValues>(view->drawn()->beam));
     const Reaction cleared = view->run(Command::ClearPinnedCurve);
-    QVERIFY(cleared.message.empty());
+    QVERIFY(cleared.message().empty());
     QVERIFY(!isEnabled(Command::ClearPinnedCurve));
     QVERIFY(view->canvas().operations() == freshPicture(cantilever));
     QVERIFY(view->resultDescription().find("pinned") == std::string::npos);
@@ -649,7 +776,7 @@ void TestPictureView::pictureAtAWidthIsDrawnAnew()
 
     // A view too wide to save three times over says so.
     view->resize(Size{3000, 600});
-    QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Resize).message.empty());
+    QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Resize).message().empty());
     const auto tooWide = view->saveWidth(SaveSize::Triple, "");
     QVERIFY(std::holds_alternative<std::string>(tooWide));
     QCOMPARE(QString::fromStdString(std::get<std::string>(tooWide)),

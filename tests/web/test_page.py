@@ -588,8 +588,15 @@ class MenuTest(PageTest):
         self.assertEqual(session.run("return document.activeElement.id"), "Picture1")
 
         canvas = session.driver.find_element("id", "Picture1")
+        session.run("""document.getElementById('Picture1').addEventListener('contextmenu', (event) => {
+            window.menuPointerByTest = [event.clientX, event.clientY]; });""")
         actions().context_click(canvas).perform()
         self.assertEqual(self.menu_state()[:2], [False, "Copy picture"])
+        # Opened where the core says: just beside the pointer.
+        pointer = session.run("return window.menuPointerByTest")
+        corner = session.run("const r = document.getElementById('pictureMenu').getBoundingClientRect();"
+                             "return [r.left, r.top]")
+        self.assertEqual(corner, [pointer[0] + 1, pointer[1] + 1])
         press("TAB")
         self.assertEqual(self.menu_state(), [True, "", "img"])
 
@@ -640,6 +647,9 @@ class MenuTest(PageTest):
 
     def test_a_refused_width_is_said_and_cancelling_saves_nothing(self):
         choose("Save picture as PNG\u2026")
+        # The buttons are the core's, as on the desktop.
+        self.assertEqual(session.run("return [...document.querySelectorAll('#sizePanel button')].map(b => b.textContent)"),
+                         ["Save", "Cancel"])
         answer_size(width="wide")
         self.assertEqual(text_of("sizeMessage"), "Width in pixels: \"wide\" is not a number. "
                                                  "Enter a whole number of pixels from 2 to 8000.")
@@ -657,6 +667,8 @@ class MenuTest(PageTest):
     def test_saved_svg_draws_the_picture(self):
         choose("Save picture as SVG\u2026")
         svg = downloaded("deflected-shape.svg").decode("utf-8")
+        # A drawing of vectors has every size: none is asked.
+        self.assertTrue(is_hidden("sizePanel"))
         self.assertIn("<svg", svg)
         self.assertIn(session.run("return functionGraphs.lastResult().label"), svg)
         counts = session.driver.execute_async_script("""
@@ -834,6 +846,32 @@ class FigureTest(PageTest):
                                      ".getAttribute('aria-checked')"), "false")
         self.assertEqual(session.picture(), before)
         self.assertEqual(session.run("return document.activeElement.id"), "Picture1")
+
+    def test_a_new_size_reads_no_field(self):
+        # Typed and not drawn: full screen, a resize in it and the way back draw the values on
+        # show, refuse nothing and leave the field as typed.
+        before = session.picture()
+        for typed in ("20", "abc"):
+            with self.subTest(typed=typed):
+                type_text("Def_iTxt", typed)
+                press("F11")
+                wait_for(lambda: session.run("return document.documentElement.classList.contains('picture-alone')"),
+                         "the picture alone")
+                session.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": 700, "height": 500, "deviceScaleFactor": 1, "mobile": False})
+                wait_for(lambda: session.run("return functionGraphs.picture().drawnSize().width") == 700,
+                         "the picture drawn at the new size")
+                # The values on show, sampled on the new canvas's columns.
+                label = session.run("return functionGraphs.picture().plot().label")
+                self.assertTrue(label.startswith("Max Def 19.62 @ 384"), label)
+                self.assertEqual(text_of("message"), "")
+                session.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+                session.run("document.getElementById('Picture1').focus()")
+                press("F11")
+                self.assertFalse(session.run("return document.documentElement.classList.contains('picture-alone')"))
+                self.assertEqual(session.picture(), before)
+                self.assertEqual(text_of("message"), "")
+                self.assertEqual(session.run("return document.getElementById('Def_iTxt').value"), typed)
 
     def test_printing_gives_the_picture_alone_as_vectors_across_the_page(self):
         choose("Show scale")

@@ -1,0 +1,159 @@
+#include "menumodel.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+// The picture's menu, in order, with each entry's shortcut.
+struct MenuEntry
+{
+    Command command;
+    const char *name;
+    const char *text;
+    Key key;
+    unsigned modifiers;
+    bool windowWide;
+    bool checkable;
+    bool separatorBefore;
+    std::optional<PictureFormat> format;
+};
+
+constexpr std::array<MenuEntry, 15> MenuEntries{{
+    {Command::CopyPicture, "copyPicture", "Copy picture", Key::C, ControlModifier, false, false, false, {}},
+    {Command::SavePng, "savePicture", "Save picture as PNG\u2026", Key::S, ControlModifier, true, false,
+     false, PictureFormat::Png},
+    {Command::SaveSvg, "savePictureSvg", "Save picture as SVG\u2026", Key::Other, 0, false, false, false,
+     PictureFormat::Svg},
+    {Command::SavePdf, "savePicturePdf", "Save picture as PDF\u2026", Key::Other, 0, false, false, false,
+     PictureFormat::Pdf},
+    {Command::ValuesAtX, "valuesAt", "Values at x\u2026", Key::G, ControlModifier, true, false, true, {}},
+    {Command::CopyValues, "copyValues", "Copy values", Key::C, ControlModifier | ShiftModifier, true,
+     false, false, {}},
+    {Command::SaveValues, "saveValues", "Save values as CSV\u2026", Key::Other, 0, false, false, false, {}},
+    {Command::ShowShapeFunctions, "showShapeFunctions", "Show shape functions", Key::Other, 0, false, true, true,
+     {}},
+    {Command::UnitShapeFunctions, "unitShapeFunctions", "Unit shape functions", Key::Other, 0, false, true, false,
+     {}},
+    {Command::ShowScale, "showScale", "Show scale", Key::Other, 0, false, true, false, {}},
+    {Command::LargerText, "largerText", "Larger text and lines", Key::Other, 0, false, true, false, {}},
+    {Command::DragEnds, "dragEnds", "Drag the ends", Key::Other, 0, false, true, true, {}},
+    {Command::PinCurve, "pinCurve", "Pin this curve", Key::Other, 0, false, false, false, {}},
+    {Command::ClearPinnedCurve, "clearPinnedCurve", "Clear pinned curve", Key::Other, 0, false, false, false, {}},
+    {Command::FullScreen, "fullScreen", "Full screen", Key::F11, NoModifier, true, true, true, {}},
+}};
+
+// The view's options that the menu turns on and off, each with its entry's command.
+constexpr std::array<std::pair<Command, bool plot::PlotOptions::*>, 4> ViewSwitches{{
+    {Command::ShowShapeFunctions, &plot::PlotOptions::shapeFunctions},
+    {Command::UnitShapeFunctions, &plot::PlotOptions::unitShapeFunctions},
+    {Command::ShowScale, &plot::PlotOptions::scale},
+    {Command::DragEnds, &plot::PlotOptions::handles},
+}};
+
+const MenuEntry &entryFor(Command command)
+{
+    return *std::find_if(MenuEntries.begin(), MenuEntries.end(),
+                         [&](const MenuEntry &e) { return e.command == command; });
+}
+
+// Shortcuts read Meta as Control.
+unsigned shortcutModifiers(unsigned modifiers)
+{
+    return modifiers & MetaModifier ? (modifiers & ~unsigned(MetaModifier)) | ControlModifier : modifiers;
+}
+
+// A shortcut as menus write it, in the portable form both faces read ("Ctrl+Shift+C").
+std::string shortcutText(Key key, unsigned modifiers)
+{
+    static constexpr std::array<std::pair<Key, const char *>, 4> Letters{
+        {{Key::C, "C"}, {Key::G, "G"}, {Key::S, "S"}, {Key::F11, "F11"}}};
+    const auto letter =
+        std::find_if(Letters.begin(), Letters.end(), [&](const auto &entry) { return entry.first == key; });
+    if (letter == Letters.end())
+        return {};
+    std::string text;
+    if (modifiers & ControlModifier)
+        text += "Ctrl+";
+    if (modifiers & ShiftModifier)
+        text += "Shift+";
+    return text + letter->second;
+}
+
+} // namespace
+
+MenuModel::MenuModel(std::vector<PictureFormat> writable) : writable(std::move(writable)) {}
+
+std::optional<PictureFormat> MenuModel::formatOf(Command command)
+{
+    return entryFor(command).format;
+}
+
+bool plot::PlotOptions::*MenuModel::switchOf(Command command)
+{
+    const auto found = std::find_if(ViewSwitches.begin(), ViewSwitches.end(),
+                                    [&](const auto &s) { return s.first == command; });
+    return found == ViewSwitches.end() ? nullptr : found->second;
+}
+
+bool MenuModel::offers(Command command) const
+{
+    const std::optional<PictureFormat> format = formatOf(command);
+    return !format || std::find(writable.begin(), writable.end(), *format) != writable.end();
+}
+
+bool MenuModel::isChecked(Command command, const MenuState &state) const
+{
+    if (bool plot::PlotOptions::*flag = switchOf(command))
+        return state.options.*flag;
+    switch (command) {
+    case Command::LargerText:
+        return state.options.zoom != 1;
+    case Command::FullScreen:
+        return state.fullScreen;
+    default:
+        return false;
+    }
+}
+
+bool MenuModel::isEnabled(Command command, const MenuState &state) const
+{
+    switch (command) {
+    // The unit shape functions are drawn in place of the curve: its scale, handles and
+    // pinned curve wait until they are off.
+    case Command::ShowScale:
+    case Command::DragEnds:
+        return !state.options.unitShapeFunctions;
+    case Command::PinCurve:
+        return state.plotShown && !state.options.unitShapeFunctions;
+    case Command::ClearPinnedCurve:
+        return state.options.pinned.has_value();
+    default:
+        return true;
+    }
+}
+
+std::vector<MenuItem> MenuModel::items(const MenuState &state) const
+{
+    std::vector<MenuItem> items;
+    for (const MenuEntry &entry : MenuEntries) {
+        if (!offers(entry.command))
+            continue;
+        items.push_back(MenuItem{entry.command, entry.name, entry.text, shortcutText(entry.key, entry.modifiers),
+                                 entry.windowWide, entry.checkable, entry.separatorBefore,
+                                 isChecked(entry.command, state), isEnabled(entry.command, state)});
+    }
+    return items;
+}
+
+std::optional<Command> MenuModel::commandForKey(Key key, unsigned modifiers, KeyTarget target) const
+{
+    const unsigned asShortcut = shortcutModifiers(modifiers);
+    for (const MenuEntry &entry : MenuEntries) {
+        if (entry.key != Key::Other && entry.key == key && entry.modifiers == asShortcut
+            && (entry.windowWide || target == KeyTarget::Picture) && offers(entry.command))
+            return entry.command;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,321 @@
+// The two asking panels (values at x, the size of a PNG) in one dialog shell, and what
+// the page saves and copies for the core.
+
+// A download's address stays valid this long, which any browser needs to start it.
+const DOWNLOAD_URL_LIFETIME_MS = 60000;
+
+// The shell both asking panels are built in: a dialog outside the window, so that the
+// window stays as designed, titled for screen readers and hidden until asked for.
+function buildDialog(tag, id, titleText) {
+    const panel = document.createElement(tag);
+    panel.id = id;
+    panel.setAttribute('role', 'dialog');
+    panel.setAttribute('aria-labelledby', `${id}Title`);
+    panel.hidden = true;
+    const title = document.createElement('h2');
+    title.id = `${id}Title`;
+    title.textContent = titleText;
+    document.querySelector('main').append(panel);
+    return {panel, title};
+}
+
+// Closing a dialog gives the focus back to where it came from.
+function openDialog(dialog, focus) {
+    if (dialog.panel.hidden) {
+        dialog.returnFocus = document.activeElement;
+    }
+    dialog.panel.hidden = false;
+    focus.focus();
+}
+
+function closeDialog(dialog, fallback) {
+    dialog.panel.hidden = true;
+    (dialog.returnFocus ?? fallback).focus();
+}
+
+// The panel that gives the values at a chosen abscissa, outside the window so that the
+// window stays as designed; hidden until asked for.
+function buildValuesPanel(texts) {
+    const {panel, title} = buildDialog('section', 'valuesPanel', texts.title);
+    const close = document.createElement('button');
+    close.type = 'button';
+    close.className = 'close';
+    close.textContent = '\u00d7';
+    close.setAttribute('aria-label', texts.close);
+    const label = document.createElement('label');
+    label.textContent = `${texts.entryName}: `;
+    const entry = document.createElement('input');
+    entry.type = 'text';
+    entry.id = texts.entryId;
+    entry.autocomplete = 'off';
+    entry.spellcheck = false;
+    entry.setAttribute('aria-label', texts.entryName);
+    label.append(entry);
+    const answer = document.createElement('output');
+    answer.id = texts.answerId;
+    answer.setAttribute('role', 'status');
+    answer.setAttribute('aria-live', 'polite');
+    answer.textContent = texts.prompt;
+    panel.append(title, close, label, answer);
+    return {panel, entry, answer, close, returnFocus: null};
+}
+
+function openValuesPanel(page) {
+    openDialog(page.values, page.values.entry);
+    page.values.entry.select();
+}
+
+function closeValuesPanel(page) {
+    closeDialog(page.values, page.ui.canvas);
+}
+
+function showValuesAnswer(page) {
+    const answer = page.picture.valuesAnswer();
+    if (page.values.answer.textContent !== answer) {
+        page.values.answer.textContent = answer;
+    }
+    page.values.answer.classList.toggle('refused', page.picture.valuesRefused());
+}
+
+function askValues(page) {
+    follow(page, page.picture.valuesAt(wellFormed(page.values.entry.value)));
+    if (page.picture.valuesRefused()) {
+        page.values.entry.select();
+    }
+}
+
+function wireValuesPanel(page) {
+    const values = page.values;
+    values.entry.addEventListener('keydown', (event) => {
+        if (event.key === 'Enter') {
+            event.preventDefault();
+            askValues(page);
+        }
+    });
+    closedByEscapeAnd(values.panel, values.close, () => closeValuesPanel(page));
+}
+
+// A panel closes with Escape inside it, or with its own button.
+function closedByEscapeAnd(panel, button, close) {
+    panel.addEventListener('keydown', (event) => {
+        if (event.key === 'Escape') {
+            event.preventDefault();
+            close();
+        }
+    });
+    button.addEventListener('click', close);
+}
+
+function pictureBlob(canvas, reasons) {
+    return new Promise((resolve, reject) => {
+        canvas.toBlob((blob) => blob ? resolve(blob) : reject(new Error(reasons.pictureNotEncoded)), 'image/png');
+    });
+}
+
+function download(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFETIME_MS);
+}
+
+// An error's message without its full stop, to end a sentence of the core's.
+function reasonOf(error) {
+    const reason = error instanceof Error && error.message ? error.message : String(error);
+    return reason.replace(/\.$/, '');
+}
+
+// A copied table is confirmed in the status line; a copy the browser refuses is said in
+// plain words, the table shown selected in a text box to copy by hand.
+async function copyText(page, reaction) {
+    const box = page.copyBox;
+    try {
+        if (!navigator.clipboard?.writeText) {
+            throw new Error(page.design.reasons.noTextClipboard);
+        }
+        await navigator.clipboard.writeText(reaction.text);
+        box.hidden = true;
+        page.status.textContent = reaction.status;
+    } catch {
+        page.status.textContent = '';
+        say(page, page.core.valuesCopyRefused());
+        box.value = reaction.text;
+        box.hidden = false;
+        box.focus();
+        box.select();
+    }
+}
+
+function downloadValues(page, reaction, text) {
+    try {
+        download(new Blob([text], {type: reaction.mediaType}), reaction.fileName);
+    } catch (error) {
+        say(page, page.core.valuesSaveFailure(reaction.fileName, wellFormed(reasonOf(error))));
+    }
+}
+
+// Where the core offers two CSV files (the user's spreadsheet's first), the page asks
+// which, as the desktop's save dialog does with its file types.
+function saveValues(page, reaction) {
+    const files = reaction.csvFiles;
+    if (files.length === 1) {
+        downloadValues(page, reaction, files[0].text);
+        return;
+    }
+    const dialog = page.csvPanel;
+    dialog.choices.replaceChildren(...files.map((file, index) => {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.id = `csvFile${index}`;
+        button.textContent = file.filter;
+        button.addEventListener('click', () => {
+            closeDialog(dialog, page.ui.canvas);
+            downloadValues(page, reaction, file.text);
+        });
+        return button;
+    }));
+    openDialog(dialog, dialog.choices.firstElementChild);
+}
+
+// The question which CSV file to save, in the asking panels' shell.
+function buildCsvPanel(texts) {
+    const {panel, title} = buildDialog('section', 'csvPanel', texts.title);
+    const close = document.createElement('button');
+    close.type = 'button';
+    close.className = 'close';
+    close.textContent = '\u00d7';
+    close.setAttribute('aria-label', texts.close);
+    const choices = document.createElement('div');
+    panel.append(title, close, choices);
+    return {panel, close, choices, returnFocus: null};
+}
+
+function buildCopyBox(texts) {
+    const box = document.createElement('textarea');
+    box.id = 'copyBox';
+    box.readOnly = true;
+    box.hidden = true;
+    box.setAttribute('aria-label', texts.copyBox);
+    document.getElementById('message').after(box);
+    return box;
+}
+
+// The picture drawn anew `width` pixels wide by the core, on a canvas of its own.
+function pictureAtWidth(page, width) {
+    const size = page.picture.drawAt(width);
+    if (size === null) {
+        throw new Error(page.design.reasons.pictureNotDrawn);
+    }
+    const canvas = document.createElement('canvas');
+    paint(page, drawingList(page.picture.sizedOps(), page.picture.sizedTexts(), page.layout), 1, canvas, size);
+    return canvas;
+}
+
+async function savePicture(page, reaction, width = null) {
+    try {
+        const blob = reaction.format === 'png'
+            ? await pictureBlob(width === null ? page.ui.canvas : pictureAtWidth(page, width), page.design.reasons)
+            : new Blob([page.picture.svg()], {type: reaction.mediaType});
+        download(blob, reaction.fileName);
+    } catch (error) {
+        say(page, page.core.saveFailure(reaction.fileName, wellFormed(reasonOf(error))));
+    }
+}
+
+// The panel that asks a PNG's size before it is saved, outside the window like the values
+// panel: the core's sizes, one with a width typed in, and the core's refusal of a width.
+function buildSizePanel(texts) {
+    const {panel, title} = buildDialog('form', 'sizePanel', texts.title);
+    panel.append(title);
+    let entry = null;
+    for (const choice of texts.choices) {
+        const label = document.createElement('label');
+        const radio = document.createElement('input');
+        radio.type = 'radio';
+        radio.name = 'saveSize';
+        radio.value = choice.name;
+        radio.id = choice.name;
+        label.append(radio, ` ${choice.text}`);
+        panel.append(label);
+        if (choice.typed) {
+            entry = document.createElement('input');
+            entry.type = 'text';
+            entry.id = texts.widthId;
+            entry.autocomplete = 'off';
+            entry.spellcheck = false;
+            entry.inputMode = 'numeric';
+            entry.setAttribute('aria-label', choice.text);
+            // Typing a width chooses it.
+            entry.addEventListener('input', () => {
+                radio.checked = true;
+            });
+            label.append(' ', entry);
+        }
+    }
+    const message = document.createElement('output');
+    message.id = texts.messageId;
+    message.setAttribute('role', 'status');
+    message.setAttribute('aria-live', 'polite');
+    const save = document.createElement('button');
+    save.type = 'submit';
+    save.textContent = texts.save;
+    const cancel = document.createElement('button');
+    cancel.type = 'button';
+    cancel.textContent = texts.cancel;
+    panel.append(message, save, cancel);
+    return {panel, entry, message, cancel, reaction: null, returnFocus: null};
+}
+
+function openSizePanel(page, reaction) {
+    const sizes = page.sizes;
+    sizes.reaction = reaction;
+    sizes.message.textContent = '';
+    const chosen = sizes.panel.querySelector('input[name="saveSize"]:checked')
+        ?? sizes.panel.querySelector('input[name="saveSize"]');
+    chosen.checked = true;
+    openDialog(sizes, chosen);
+}
+
+function closeSizePanel(page) {
+    page.sizes.reaction = null;
+    closeDialog(page.sizes, page.ui.canvas);
+}
+
+// Saves at the size chosen, or says why the width typed is refused and keeps the panel open.
+function saveAtChosenSize(page) {
+    const sizes = page.sizes;
+    const choice = sizes.panel.querySelector('input[name="saveSize"]:checked').value;
+    const answer = page.picture.saveWidth(choice, wellFormed(sizes.entry.value));
+    if (answer.message !== undefined) {
+        sizes.message.textContent = answer.message;
+        sizes.entry.focus();
+        sizes.entry.select();
+        return undefined;
+    }
+    const reaction = sizes.reaction;
+    closeSizePanel(page);
+    return savePicture(page, reaction, answer.width);
+}
+
+function wireSizePanel(page) {
+    const sizes = page.sizes;
+    sizes.panel.addEventListener('submit', (event) => {
+        event.preventDefault();
+        saveAtChosenSize(page);
+    });
+    closedByEscapeAnd(sizes.panel, sizes.cancel, () => closeSizePanel(page));
+}
+
+// The browser may refuse the clipboard (no permission, no image support): the page says so.
+async function copyPicture(page) {
+    try {
+        if (!navigator.clipboard?.write || typeof ClipboardItem === 'undefined') {
+            throw new Error(page.design.reasons.noPictureClipboard);
+        }
+        await navigator.clipboard.write([new ClipboardItem({'image/png': pictureBlob(page.ui.canvas, page.design.reasons)})]);
+    } catch (error) {
+        say(page, page.core.copyFailure(wellFormed(reasonOf(error))));
+    }
+}
