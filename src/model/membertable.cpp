@@ -4,7 +4,6 @@
 #include "platform/numberconversion.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -130,11 +129,7 @@ std::optional<double> plainNumber(std::string_view field, const NumberLocale &lo
     }
     if (point && locale.groupSeparator == ".")
         return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (error != std::errc{} || end != field.data() + field.size())
-        return std::nullopt;
-    return value;
+    return plainDecimal(field);
 }
 
 // The fields of one line, trimmed. The separator is the first of a tab, a semicolon and a

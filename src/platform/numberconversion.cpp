@@ -148,6 +148,15 @@ std::string_view trimmedText(std::string_view text)
     return text;
 }
 
+std::optional<double> plainDecimal(std::string_view ascii)
+{
+    double value = 0;
+    const auto [stop, error] = fast_float::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc{} || stop != ascii.data() + ascii.size())
+        return std::nullopt;
+    return value;
+}
+
 std::optional<double> textToDouble(std::string_view text, const NumberLocale &locale)
 {
     Scanner scan(trimmedText(text));

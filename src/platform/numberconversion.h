@@ -14,6 +14,11 @@
 // it is too large; one too small for it, as zero.
 [[nodiscard]] std::optional<double> textToDouble(std::string_view text, const NumberLocale &locale = {});
 
+// An ASCII number as C writes it ("-12.5e-3"), read exactly and whole: none where the text
+// holds anything else or the number is beyond the double range. For readers of many
+// numbers that try this before textToDouble().
+[[nodiscard]] std::optional<double> plainDecimal(std::string_view ascii);
+
 // Whether the text can only be meant as thousands groups, where the locale groups with
 // a point or a comma that is not its decimal separator ("1.000", "12.500", "1.000.000"
 // in German; "1,000" in English), so that reading it as a decimal number would give
