@@ -10,26 +10,28 @@ CurveMap::CurveMap(int width)
 {
 }
 
-void CurveMap::addStroke(PointF a, PointF b)
+void CurveMap::addStroke(PointF a, PointF b, double halfWidth)
 {
     if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y)))
         return;
     const double last = double(columns.size()) - 1;
-    const int from = int(std::clamp(std::floor(std::min(a.x, b.x)), 0.0, last));
-    const int to = int(std::clamp(std::floor(std::max(a.x, b.x)), 0.0, last));
-    if (columns.empty() || std::max(a.x, b.x) < 0 || std::min(a.x, b.x) > last + 1)
+    const double low = std::min(a.x, b.x) - halfWidth;
+    const double high = std::max(a.x, b.x) + halfWidth;
+    if (columns.empty() || high < 0 || low > last + 1)
         return;
-    const Span span{std::min(a.y, b.y), std::max(a.y, b.y)};
+    const int from = int(std::clamp(std::floor(low), 0.0, last));
+    const int to = int(std::clamp(std::floor(high), 0.0, last));
+    const Span span{std::min(a.y, b.y) - halfWidth, std::max(a.y, b.y) + halfWidth};
     for (int c = from; c <= to; ++c)
         columns[std::size_t(c)].push_back(span);
 }
 
-void CurveMap::addPath(const std::vector<PointF> &points)
+void CurveMap::addPath(const std::vector<PointF> &points, double halfWidth)
 {
     for (std::size_t k = 0; k + 1 < points.size(); ++k)
-        addStroke(points[k], points[k + 1]);
+        addStroke(points[k], points[k + 1], halfWidth);
     if (points.size() == 1)
-        addStroke(points.front(), points.front());
+        addStroke(points.front(), points.front(), halfWidth);
 }
 
 bool CurveMap::crosses(const PixelBox &box) const

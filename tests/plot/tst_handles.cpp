@@ -96,13 +96,21 @@ void TestHandles::handlesAreDrawnOverThePlotAndOnlyWhenAsked()
     Canvas handled(DesignInner);
     const plot::DrawnPlot drawn = drawnOn(handled, Defaults, withHandles());
 
-    // The plot as it is without them, then the handles on top: a disc at each node, a
-    // lever and a ring for each rotation, in black.
+    // The plot's curve and axis, then the handles on top: a disc at each node, a lever and
+    // a ring for each rotation, in black; last the label, which the layout places clear of
+    // them.
     const std::vector<DrawOp> &ops = handled.operations();
-    const std::size_t before = plain.operations().size();
-    QCOMPARE(std::vector<DrawOp>(ops.begin(), ops.begin() + before), plain.operations());
-    QCOMPARE(ops.size(), before + 6);
-    for (std::size_t k = before; k < ops.size(); ++k) {
+    QVERIFY(std::none_of(plain.operations().begin(), plain.operations().end(),
+                         [](const DrawOp &op) { return op.kind == DrawOp::Polyline; }));
+    const auto axis = std::find_if(ops.rbegin(), ops.rend(), [](const DrawOp &op) {
+        return op.kind == DrawOp::Line && op.width == plot::AxisWidth;
+    });
+    QVERIFY(axis != ops.rend());
+    const std::size_t before = std::size_t(ops.rend() - axis);
+    QCOMPARE(ops.size(), before + 7);
+    QCOMPARE(ops.back().kind, DrawOp::Text);
+    QCOMPARE(ops.back().text, drawn.label);
+    for (std::size_t k = before; k + 1 < ops.size(); ++k) {
         QCOMPARE(ops[k].kind, DrawOp::Polyline);
         QCOMPARE(ops[k].color, rgb(0, 0, 0));
         QCOMPARE(ops[k].rendering, Rendering::Both);
