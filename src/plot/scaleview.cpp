@@ -18,6 +18,8 @@ constexpr double TextGap = 4;   // between a text and what it names
 constexpr double EdgeGap = 2;   // between the side scale's texts and the edge
 constexpr double NodeMark = 5;  // the side of a node's square
 constexpr double ArrowHead = 4; // the sign convention's arrow
+// Between a number along the axis and its node: beyond a node's square and a handle's disc.
+constexpr double NumberGap = 6;
 // Ticks are this far apart at least: along the beam, and up the deflection scale.
 constexpr double BeamTickGap = 50;
 constexpr double DeflectionTickGap = 28;
@@ -262,7 +264,7 @@ private:
         const double height = canvas.size().height;
         auto scan = [&](double from, double to) -> std::optional<PixelBox> {
             for (double top = from; top + h <= to; top += step)
-                for (double left = strip.right() + px(TextGap); left + w <= width; left += step)
+                for (double left = px(EdgeGap); left + w <= width; left += step)
                     if (const PixelBox box{std::floor(left), std::floor(top), w, h}; free(box))
                         return box;
             return std::nullopt;
@@ -279,13 +281,19 @@ private:
     // downward; up with the unit shape functions, drawn positive upward.
     void drawSideStrokes()
     {
-        const double height = canvas.size().height;
         side = sideTicks(canvas, texts, plot.locale);
         const double line = side.line;
-        strip = PixelBox{0, 0, line + px(ArrowHead) + 1, height};
-        strokePixels(canvas, PointF{line, 0}, PointF{line, height - 1});
+        const double top = std::floor(bands.top);
+        const double bottom = canvas.size().height - std::floor(bands.bottom);
+        strip = PixelBox{0, top, line + px(ArrowHead) + 1, bottom - top};
+        // Only the ticks between the bands: the bands are the label's and the legend's.
+        std::erase_if(side.ticks, [&](const auto &tick) {
+            const double y = map.exactPixel(0, tick.first).y;
+            return !(y >= top + px(TickLength) && y <= bottom - px(TickLength));
+        });
+        strokePixels(canvas, PointF{line, top}, PointF{line, bottom - 1});
         const bool upward = texts.side == PictureTexts::Side::UnitValues;
-        const double tip = upward ? px(EdgeGap) : height - 1 - px(EdgeGap);
+        const double tip = upward ? top + px(EdgeGap) : bottom - 1 - px(EdgeGap);
         const double back = upward ? tip + px(ArrowHead) : tip - px(ArrowHead);
         strokePixels(canvas, PointF{line - px(ArrowHead), back}, PointF{line, tip});
         strokePixels(canvas, PointF{line + px(ArrowHead), back}, PointF{line, tip});
@@ -299,18 +307,17 @@ private:
     // they touch neither; the unit shape functions' sign goes by the upward arrow at the top.
     void drawSideTexts()
     {
-        const double height = canvas.size().height;
         const double line = side.line;
         const bool upward = texts.side == PictureTexts::Side::UnitValues;
         const SizeF plus = canvas.textSize(PositiveSign);
-        const double tip = upward ? px(EdgeGap) : height - 1 - px(EdgeGap);
+        const double tip = upward ? strip.top + px(EdgeGap) : strip.bottom() - 1 - px(EdgeGap);
         const PixelBox sign = textBox(canvas, PositiveSign, line - px(ArrowHead) - px(TextGap) - plus.width,
                                       upward ? tip : tip - plus.height);
         placeInStrip(PositiveSign, sign);
         if (!upward) {
             const double width = canvas.textSize(MillimetresUnit).width;
             placeInStrip(MillimetresUnit,
-                         textBox(canvas, MillimetresUnit, line - px(TickLength) - width - px(TextGap), 0));
+                         textBox(canvas, MillimetresUnit, line - px(TickLength) - width - px(TextGap), strip.top));
         }
         for (const auto &[value, number] : side.ticks) {
             const double y = map.exactPixel(0, value).y;
@@ -344,7 +351,7 @@ private:
     std::optional<std::vector<PixelBox>> rowPlaces(const std::vector<std::pair<double, std::string>> &row,
                                                    bool below) const
     {
-        const double gap = px(NodeMark / 2 + 2);
+        const double gap = px(NumberGap);
         std::vector<PixelBox> boxes;
         std::vector<PixelBox> taken = used;
         for (std::size_t k = 0; k < row.size(); ++k) {
@@ -357,7 +364,7 @@ private:
             const bool last = k + 1 == row.size();
             const double outward = (first ? nodeI.x <= nodeJ.x : nodeJ.x < nodeI.x) ? -1 : 1;
             if (first || last)
-                lefts.push_back(outward < 0 ? foot.x - px(TextGap / 2) - size.width : foot.x + px(TextGap / 2));
+                lefts.push_back(outward < 0 ? foot.x - px(NumberGap) - size.width : foot.x + px(NumberGap));
             std::optional<PixelBox> found;
             for (const double left : lefts) {
                 const PixelBox box = textBox(canvas, text, left, top);
@@ -650,6 +657,9 @@ std::vector<LayoutBands> layoutSteps(const Canvas &canvas, const PictureTexts &t
     if (texts.side == PictureTexts::Side::UnitValues)
         marks += std::ceil(canvas.textSize(PositiveSign).height / 2 + EdgeGap * zoom);
     const double gap = std::ceil(TextGap * zoom);
+    // A row of numbers along the beam has room above and below the axis, wherever the axis is.
+    if (texts.beamScale || texts.unitEnds)
+        marks = std::max(marks, std::ceil(canvas.textSize("0").height + (NumberGap + 1) * zoom));
     const double label = texts.label == PictureTexts::Label::None ? 0 : std::ceil(canvas.textSize("M").height) + gap;
     const double legend = texts.legend.empty() ? 0 : legendSize(canvas, texts.legend).height + gap;
     std::vector<LayoutBands> steps{
@@ -668,20 +678,27 @@ SideRoom layoutRoom(const Canvas &canvas, const DrawnPlot &plot, const PictureTe
 {
     const double zoom = canvas.Zoom;
     const double gap = TextGap * zoom;
-    SideRoom room;
-    room.left = sideWidth(canvas, texts, plot.locale) + gap;
-    double outer = 0; // the widest text that may stand beyond either end
+    // The widest text that may stand beyond node i, and beyond node j.
+    double before = 0;
+    double after = 0;
     if (texts.beamScale) {
+        // The end as a multiple of a step or with its own digits, whichever is wider.
         const double metres = std::abs(plot.beam.Span) / MillimetresPerMetre;
-        const std::string end = beamEndNumber(metres, plot.beam.Span < 0 ? -1 : 1, metres, plot.locale) + MetresUnit;
-        outer = std::max({canvas.textSize(end).width, canvas.textSize(NodeJName).width, canvas.textSize("0").width});
+        const double direction = plot.beam.Span < 0 ? -1 : 1;
+        const std::string round = beamEndNumber(metres, direction, metres, plot.locale) + MetresUnit;
+        const std::string exact = formatAtLeastSignificant(direction * metres, LabelDigits, plot.locale) + MetresUnit;
+        before = std::max(canvas.textSize("0").width, canvas.textSize(NodeIName).width);
+        after = std::max({canvas.textSize(round).width, canvas.textSize(exact).width, canvas.textSize(NodeJName).width});
     }
-    if (texts.unitEnds)
-        outer = std::max(outer, canvas.textSize("0").width);
+    if (texts.unitEnds) {
+        before = std::max(before, canvas.textSize("0").width);
+        after = std::max(after, canvas.textSize("1").width);
+    }
     if (texts.pinnedEnd)
-        outer = std::max(outer, canvas.textSize(PinnedLabel).width);
-    room.left += outer + 2 * gap;
-    room.right = outer + 2 * gap;
+        after = std::max(after, canvas.textSize(PinnedLabel).width);
+    SideRoom room;
+    room.left = sideWidth(canvas, texts, plot.locale) + gap + before + NumberGap * zoom + gap;
+    room.right = after + NumberGap * zoom + gap;
     return room;
 }
 
