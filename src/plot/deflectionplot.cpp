@@ -223,9 +223,9 @@ std::string drawLaidOut(Canvas &canvas, DrawnPlot &drawn, const VerticalView &co
                         const PictureTexts &texts, DrawStrokes &&drawStrokes)
 {
     std::vector<LayoutBands> steps = layoutSteps(canvas, texts);
-    // Where no step finds room for everything, the plot keeps its height: the first step
-    // once more, leaving out what has no free place.
-    steps.push_back(steps.front());
+    // Where no step finds room for everything, the label keeps its band above the plot
+    // and what has no free place is left out.
+    steps.push_back(steps.size() > 2 ? steps[1] : steps.front());
     for (std::size_t step = 0;; ++step) {
         const LayoutBands &bands = steps[step];
         const VerticalView view = held ? content : withBands(content, bands, canvas.size().height);

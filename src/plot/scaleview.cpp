@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace plot {
 namespace {
@@ -104,10 +105,19 @@ SideTicks sideTicks(const Canvas &canvas, const PictureTexts &texts, const Numbe
         const double extent = std::abs(map.height);
         const double step = niceStep(extent * DeflectionTickGap * zoom / std::max(height, 1.0));
         const int decimals = stepDecimals(step);
+        // Steps of less than a thousandth or more than ten thousand are written as a
+        // multiple of a power of ten ("2e-7"): plain, their digits would crowd the plot.
+        const int power = int(std::floor(std::log10(step) + 1.0e-9));
+        const bool scientific = power < -3 || power > 4;
+        const double unit = std::pow(10.0, power);
         widest = canvas.textSize(MillimetresUnit).width;
         for (long k = long(std::ceil(first / step)); k * step <= first + extent; ++k) {
             const double value = k * step;
-            result.ticks.push_back({value, formatDecimal(value, decimals, locale)});
+            const double multiple = std::round(value / unit);
+            result.ticks.push_back(
+                {value, !scientific || multiple == 0
+                            ? formatDecimal(value, decimals, locale)
+                            : formatDecimal(multiple, 0, locale) + "e" + std::to_string(power)});
         }
     }
     for (const auto &[value, number] : result.ticks)
@@ -363,8 +373,10 @@ private:
             const bool first = k == 0;
             const bool last = k + 1 == row.size();
             const double outward = (first ? nodeI.x <= nodeJ.x : nodeJ.x < nodeI.x) ? -1 : 1;
-            if (first || last)
+            if (first || last) {
                 lefts.push_back(outward < 0 ? foot.x - px(NumberGap) - size.width : foot.x + px(NumberGap));
+                lefts.push_back(outward < 0 ? foot.x + px(NumberGap) : foot.x - px(NumberGap) - size.width);
+            }
             std::optional<PixelBox> found;
             for (const double left : lefts) {
                 const PixelBox box = textBox(canvas, text, left, top);

@@ -60,8 +60,8 @@ struct LayoutBands
 // A picture taller than wide (a phone held upright) starts at step 3: its label and legend
 // stand above the plot from the first, and its beam takes more of the width.
 // Each step is a set of bands; the plot is drawn again with the next while something
-// found no free place. Where none finds room for everything, the first step is drawn and
-// what has no free place is left out.
+// found no free place. Where none finds room for everything, the plot is drawn with the
+// label's band alone and what has no free place is left out.
 std::vector<LayoutBands> layoutSteps(const Canvas &canvas, const PictureTexts &texts);
 
 // Pixels the layout needs beside the element's ends, outside the curves: left of node i

@@ -143,12 +143,17 @@ QStringList layoutFaults(const Canvas &canvas, const plot::DrawnPlot &drawn)
         // The numbers along the beam: right of the side scale, next to the axis.
         const PointF nodeI = drawn.mapping.exactPixel(0, 0);
         const double lineHeight = canvas.textSize("0").height * drawn.options.zoom;
+        // The deflection scale's line: a black vertical stroke left of node i.
+        double scaleLine = 0;
+        for (const DrawOp &op : canvas.operations())
+            if (op.kind == DrawOp::Line && op.color == plot::AxisColor && std::abs(op.from.x - op.to.x) < 0.01
+                && op.from.x < nodeI.x - 1)
+                scaleLine = std::max(scaleLine, op.from.x);
         std::vector<Placed> row;
         for (const Placed &t : texts) {
             const double middle = t.box.top + t.box.height / 2;
-            if (isNumber(t.text) && t.box.right() > nodeI.x - 2 * t.box.width
-                && std::abs(middle - nodeI.y) < lineHeight + 6 * drawn.options.zoom && t.box.left > 0
-                && !(t.box.right() < nodeI.x && t.text.find(' ') == std::string::npos && t.text != "0"))
+            if (isNumber(t.text) && t.box.left > scaleLine
+                && std::abs(middle - nodeI.y) < lineHeight + 6 * drawn.options.zoom)
                 row.push_back(t);
         }
         std::sort(row.begin(), row.end(), [](const Placed &a, const Placed &b) { return a.box.left < b.box.left; });
@@ -163,9 +168,16 @@ QStringList layoutFaults(const Canvas &canvas, const plot::DrawnPlot &drawn)
             if ((t.box.top > nodeI.y) != below || (!below && t.box.bottom() > nodeI.y))
                 faults << QStringLiteral("beam number \"%1\" on the other side").arg(QString::fromStdString(t.text));
     }
-    if (!drawn.options.unitShapeFunctions
-        && std::none_of(texts.begin(), texts.end(), [&](const Placed &t) { return t.text == drawn.label; }))
-        faults << QStringLiteral("no label");
+    // The label, where the canvas is wide enough for it.
+    if (!drawn.options.unitShapeFunctions) {
+        const int marked = drawn.markedSamples.empty() ? 0 : drawn.markedSamples.front();
+        const std::string label = drawn.options.scale ? plot::scaleLabelText(drawn, drawn.locale)
+                                                      : plot::labelText(drawn.maxDef, drawn.abscissa(marked));
+        const bool fits = canvas.textSize(label).width * drawn.options.zoom < size.width / 1.2;
+        const bool printed = std::any_of(texts.begin(), texts.end(), [&](const Placed &t) { return t.text == label; });
+        if (printed ? drawn.label != label : fits)
+            faults << QStringLiteral("no label \"%1\"").arg(QString::fromStdString(label));
+    }
     return faults;
 }
 
@@ -286,9 +298,6 @@ void TestScaleView::textsStayInsideAndApartForAnyBeam()
         }
         previous = beam;
     }
-    if (qEnvironmentVariableIsSet("DUMP_FAULTS"))
-        for (const QString &f : faults)
-            fprintf(stderr, "%s\n", qPrintable(f));
     QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " faults, the first: "
                                           + QStringList(faults.mid(0, 12)).join("\n")));
 }
