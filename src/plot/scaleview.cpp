@@ -30,6 +30,8 @@ constexpr double SearchStep = 4;
 constexpr int SearchRings = 60;
 // The pinned curve's label, nearer to its curve's end.
 constexpr int PinnedRings = 12;
+// A node's name, nearer still to its node.
+constexpr int NameRings = 5;
 // Significant digits of the label's numbers: a tiny deflection reads as itself, not 0.
 constexpr int LabelDigits = 4;
 // The legend: its inner margin, the stroke shown of each curve and the gap to its name.
@@ -606,7 +608,7 @@ private:
     }
 
     // A node's name above its mark, else below, else beyond the end at the axis, above it
-    // or below it; where none is free, it is left out.
+    // or below it, else the nearest free place near it; where none is free, it is left out.
     void nameNode(const char *name, PointF node, double outward)
     {
         const SizeF size = canvas.textSize(name);
@@ -618,11 +620,17 @@ private:
         const std::vector<PixelBox> places{textBox(canvas, name, centre, above), textBox(canvas, name, centre, below),
                                            textBox(canvas, name, beyond, node.y - size.height / 2),
                                            textBox(canvas, name, beyond, above), textBox(canvas, name, beyond, below)};
-        const auto place = std::find_if(places.begin(), places.end(), [&](const PixelBox &b) { return free(b); });
-        if (place == places.end())
+        auto place = std::find_if(places.begin(), places.end(), [&](const PixelBox &b) { return free(b); });
+        std::optional<PixelBox> box;
+        if (place != places.end())
+            box = *place;
+        else
+            box = nearestFree(places.front().width, places.front().height,
+                              PointF{node.x, node.y - gap - size.height / 2}, NameRings);
+        if (!box)
             return;
-        take(*place);
-        printAt(canvas, name, *place);
+        take(*box);
+        printAt(canvas, name, *box);
     }
 
     Canvas &canvas;
