@@ -25,6 +25,9 @@ constexpr double HorizontalMargin = 0.1;
 constexpr double VerticalStretch = 1.1;
 // With no deflection of one sign, the view still shows a tenth of the other side.
 constexpr double OppositeSideShare = 0.1;
+// How far a handle's disc or ring reaches from its middle, in pixels at a zoom of one,
+// and a pixel to spare.
+constexpr double HandleReach = 6;
 // Half the height of the view when every sample is zero.
 constexpr double FlatHalfHeight = 1.0;
 // The label starts this fraction of the span beyond the red line.
@@ -341,13 +344,18 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         YMin = std::min(YMin, pinned->lowest());
         YMax = std::max(YMax, pinned->highest());
     }
-    // The handles too: a rotation's ring may stand beyond the curves.
+    // The handles too: a rotation's ring may stand beyond the curves. A view held for a
+    // drag grows before a handle's disc or ring would reach its edge.
     if (options.handles && !options.unitShapeFunctions) {
+        const double reach = options.heldView ? HandleReach * options.zoom
+                                                    * std::abs(options.heldView->bottom - options.heldView->top)
+                                                    / std::max(1, canvas.size().height)
+                                              : 0;
         for (const Handle &handle : handlesOf(beam)) {
             YMin = std::min(YMin, handle.at.y);
             YMax = std::max(YMax, handle.at.y);
-            drawnLow = std::min(drawnLow, handle.at.y);
-            drawnHigh = std::max(drawnHigh, handle.at.y);
+            drawnLow = std::min(drawnLow, handle.at.y - reach);
+            drawnHigh = std::max(drawnHigh, handle.at.y + reach);
         }
     }
 

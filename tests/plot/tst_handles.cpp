@@ -52,6 +52,7 @@ private slots:
     void aHeldViewGrowsOnlyWhereTheCurveLeavesIt_data();
     void aHeldViewGrowsOnlyWhereTheCurveLeavesIt();
     void aPlotOnAHeldViewKeepsItsScale();
+    void aDraggedHandleStaysWhollyInside();
 };
 
 void TestHandles::handlesSitOnTheCurveAndItsTangents_data()
@@ -239,6 +240,25 @@ void TestHandles::aPlotOnAHeldViewKeepsItsScale()
     for (const DrawOp &op : canvas.operations()) {
         if (op.kind == DrawOp::Line && op.color == plot::CurveColor)
             QVERIFY(op.to.y >= 0 && op.to.y <= DesignInner.height);
+    }
+}
+
+void TestHandles::aDraggedHandleStaysWhollyInside()
+{
+    // A cantilever's tip dragged down to a pixel above the held view's bottom edge, the
+    // curve nowhere lower: the view grows so that node j's disc is not cut there.
+    auto cantilever = [](double tip) { return BeamValues{0, 0, tip, 1.5 * tip / 10000, 10000}; };
+    Canvas canvas(DesignInner);
+    const plot::DrawnPlot first = drawnOn(canvas, cantilever(10), withHandles());
+    plot::PlotOptions held = withHandles();
+    held.heldView = plot::verticalView(first.mapping);
+    (void)drawnOn(canvas, cantilever(first.mapping.fromPixel(PointF{0, DesignInner.height - 1.0}).y), held);
+    for (const DrawOp &op : canvas.operations()) {
+        if (op.kind != DrawOp::Polyline || op.color != rgb(0, 0, 0))
+            continue;
+        const double half = strokeWidth(op) / 2;
+        for (const PointF &p : op.points)
+            QVERIFY2(p.y + half <= DesignInner.height && p.y - half >= 0, qPrintable(QString::number(p.y)));
     }
 }
 
