@@ -222,10 +222,14 @@ VerticalView withBands(const VerticalView &view, const LayoutBands &bands, doubl
 // while something finds no free place, again with the layout's next step (see
 // scaleview.h), unless the view is held for a drag. Gives the label printed.
 template <class DrawStrokes>
-std::string drawLaidOut(Canvas &canvas, DrawnPlot &drawn, const VerticalView &content, bool held,
+std::string drawLaidOut(Canvas &canvas, DrawnPlot &drawn, const VerticalView &content, bool held, bool designView,
                         const PictureTexts &texts, DrawStrokes &&drawStrokes)
 {
-    std::vector<LayoutBands> steps = layoutSteps(canvas, texts);
+    // The design's view keeps its extent unless its label finds no free place: then a band
+    // above the plot takes the label.
+    std::vector<LayoutBands> steps =
+        designView ? std::vector<LayoutBands>{{}, {std::ceil(canvas.textSize("M").height + 2 * 4 * canvas.Zoom), 0}}
+                   : layoutSteps(canvas, texts);
     // Where no step finds room for everything, the label keeps its band above the plot
     // and what has no free place is left out.
     steps.push_back(steps.size() > 2 ? steps[1] : steps.front());
@@ -235,7 +239,8 @@ std::string drawLaidOut(Canvas &canvas, DrawnPlot &drawn, const VerticalView &co
         canvas.Cls();
         // Scaled for the height first: the side scale's numbers set the room it needs.
         canvas.Scale(drawn.left(), view.top, drawn.right(), view.bottom);
-        const auto [left, right] = horizontalView(canvas, drawn, layoutRoom(canvas, drawn, texts));
+        const auto [left, right] = designView ? std::pair{drawn.left(), drawn.right()}
+                                              : horizontalView(canvas, drawn, layoutRoom(canvas, drawn, texts));
         canvas.Scale(left, view.top, right, view.bottom);
         drawn.mapping = canvas.mapping();
         drawStrokes();
@@ -393,7 +398,7 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
             texts.legend.push_back({ShapeTerms[k].color, ShapeTerms[k].dash, ShapeTerms[k].unitName});
         const VerticalView content{VerticalStretch * std::max(unit.highest(), 1.0),
                                    VerticalStretch * std::min(unit.lowest(), 0.0)};
-        drawLaidOut(canvas, drawn, content, false, texts, [&] { unit.draw(canvas); });
+        drawLaidOut(canvas, drawn, content, false, false, texts, [&] { unit.draw(canvas); });
         canvas.Zoom = 1;
         return drawn;
     }
@@ -412,7 +417,10 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         for (const ShapeTerm &term : ShapeTerms)
             texts.legend.push_back({term.color, term.dash, termName(term, beam)});
 
-    drawn.label = drawLaidOut(canvas, drawn, view, options.heldView.has_value(), texts, [&] {
+    // Text and lines larger, nothing else: the design's view, a saved copy of the
+    // design's picture as large as asked for, its label placed clear of the strokes.
+    const bool designView = options == PlotOptions{.zoom = options.zoom};
+    drawn.label = drawLaidOut(canvas, drawn, view, options.heldView.has_value(), designView, texts, [&] {
         if (pinned)
             pinned->draw(canvas);
         if (options.shapeFunctions)

@@ -324,7 +324,7 @@ private:
         const SizeF plus = canvas.textSize(PositiveSign);
         const double tip = upward ? strip.top + px(EdgeGap) : strip.bottom() - 1 - px(EdgeGap);
         const PixelBox sign = textBox(canvas, PositiveSign, line - px(ArrowHead) - px(TextGap) - plus.width,
-                                      upward ? tip : tip - plus.height);
+                                      upward ? strip.top - plus.height + px(EdgeGap) : tip - plus.height);
         placeInStrip(PositiveSign, sign);
         if (!upward) {
             const double width = canvas.textSize(MillimetresUnit).width;
@@ -599,7 +599,13 @@ private:
         for (const LegendRow &row : texts.legend) {
             const double y = std::floor(rowTop + rowHeight / 2) + 0.5;
             const double x = box->left + px(LegendMargin);
-            canvas.polyline({user(x, y), user(x + px(LegendSwatch), y)}, row.color, row.dash);
+            // A solid stroke as a line: polylines are the curves themselves.
+            const PointF from = user(x, y);
+            const PointF to = user(x + px(LegendSwatch), y);
+            if (row.dash == Dash::Solid)
+                canvas.Line(float(from.x), float(from.y), float(to.x), float(to.y), row.color);
+            else
+                canvas.polyline({from, to}, row.color, row.dash);
             canvas.ForeColor = TextColor;
             penToPixel(canvas, x + px(LegendSwatch + LegendGap), rowTop);
             canvas.Print(row.name);
@@ -675,7 +681,7 @@ std::vector<LayoutBands> layoutSteps(const Canvas &canvas, const PictureTexts &t
     double marks = std::ceil(6 * zoom) + 1;
     // The unit shape functions' sign stands at the top of their value axis, above the 1.
     if (texts.side == PictureTexts::Side::UnitValues)
-        marks += std::ceil(canvas.textSize(PositiveSign).height / 2 + EdgeGap * zoom);
+        marks += std::ceil(canvas.textSize(PositiveSign).height + (EdgeGap + 1) * zoom);
     const double gap = std::ceil(TextGap * zoom);
     // A row of numbers along the beam has room above and below the axis, wherever the axis is.
     if (texts.beamScale || texts.unitEnds)

@@ -601,8 +601,7 @@ void TestDeflectionPlot::curvesAreSampledForTheScreenAndExactForVectors_data()
     QTest::newRow("pinned curve") << Defaults << pinned
                                   << QStringList{"fill white", "polyline screen pinned", "bezier vector pinned"}
                                          + laidOut
-                                         + QStringList{"polyline curve", "text black", "polyline pinned",
-                                                       "text black"};
+                                         + QStringList{"line curve", "text black", "line pinned", "text black"};
     // Marked at node i and node j: the marks among the samples are for every picture.
     QTest::newRow("peaks at both ends")
         << BeamValues{10, -0.002, 10, 0.002, 1.0e4} << plot::PlotOptions{}
