@@ -226,13 +226,15 @@ std::string drawLaidOut(Canvas &canvas, DrawnPlot &drawn, const VerticalView &co
                         const PictureTexts &texts, DrawStrokes &&drawStrokes)
 {
     // The design's view keeps its extent unless its label finds no free place: then a band
-    // above the plot takes the label.
+    // above the plot, a line high with a gap either side, takes the label.
+    constexpr double LabelBandGap = 4;
+    const double labelBand = std::ceil(canvas.textSize("M").height + 2 * LabelBandGap * canvas.Zoom);
     std::vector<LayoutBands> steps =
-        designView ? std::vector<LayoutBands>{{}, {std::ceil(canvas.textSize("M").height + 2 * 4 * canvas.Zoom), 0}}
-                   : layoutSteps(canvas, texts);
+        designView ? std::vector<LayoutBands>{{}, {labelBand, 0}} : layoutSteps(canvas, texts);
     // Where no step finds room for everything, the label keeps its band above the plot
     // and what has no free place is left out.
-    steps.push_back(steps.size() > 2 ? steps[1] : steps.front());
+    if (!designView)
+        steps.push_back(steps.size() > 2 ? steps[1] : steps.front());
     for (std::size_t step = 0;; ++step) {
         const LayoutBands &bands = steps[step];
         const VerticalView view = held ? content : withBands(content, bands, canvas.size().height);

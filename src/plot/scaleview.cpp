@@ -714,7 +714,8 @@ SideRoom layoutRoom(const Canvas &canvas, const DrawnPlot &plot, const PictureTe
         const std::string round = beamEndNumber(metres, direction, metres, plot.locale) + MetresUnit;
         const std::string exact = formatAtLeastSignificant(direction * metres, LabelDigits, plot.locale) + MetresUnit;
         before = std::max(canvas.textSize("0").width, canvas.textSize(NodeIName).width);
-        after = std::max({canvas.textSize(round).width, canvas.textSize(exact).width, canvas.textSize(NodeJName).width});
+        after = std::max(
+            {canvas.textSize(round).width, canvas.textSize(exact).width, canvas.textSize(NodeJName).width});
     }
     if (texts.unitEnds) {
         before = std::max(before, canvas.textSize("0").width);

@@ -607,13 +607,15 @@ void TestPictureFile::layoutHoldsInTheWindowsFont_data()
     QTest::newRow("larger, everything") << Defaults << all << DesignInner;
     QTest::newRow("larger, a curve on one side") << BeamValues{0, 0, 20, 0.003, 1.0e4} << scale << DesignInner;
     QTest::newRow("larger, a 4 m beam with the terms")
-        << BeamValues{10, 0.005, -5, -0.008, 4000} << plot::PlotOptions{.shapeFunctions = true, .scale = true, .zoom = 2}
-        << DesignInner;
-    QTest::newRow("larger, unit shape functions") << Defaults << plot::PlotOptions{.unitShapeFunctions = true, .zoom = 2}
-                                                  << DesignInner;
+        << BeamValues{10, 0.005, -5, -0.008, 4000}
+        << plot::PlotOptions{.shapeFunctions = true, .scale = true, .zoom = 2} << DesignInner;
+    QTest::newRow("larger, unit shape functions")
+        << Defaults << plot::PlotOptions{.unitShapeFunctions = true, .zoom = 2} << DesignInner;
+    QTest::newRow("larger text alone") << Defaults << plot::PlotOptions{.zoom = 2} << DesignInner;
     QTest::newRow("phone upright, larger, everything") << Defaults << all << QSize(360, 740);
-    QTest::newRow("full screen, everything") << Defaults << plot::PlotOptions{all.shapeFunctions, false, true, 1, true, all.pinned}
-                                             << QSize(1920, 1080);
+    plot::PlotOptions fullScreen = all;
+    fullScreen.zoom = 1;
+    QTest::newRow("full screen, everything") << Defaults << fullScreen << QSize(1920, 1080);
 }
 
 void TestPictureFile::layoutHoldsInTheWindowsFont()
