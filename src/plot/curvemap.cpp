@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace plot {
 
 CurveMap::CurveMap(int width)
-    : columns(std::size_t(std::max(width, 0)))
+    : columns(std::size_t(std::max(width, 0))),
+      envelopes(columns.size(), Span{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
 {
 }
 
@@ -22,8 +24,12 @@ void CurveMap::addStroke(PointF a, PointF b, double halfWidth)
     const int from = int(std::clamp(std::floor(low), 0.0, last));
     const int to = int(std::clamp(std::floor(high), 0.0, last));
     const Span span{std::min(a.y, b.y) - halfWidth, std::max(a.y, b.y) + halfWidth};
-    for (int c = from; c <= to; ++c)
+    for (int c = from; c <= to; ++c) {
         columns[std::size_t(c)].push_back(span);
+        Span &envelope = envelopes[std::size_t(c)];
+        envelope.top = std::min(envelope.top, span.top);
+        envelope.bottom = std::max(envelope.bottom, span.bottom);
+    }
 }
 
 void CurveMap::addPath(const std::vector<PointF> &points, double halfWidth)
@@ -41,10 +47,14 @@ bool CurveMap::crosses(const PixelBox &box) const
         return false;
     const int from = int(std::clamp(std::floor(box.left), 0.0, last));
     const int to = int(std::clamp(std::ceil(box.right()), 0.0, last));
-    for (int c = from; c <= to; ++c)
+    for (int c = from; c <= to; ++c) {
+        const Span &envelope = envelopes[std::size_t(c)];
+        if (envelope.top > box.bottom() || envelope.bottom < box.top)
+            continue;
         for (const Span &s : columns[std::size_t(c)])
             if (s.top <= box.bottom() && s.bottom >= box.top)
                 return true;
+    }
     return false;
 }
 

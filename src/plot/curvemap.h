@@ -41,6 +41,8 @@ private:
         double bottom;
     };
     std::vector<std::vector<Span>> columns;
+    // Each column's spans together, to pass over a column the box misses at once.
+    std::vector<Span> envelopes;
 };
 
 } // namespace plot
