@@ -58,6 +58,15 @@ void TestScaleView::curveMapSeesStrokesBetweenSamples()
     // Beyond the canvas's columns nothing is known, and nothing is in the way.
     curves.addStroke(PointF{-50, 5}, PointF{-40, 5});
     QVERIFY(!curves.crosses(plot::PixelBox{-60, 0, 10, 10}));
+
+    // A path as wide as it is stroked, marked once a column from its lowest to its highest
+    // point there, so that a box in a valley of a wide curve is not taken for clear.
+    plot::CurveMap wide(100);
+    wide.addPath({PointF{40, 20}, PointF{50, 80}, PointF{60, 20}}, 3);
+    QVERIFY(wide.crosses(plot::PixelBox{37.5, 14, 1, 5}));
+    QVERIFY(!wide.crosses(plot::PixelBox{30, 10, 6, 60}));
+    QVERIFY(!wide.crosses(plot::PixelBox{45, 84, 10, 5}));
+    QVERIFY(wide.crosses(plot::PixelBox{48, 82, 4, 5}));
 }
 
 void TestScaleView::textsStayInsideAndApart_data()
