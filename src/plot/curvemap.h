@@ -29,8 +29,9 @@ class CurveMap
 {
 public:
     explicit CurveMap(int width);
-    void addStroke(PointF a, PointF b);
-    void addPath(const std::vector<PointF> &points);
+    // A stroke `halfWidth` pixels either side of the line between the points.
+    void addStroke(PointF a, PointF b, double halfWidth = 0);
+    void addPath(const std::vector<PointF> &points, double halfWidth = 0);
     bool crosses(const PixelBox &box) const;
 
 private:
@@ -40,6 +41,8 @@ private:
         double bottom;
     };
     std::vector<std::vector<Span>> columns;
+    // Each column's spans together, to pass over a column the box misses at once.
+    std::vector<Span> envelopes;
 };
 
 } // namespace plot

@@ -6,6 +6,7 @@
 #include "platform/numberformat.h"
 #include "scaleview.h"
 #include "shapeterms.h"
+#include "unitformat.h"
 #include "unitshapes.h"
 
 #include <algorithm>
@@ -24,6 +25,9 @@ constexpr double HorizontalMargin = 0.1;
 constexpr double VerticalStretch = 1.1;
 // With no deflection of one sign, the view still shows a tenth of the other side.
 constexpr double OppositeSideShare = 0.1;
+// How far a handle's disc or ring reaches from its middle, in pixels at a zoom of one,
+// and a pixel to spare.
+constexpr double HandleReach = 6;
 // Half the height of the view when every sample is zero.
 constexpr double FlatHalfHeight = 1.0;
 // The label starts this fraction of the span beyond the red line.
@@ -118,76 +122,20 @@ std::string markExtreme(Canvas &canvas, const NumberLocale &locale, double span,
     return label;
 }
 
-// The legend of the four terms, or of the unit shape functions: a stroke of each beside
-// its name, in the corner of the canvas where it hides the fewest points of the curves,
-// or with `middleToo` at the middle of the bottom edge, where the unit shape functions
-// leave room.
-constexpr double LegendMargin = 4;
-constexpr double LegendSwatch = 20;
-constexpr double LegendGap = 4;
-
 using Terms = std::array<double, 4>;
 
-PixelBox drawLegend(Canvas &canvas, const std::vector<PointF> &curvePixels, const std::array<std::string, 4> &names,
-                    double leftInset, const std::vector<PixelBox> &avoid = {}, bool middleToo = false)
+// The legend's names of the current curve and the pinned one, with their largest
+// deflections: "now, largest 19.62 mm".
+inline constexpr char NowName[] = "now";
+
+std::string curveLegendName(const char *name, double largest, const NumberLocale &locale)
 {
-    const double zoom = canvas.Zoom;
-    const double margin = LegendMargin * zoom;
-    const double swatch = LegendSwatch * zoom;
-    const double gap = LegendGap * zoom;
-    const double rowHeight = std::ceil(canvas.textSize("M").height);
-    double textWidth = 0;
-    for (const std::string &name : names)
-        textWidth = std::max(textWidth, std::ceil(canvas.textSize(name).width));
-    const double width = swatch + gap + textWidth + 2 * margin;
-    const double height = ShapeTerms.size() * rowHeight + 2 * margin;
-    const double canvasWidth = canvas.size().width;
-    const double canvasHeight = canvas.size().height;
-
-    // On a canvas too small for it the legend starts at the top left and runs over.
-    const double right = std::max(leftInset, canvasWidth - width);
-    const double bottom = std::max(0.0, canvasHeight - height);
-    std::vector<PointF> corners{{right, 0}, {leftInset, 0}, {right, bottom}, {leftInset, bottom}};
-    if (middleToo)
-        corners.push_back({std::floor((leftInset + right) / 2), bottom});
-    PointF best = corners.front();
-    long fewest = -1;
-    for (const PointF &corner : corners) {
-        long hidden = std::count_if(curvePixels.begin(), curvePixels.end(), [&](const PointF &p) {
-            return p.x >= corner.x && p.x <= corner.x + width && p.y >= corner.y && p.y <= corner.y + height;
-        });
-        // A text already drawn there (the pinned curve's label) counts as every point.
-        const PixelBox box{corner.x, corner.y, width, height};
-        if (std::any_of(avoid.begin(), avoid.end(), [&](const PixelBox &b) { return b.overlaps(box); }))
-            hidden += long(curvePixels.size()) + 1;
-        if (fewest < 0 || hidden < fewest) {
-            fewest = hidden;
-            best = corner;
-        }
-    }
-
-    auto user = [&](double x, double y) { return canvas.fromPixel(PointF{x, y}); };
-    canvas.DrawWidth = 1;
-    canvas.ForeColor = TextColor;
-    double rowTop = best.y + margin;
-    for (std::size_t k = 0; k < ShapeTerms.size(); ++k) {
-        const double middle = std::floor(rowTop + rowHeight / 2) + 0.5;
-        const double left = best.x + margin;
-        canvas.polyline({user(left, middle), user(left + swatch, middle)}, ShapeTerms[k].color,
-                        ShapeTerms[k].dash);
-        penToPixel(canvas, left + swatch + gap, rowTop);
-        canvas.Print(names[k]);
-        rowTop += rowHeight;
-    }
-    return PixelBox{best.x, best.y, width, height};
+    return std::string(name) + ", largest " + millimetresText(largest, locale) + " mm";
 }
 
-// The four terms as thin curves beneath the design's drawing, and their legend. The
-// terms' pixels go to `curves` and the legend's place to `taken`, where asked for.
-void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> &terms, CurveMap *curves,
-               std::vector<PixelBox> &taken)
+// The four terms as thin curves beneath the design's drawing.
+void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> &terms)
 {
-    std::vector<PointF> pixels;
     const std::array<BeamValues, 4> elements = termElements(drawn.beam);
     for (std::size_t k = 0; k < ShapeTerms.size(); ++k) {
         std::vector<PointF> points;
@@ -198,38 +146,109 @@ void drawTerms(Canvas &canvas, const DrawnPlot &drawn, const std::vector<Terms> 
         canvas.ScreenOnly = true;
         canvas.polyline(points, ShapeTerms[k].color, ShapeTerms[k].dash);
         canvas.ScreenOnly = false;
-        // Where the canvas put them, for placing the legend.
-        const std::vector<PointF> &drawnPoints = canvas.operations().back().points;
-        if (curves)
-            curves->addPath(drawnPoints);
-        pixels.insert(pixels.end(), drawnPoints.begin(), drawnPoints.end());
         drawExactCurve(canvas, elements[k], ShapeTerms[k].color, ShapeTerms[k].dash);
     }
-    // The curve itself, for placing the legend: its terms' sum is near enough.
-    for (int i = 0; i <= drawn.lastSample; ++i) {
-        const Terms &t = terms[i];
-        pixels.push_back(canvas.toPixel(float(drawn.abscissa(i)), float(((t[0] + t[1]) + t[2]) + t[3])));
-    }
-    std::array<std::string, 4> names;
-    for (std::size_t k = 0; k < ShapeTerms.size(); ++k)
-        names[k] = termName(ShapeTerms[k], drawn.beam);
-    taken.push_back(drawLegend(canvas, pixels, names, curves ? deflectionScaleWidth(canvas, drawn.locale) : 0, taken));
 }
 
-// The pinned curve's label, drawn from operation `first` on, for the legend and the scale
-// view's texts to keep clear of, and its strokes for the scale view's.
-void keepClearOfPinned(const Canvas &canvas, std::size_t first, CurveMap *curves, std::vector<PixelBox> &taken)
+// The curve sampled for the screen with its extremes marked, then exactly for vector
+// drawings. The design's label goes with the marker unless the layout places it.
+void drawCurve(Canvas &canvas, DrawnPlot &drawn, const std::vector<double> &samples, bool labelled)
 {
-    const std::vector<DrawOp> &ops = canvas.operations();
-    for (std::size_t k = first; k < ops.size(); ++k) {
-        const DrawOp &op = ops[k];
-        if (curves && op.kind == DrawOp::Polyline && paintedOnScreen(op))
-            curves->addPath(op.points);
-        if (op.kind == DrawOp::Text) {
-            const SizeF size = canvas.textSize(op.text);
-            taken.push_back(PixelBox{std::floor(op.from.x), std::floor(op.from.y), std::ceil(size.width),
-                                     std::ceil(size.height)});
+    const BeamValues &beam = drawn.beam;
+    canvas.ForeColor = CurveColor;
+    canvas.DrawWidth = 1;
+    canvas.ScreenOnly = true;
+    canvas.PSet(0, FunctionEval1(beam, 0));
+
+    // A run of samples at the extreme (a plateau) is marked once, at its first sample.
+    bool onExtreme = false;
+    drawn.markedSamples.clear();
+    for (int i = 0; i <= drawn.lastSample; ++i) {
+        const double x = drawn.abscissa(i);
+        const double d = samples[std::size_t(i)];
+        canvas.Line(x, d, CurveColor);
+        const bool atExtreme = d == drawn.maxDef;
+        if (atExtreme && !onExtreme) {
+            std::string label = markExtreme(canvas, drawn.locale, beam.Span, drawn.maxDef, x, d, labelled);
+            if (drawn.markedSamples.empty())
+                drawn.label = std::move(label);
+            drawn.markedSamples.push_back(i);
         }
+        onExtreme = atExtreme;
+    }
+    canvas.ScreenOnly = false;
+    drawExactCurve(canvas, beam, CurveColor, Dash::Solid);
+}
+
+// Whether a picture is laid out (see scaleview.h): every option but the drag's held view
+// brings texts or marks the design's picture does not have, or changes their size.
+bool laidOut(const PlotOptions &options)
+{
+    return options.shapeFunctions || options.unitShapeFunctions || options.scale || options.zoom != 1
+           || options.handles || options.pinned;
+}
+
+// The view's horizontal extent: the design's margin of a tenth of the span beside each
+// end, wider where the layout needs the room, narrower on a picture taller than wide.
+std::pair<double, double> horizontalView(const Canvas &canvas, const DrawnPlot &drawn, const SideRoom &room)
+{
+    constexpr double UprightMargin = 0.04;
+    constexpr double LeastBeamShare = 0.3;
+    const double width = canvas.size().width;
+    const bool upright = canvas.size().height > canvas.size().width;
+    const double margin = upright ? UprightMargin : HorizontalMargin;
+    const double usual = margin / (1 + 2 * margin);
+    double left = std::max(usual, room.left / width);
+    double right = std::max(usual, room.right / width);
+    if (1 - left - right < LeastBeamShare) {
+        const double over = (left + right - (1 - LeastBeamShare)) / 2;
+        left -= over;
+        right -= over;
+    }
+    const double beamShare = 1 - left - right;
+    const double span = drawn.beam.Span;
+    return {-left / beamShare * span, (1 + right / beamShare) * span};
+}
+
+// A vertical view grown so that what `view` holds lies between the bands.
+VerticalView withBands(const VerticalView &view, const LayoutBands &bands, double height)
+{
+    const double inner = std::max(1.0, height - bands.top - bands.bottom);
+    const double perPixel = (view.bottom - view.top) / inner;
+    return VerticalView{view.top - perPixel * bands.top, view.bottom + perPixel * bands.bottom};
+}
+
+// Draws a laid-out picture: the strokes, then the texts and marks placed around them;
+// while something finds no free place, again with the layout's next step (see
+// scaleview.h), unless the view is held for a drag. Gives the label printed.
+template <class DrawStrokes>
+std::string drawLaidOut(Canvas &canvas, DrawnPlot &drawn, const VerticalView &content, bool held, bool designView,
+                        const PictureTexts &texts, DrawStrokes &&drawStrokes)
+{
+    // The design's view keeps its extent unless its label finds no free place: then a band
+    // above the plot, a line high with a gap either side, takes the label.
+    constexpr double LabelBandGap = 4;
+    const double labelBand = std::ceil(canvas.textSize("M").height + 2 * LabelBandGap * canvas.Zoom);
+    std::vector<LayoutBands> steps =
+        designView ? std::vector<LayoutBands>{{}, {labelBand, 0}} : layoutSteps(canvas, texts);
+    // Where no step finds room for everything, the label keeps its band above the plot
+    // and what has no free place is left out.
+    if (!designView)
+        steps.push_back(steps.size() > 2 ? steps[1] : steps.front());
+    for (std::size_t step = 0;; ++step) {
+        const LayoutBands &bands = steps[step];
+        const VerticalView view = held ? content : withBands(content, bands, canvas.size().height);
+        canvas.Cls();
+        // Scaled for the height first: the side scale's numbers set the room it needs.
+        canvas.Scale(drawn.left(), view.top, drawn.right(), view.bottom);
+        const auto [left, right] = designView ? std::pair{drawn.left(), drawn.right()}
+                                              : horizontalView(canvas, drawn, layoutRoom(canvas, drawn, texts));
+        canvas.Scale(left, view.top, right, view.bottom);
+        drawn.mapping = canvas.mapping();
+        drawStrokes();
+        const LaidOut laid = layOutPicture(canvas, drawn, texts, bands);
+        if (!laid.crowded || held || step + 1 == steps.size())
+            return laid.label;
     }
 }
 
@@ -332,6 +351,20 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         YMin = std::min(YMin, pinned->lowest());
         YMax = std::max(YMax, pinned->highest());
     }
+    // The handles too: a rotation's ring may stand beyond the curves. A view held for a
+    // drag grows before a handle's disc or ring would reach its edge.
+    if (options.handles && !options.unitShapeFunctions) {
+        const double reach = options.heldView ? HandleReach * options.zoom
+                                                    * std::abs(options.heldView->bottom - options.heldView->top)
+                                                    / std::max(1, canvas.size().height)
+                                              : 0;
+        for (const Handle &handle : handlesOf(beam)) {
+            YMin = std::min(YMin, handle.at.y);
+            YMax = std::max(YMax, handle.at.y);
+            drawnLow = std::min(drawnLow, handle.at.y - reach);
+            drawnHigh = std::max(drawnHigh, handle.at.y + reach);
+        }
+    }
 
     VerticalView view{VerticalStretch * YMin, VerticalStretch * YMax};
     if (options.heldView)
@@ -344,67 +377,62 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         return PlotError{PlotError::TooSmall, dominantField(beam)};
 
     canvas.Zoom = options.zoom;
-    // The functions themselves need no more than the length; the checks above keep them
-    // to values the other pictures can draw too.
-    if (options.unitShapeFunctions) {
-        const UnitShapes unit(drawn);
+    if (!laidOut(options)) {
         canvas.Cls();
-        canvas.Scale(XLeft, VerticalStretch * unit.lowest(), XRight, VerticalStretch * unit.highest());
+        canvas.Scale(XLeft, top, XRight, bottom);
         drawn.mapping = canvas.mapping();
-        drawLegend(canvas, unit.draw(canvas), UnitShapes::names(), 0, {}, true);
+        drawCurve(canvas, drawn, samples, true);
+        canvas.DrawWidth = AxisWidth;
+        canvas.Line(0, 0, Span, 0, AxisColor);
         canvas.Zoom = 1;
         return drawn;
     }
 
-    canvas.Cls();
-    canvas.Scale(XLeft, top, XRight, bottom);
-    drawn.mapping = canvas.mapping();
-    // Where the curves run, for the scale view's texts to keep clear of them.
-    std::optional<CurveMap> curves;
-    if (options.scale)
-        curves.emplace(canvas.size().width);
-    std::vector<PixelBox> taken;
+    PictureTexts texts;
+    // The functions themselves need no more than the length; the checks above keep them
+    // to values the other pictures can draw too. Positive upward: the view runs from the
+    // largest value at the top to the smallest at the bottom.
+    if (options.unitShapeFunctions) {
+        const UnitShapes unit(drawn);
+        texts.side = PictureTexts::Side::UnitValues;
+        texts.unitEnds = true;
+        for (std::size_t k = 0; k < ShapeTerms.size(); ++k)
+            texts.legend.push_back({ShapeTerms[k].color, ShapeTerms[k].dash, ShapeTerms[k].unitName});
+        const VerticalView content{VerticalStretch * std::max(unit.highest(), 1.0),
+                                   VerticalStretch * std::min(unit.lowest(), 0.0)};
+        drawLaidOut(canvas, drawn, content, false, false, texts, [&] { unit.draw(canvas); });
+        canvas.Zoom = 1;
+        return drawn;
+    }
+
+    texts.label = options.scale ? PictureTexts::Label::Scale : PictureTexts::Label::Design;
+    if (options.scale) {
+        texts.side = PictureTexts::Side::Deflection;
+        texts.beamScale = true;
+    }
     if (pinned) {
-        const std::size_t before = canvas.operations().size();
-        pinned->draw(canvas);
-        keepClearOfPinned(canvas, before, curves ? &*curves : nullptr, taken);
+        texts.pinnedEnd = pinned->lastPoint();
+        texts.legend.push_back({CurveColor, Dash::Solid, curveLegendName(NowName, MaxDef, locale)});
+        texts.legend.push_back({PinnedColor, Dash::Solid, curveLegendName(PinnedLabel, pinned->largest(), locale)});
     }
     if (options.shapeFunctions)
-        drawTerms(canvas, drawn, terms, curves ? &*curves : nullptr, taken);
-    canvas.ForeColor = CurveColor;
-    canvas.DrawWidth = 1;
-    canvas.ScreenOnly = true;
-    canvas.PSet(0, FunctionEval1(beam, 0));
+        for (const ShapeTerm &term : ShapeTerms)
+            texts.legend.push_back({term.color, term.dash, termName(term, beam)});
 
-    // A run of samples at the extreme (a plateau) is marked once, at its first sample.
-    bool onExtreme = false;
-    std::vector<PointF> curvePixels;
-    for (int i = 0; i <= N; ++i) {
-        const double x = drawn.abscissa(i);
-        const double d = samples[std::size_t(i)];
-        canvas.Line(x, d, CurveColor);
-        if (curves)
-            curvePixels.push_back(canvas.toPixel(float(x), float(d)));
-        const bool atExtreme = d == MaxDef;
-        if (atExtreme && !onExtreme) {
-            std::string label = markExtreme(canvas, locale, Span, MaxDef, x, d, !options.scale);
-            if (drawn.markedSamples.empty())
-                drawn.label = std::move(label);
-            drawn.markedSamples.push_back(i);
-        }
-        onExtreme = atExtreme;
-    }
-    canvas.ScreenOnly = false;
-    drawExactCurve(canvas, beam, CurveColor, Dash::Solid);
-
-    canvas.DrawWidth = AxisWidth;
-    canvas.Line(0, 0, Span, 0, AxisColor);
-    if (options.handles)
-        drawHandles(canvas, beam);
-    if (curves) {
-        curves->addPath(curvePixels);
-        drawn.label = drawScaleView(canvas, drawn, *curves, taken);
-    }
+    // Text and lines larger, nothing else: the design's view, a saved copy of the
+    // design's picture as large as asked for, its label placed clear of the strokes.
+    const bool designView = options == PlotOptions{.zoom = options.zoom};
+    drawn.label = drawLaidOut(canvas, drawn, view, options.heldView.has_value(), designView, texts, [&] {
+        if (pinned)
+            pinned->draw(canvas);
+        if (options.shapeFunctions)
+            drawTerms(canvas, drawn, terms);
+        drawCurve(canvas, drawn, samples, false);
+        canvas.DrawWidth = AxisWidth;
+        canvas.Line(0, 0, Span, 0, AxisColor);
+        if (options.handles)
+            drawHandles(canvas, beam);
+    });
     canvas.Zoom = 1;
     return drawn;
 }

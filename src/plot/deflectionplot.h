@@ -73,7 +73,9 @@ struct DrawnPlot
 // downward), the curve in blue, a red line and a label at the extreme deflection, and
 // the beam axis in black on top. Asked for, the four shape-function terms go beneath
 // them, and a pinned curve beneath those (see pinnedcurve.h), and the view grows to hold
-// them; the unit shape functions take the place of all of it (see unitshapes.h). The
+// them; the unit shape functions take the place of all of it (see unitshapes.h). With
+// any option on, one layout places every text and mark of the picture (see scaleview.h),
+// and the view makes room for it; with every option off the picture is the design's. The
 // samples are for the screen: vector drawings have each curve exactly instead, as one
 // Bezier segment. Everything is computed and checked before the canvas is cleared, so a
 // refused redraw returns the reason and leaves the old picture.

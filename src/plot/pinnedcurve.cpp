@@ -1,20 +1,12 @@
 #include "pinnedcurve.h"
 
 #include "model/deflection.h"
-#include "pixelpen.h"
 #include "unitformat.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace plot {
-namespace {
-
-// The label starts this far beyond the curve's end (pixels at a zoom of one), or ends this
-// far before it where there is no room.
-constexpr double LabelGap = 4;
-
-} // namespace
 
 PinnedCurve::PinnedCurve(const BeamValues &pinned, const DrawnPlot &drawn) : beam(pinned)
 {
@@ -50,28 +42,6 @@ void PinnedCurve::draw(Canvas &canvas) const
     const std::array<double, 4> heights = bezierHeights(shown);
     canvas.bezier({{0, heights[0]}, {end / 3, heights[1]}, {2 * end / 3, heights[2]}, {end, heights[3]}}, PinnedColor,
                   Dash::Solid);
-    drawLabel(canvas);
-}
-
-// Beside the curve's end, on the side away from the curve where there is room, its middle
-// level with the end, inside the canvas.
-void PinnedCurve::drawLabel(Canvas &canvas) const
-{
-    const PointF at = canvas.toPixel(float(end), float(samples.back().y));
-    const PointF before = canvas.toPixel(float(samples.front().x), 0);
-    const SizeF size = canvas.textSize(PinnedLabel);
-    const double gap = LabelGap * canvas.Zoom;
-    const double width = canvas.size().width;
-    const double height = canvas.size().height;
-    const bool rightwards = at.x >= before.x;
-    double left = rightwards ? at.x + gap : at.x - gap - size.width;
-    if (left < 0 || left + size.width > width)
-        left = rightwards ? at.x - gap - size.width : at.x + gap;
-    left = std::clamp(std::floor(left), 0.0, std::max(0.0, width - size.width));
-    const double top = std::clamp(std::floor(at.y - size.height / 2), 0.0, std::max(0.0, height - size.height));
-    penToPixel(canvas, left, top);
-    canvas.ForeColor = TextColor;
-    canvas.Print(PinnedLabel);
 }
 
 std::optional<double> pinnedDifference(const DrawnPlot &plot, double x)

@@ -12,7 +12,7 @@ constexpr Rgb PinnedColor = rgb(128, 128, 128);
 inline constexpr char PinnedLabel[] = "pinned";
 
 // A curve kept to compare the one on show with: drawn beneath it, thin, solid and grey,
-// with a small label at its end. It lies over its own length on the plot's scale, from
+// with a small label beside its end. It lies over its own length on the plot's scale, from
 // node i as the plot's curve does, as far as the view reaches; a longer element runs off
 // the canvas there, and only what is drawn sets the view's height. Sampled as the plot's
 // curve is, one sample to a column, and exact for vector drawings.
@@ -26,10 +26,15 @@ public:
     double lowest() const { return low; }
     double highest() const { return high; }
 
+    // The end of the part drawn, in user coordinates: the label's place is beside it.
+    PointF lastPoint() const { return samples.back(); }
+    // The deflection of largest magnitude over the part drawn, the negative of two equal.
+    double largest() const { return high > -low ? high : low; }
+
+    // The curve; the picture's layout places its label (see scaleview.h).
     void draw(Canvas &canvas) const;
 
 private:
-    void drawLabel(Canvas &canvas) const;
 
     BeamValues beam;
     double end; // the abscissa the curve is drawn to: its length, or the view's edge

@@ -3,20 +3,24 @@
 #include "model/deflection.h"
 #include "pixelpen.h"
 #include "platform/numberformat.h"
+#include "pinnedcurve.h"
 #include "unitformat.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace plot {
 namespace {
 
 // Sizes in pixels at a zoom of one.
-constexpr double TextGap = 4;        // between a text and what it names
-constexpr double EdgeGap = 2;        // between the deflection scale's numbers and the edge
-constexpr double NodeMark = 5;       // the side of a node's square
-constexpr double ArrowHead = 4;      // the sign convention's arrow
+constexpr double TextGap = 4;   // between a text and what it names
+constexpr double EdgeGap = 2;   // between the side scale's texts and the edge
+constexpr double NodeMark = 5;  // the side of a node's square
+constexpr double ArrowHead = 4; // the sign convention's arrow
+// Between a number along the axis and its node: beyond a node's square and a handle's disc.
+constexpr double NumberGap = 6;
 // Ticks are this far apart at least: along the beam, and up the deflection scale.
 constexpr double BeamTickGap = 50;
 constexpr double DeflectionTickGap = 28;
@@ -24,8 +28,18 @@ constexpr double DeflectionTickGap = 28;
 constexpr double SearchStep = 4;
 // The label's places searched at most this many grid steps from the marker each way.
 constexpr int SearchRings = 60;
+// The pinned curve's label, nearer to its curve's end.
+constexpr int PinnedRings = 12;
+// A node's name, nearer still to its node.
+constexpr int NameRings = 5;
 // Significant digits of the label's numbers: a tiny deflection reads as itself, not 0.
 constexpr int LabelDigits = 4;
+// The legend: its inner margin, the stroke shown of each curve and the gap to its name.
+constexpr double LegendMargin = 4;
+constexpr double LegendSwatch = 20;
+constexpr double LegendGap = 4;
+// The design's label starts this fraction of the span beyond the red line.
+constexpr double LabelOffset = 1.0 / 20;
 
 inline constexpr char MetresUnit[] = " m";
 inline constexpr char MillimetresUnit[] = "mm";
@@ -71,65 +85,145 @@ int stepDecimals(double step)
     return std::max(0, -int(std::floor(std::log10(step) + 1.0e-9)));
 }
 
-// The deflection scale's ticks and numbers, and the column of its line.
-struct DeflectionTicks
+// The side scale's ticks and numbers, and the column of its line.
+struct SideTicks
 {
     std::vector<std::pair<double, std::string>> ticks;
     double line = 0;
 };
 
-DeflectionTicks deflectionTicks(const Canvas &canvas, const NumberLocale &locale)
+SideTicks sideTicks(const Canvas &canvas, const PictureTexts &texts, const NumberLocale &locale)
 {
-    const CanvasMapping map = canvas.mapping();
     const double zoom = canvas.Zoom;
-    const double height = canvas.size().height;
-    const double first = std::min(map.top, map.top + map.height);
-    const double extent = std::abs(map.height);
-    const double step = niceStep(extent * DeflectionTickGap * zoom / std::max(height, 1.0));
-    const int decimals = stepDecimals(step);
-    DeflectionTicks result;
-    double widest = canvas.textSize(MillimetresUnit).width;
-    for (long k = long(std::ceil(first / step)); k * step <= first + extent; ++k) {
-        const double value = k * step;
-        result.ticks.push_back({value, formatDecimal(value, decimals, locale)});
-        widest = std::max(widest, canvas.textSize(result.ticks.back().second).width);
+    SideTicks result;
+    double widest = 0;
+    if (texts.side == PictureTexts::Side::UnitValues) {
+        result.ticks = {{0.0, "0"}, {1.0, "1"}};
+        widest = canvas.textSize(PositiveSign).width;
+    } else {
+        const CanvasMapping map = canvas.mapping();
+        const double height = canvas.size().height;
+        const double first = std::min(map.top, map.top + map.height);
+        const double extent = std::abs(map.height);
+        const double step = niceStep(extent * DeflectionTickGap * zoom / std::max(height, 1.0));
+        const int decimals = stepDecimals(step);
+        // Steps of less than a thousandth or more than ten thousand are written as a
+        // multiple of a power of ten ("2e-7"): plain, their digits would crowd the plot.
+        const int power = int(std::floor(std::log10(step) + 1.0e-9));
+        const bool scientific = power < -3 || power > 4;
+        const double unit = std::pow(10.0, power);
+        widest = canvas.textSize(MillimetresUnit).width;
+        for (long k = long(std::ceil(first / step)); k * step <= first + extent; ++k) {
+            const double value = k * step;
+            const double multiple = std::round(value / unit);
+            result.ticks.push_back(
+                {value, !scientific || multiple == 0
+                            ? formatDecimal(value, decimals, locale)
+                            : formatDecimal(multiple, 0, locale) + "e" + std::to_string(power)});
+        }
     }
-    result.line = std::ceil((EdgeGap + TextGap / 2 + TickLength) * zoom + widest);
+    for (const auto &[value, number] : result.ticks)
+        widest = std::max(widest, canvas.textSize(number).width);
+    result.line = std::ceil((EdgeGap + TextGap + TickLength) * zoom + widest);
     return result;
 }
 
-class ScaleView
+// How far the side scale reaches from the left edge, its arrow's head included.
+double sideWidth(const Canvas &canvas, const PictureTexts &texts, const NumberLocale &locale)
+{
+    if (texts.side == PictureTexts::Side::None)
+        return 0;
+    return sideTicks(canvas, texts, locale).line + ArrowHead * canvas.Zoom + 1;
+}
+
+// The number at the beam's end: as the ticks write theirs where it is one of them.
+std::string beamEndNumber(double metres, double direction, double step, const NumberLocale &locale)
+{
+    const double ratio = metres / step;
+    if (std::abs(ratio - std::round(ratio)) < 1.0e-9)
+        return formatDecimal(direction * metres + 0.0, stepDecimals(step), locale);
+    return formatAtLeastSignificant(direction * metres, LabelDigits, locale);
+}
+
+SizeF legendSize(const Canvas &canvas, const std::vector<LegendRow> &rows)
+{
+    const double zoom = canvas.Zoom;
+    double textWidth = 0;
+    for (const LegendRow &row : rows)
+        textWidth = std::max(textWidth, std::ceil(canvas.textSize(row.name).width));
+    const double rowHeight = std::ceil(canvas.textSize("M").height);
+    return SizeF{std::ceil((LegendSwatch + LegendGap + 2 * LegendMargin) * zoom + textWidth),
+                 std::ceil(double(rows.size()) * rowHeight + 2 * LegendMargin * zoom)};
+}
+
+class PictureLayout
 {
 public:
-    ScaleView(Canvas &canvas, const DrawnPlot &plot, const CurveMap &curves, const std::vector<PixelBox> &taken)
-        : canvas(canvas), plot(plot), obstacles(curves), used(taken), zoom(canvas.Zoom),
-          map(canvas.mapping())
+    PictureLayout(Canvas &canvas, const DrawnPlot &plot, const PictureTexts &texts, const LayoutBands &bands)
+        : canvas(canvas), plot(plot), texts(texts), bands(bands), zoom(canvas.Zoom), map(canvas.mapping()),
+          obstacles(canvas.size().width)
     {
         nodeI = map.exactPixel(0, 0);
         nodeJ = map.exactPixel(plot.beam.Span, 0);
-        // The deflection scale's strip along the left edge is its own.
-        strip = PixelBox{0, 0, deflectionTicks(canvas, plot.locale).line + 1, double(canvas.size().height)};
-        // Texts keep clear of the axis and the red lines too.
-        obstacles.addStroke(nodeI, nodeJ);
-        for (const int sample : plot.markedSamples) {
-            const double x = plot.abscissa(sample);
-            obstacles.addStroke(map.exactPixel(x, 0), map.exactPixel(x, FunctionEval1(plot.beam, x)));
-        }
     }
 
-    std::string draw()
+    LaidOut draw()
     {
         canvas.DrawWidth = 1;
-        std::string label = scaleLabelText(plot, plot.locale);
-        drawLabel(label);
-        drawNodes();
-        drawBeamTicks();
-        drawDeflectionScale();
-        return label;
+        if (texts.side != PictureTexts::Side::None)
+            drawSideStrokes();
+        if (texts.beamScale)
+            drawNodeMarks();
+        takeInDrawing();
+
+        LaidOut result;
+        if (texts.side != PictureTexts::Side::None)
+            drawSideTexts();
+        if (texts.beamScale)
+            drawBeamRow();
+        if (texts.unitEnds)
+            drawUnitEnds();
+        if (texts.label != PictureTexts::Label::None)
+            result.label = drawLabel(result.crowded);
+        if (texts.pinnedEnd)
+            drawPinnedLabel(result.crowded);
+        if (!texts.legend.empty())
+            drawLegend(result.crowded);
+        if (texts.beamScale) {
+            const double outward = nodeI.x <= nodeJ.x ? -1 : 1;
+            nameNode(NodeIName, nodeI, outward);
+            nameNode(NodeJName, nodeJ, -outward);
+        }
+        return result;
     }
 
 private:
     double px(double size) const { return size * zoom; }
+
+    // What is on the canvas so far: strokes to cross nothing, texts and dots to keep off.
+    void takeInDrawing()
+    {
+        for (const DrawOp &op : canvas.operations()) {
+            const double half = strokeWidth(op) / 2;
+            switch (op.kind) {
+            case DrawOp::Line:
+                obstacles.addStroke(op.from, op.to, half);
+                break;
+            case DrawOp::Polyline:
+                if (paintedOnScreen(op))
+                    obstacles.addPath(op.points, half);
+                break;
+            case DrawOp::Dot:
+                used.push_back(PixelBox{op.from.x - half, op.from.y - half, 2 * half, 2 * half});
+                break;
+            case DrawOp::Text:
+                used.push_back(textBox(canvas, op.text, op.from.x, op.from.y));
+                break;
+            default:
+                break;
+            }
+        }
+    }
 
     bool free(const PixelBox &box) const
     {
@@ -138,198 +232,425 @@ private:
         return inside(canvas, box) && !strip.overlaps(box) && clearOf(box, used) && !obstacles.crosses(padded);
     }
 
-    // The label beside the red line where it crosses nothing: at the design's side of the
-    // line first, then the other, then beyond the extreme, then the nearest free place.
-    void drawLabel(const std::string &label)
-    {
-        const SizeF size = canvas.textSize(label);
-        const double w = std::ceil(size.width);
-        const double h = std::ceil(size.height);
-        const int marked = plot.markedSamples.empty() ? 0 : plot.markedSamples.front();
-        const PointF foot = map.exactPixel(plot.abscissa(marked), 0);
-        const PointF tip = map.exactPixel(plot.abscissa(marked), plot.maxDef);
-        const double middle = (foot.y + tip.y) / 2 - h / 2;
-        const double gap = px(TextGap);
-        const double beyond = tip.y >= foot.y ? tip.y + gap : tip.y - gap - h;
-        const std::vector<PixelBox> preferred{
-            {foot.x + gap, middle, w, h},   {foot.x - gap - w, middle, w, h}, {foot.x + gap, beyond, w, h},
-            {foot.x - gap - w, beyond, w, h}, {foot.x - w / 2, beyond, w, h},
-        };
-        auto chosen = std::find_if(preferred.begin(), preferred.end(), [&](const PixelBox &b) {
-            return free(PixelBox{std::floor(b.left), std::floor(b.top), w, h});
-        });
-        PixelBox box = chosen != preferred.end() ? *chosen : nearestFree(w, h, PointF{foot.x, middle + h / 2});
-        box = PixelBox{std::floor(box.left), std::floor(box.top), w, h};
-        used.push_back(box);
-        printAt(canvas, label, box);
-    }
-
-    // Clear of the other texts and the deflection scale, inside the canvas, crossing a
-    // curve only where nothing better is near.
     bool clearOfTexts(const PixelBox &box) const
     {
         return inside(canvas, box) && clearOf(box, used) && !strip.overlaps(box);
     }
 
+    void take(const PixelBox &box) { used.push_back(box); }
+
     // The free place nearest to a point, searched on a grid in rings around it, nearest
-    // ring first and so only as far as needed; where no place within reach crosses no
-    // curve, the nearest clear of the texts; failing that, inside the canvas by the point.
-    PixelBox nearestFree(double w, double h, PointF centre) const
+    // ring first and so only as far as needed.
+    std::optional<PixelBox> nearestFree(double w, double h, PointF centre, int rings) const
     {
         const double step = px(SearchStep);
         const int reach = int(std::ceil(std::max(canvas.size().width, canvas.size().height) / step));
-        const int rings = std::min(reach, SearchRings);
-        auto nearestWhere = [&](auto &&acceptable) -> std::optional<PixelBox> {
-            for (int ring = 0; ring <= rings; ++ring) {
-                std::optional<PixelBox> best;
-                double bestDistance = 0;
-                for (int i = -ring; i <= ring; ++i) {
-                    for (int j = -ring; j <= ring; ++j) {
-                        if (std::max(std::abs(i), std::abs(j)) != ring)
-                            continue;
-                        const PixelBox box{std::floor(centre.x - w / 2 + i * step),
-                                           std::floor(centre.y - h / 2 + j * step), w, h};
-                        const double distance = std::hypot(i, j);
-                        if ((!best || distance < bestDistance) && acceptable(box)) {
-                            best = box;
-                            bestDistance = distance;
-                        }
+        rings = std::min(reach, rings);
+        for (int ring = 0; ring <= rings; ++ring) {
+            std::optional<PixelBox> best;
+            double bestDistance = 0;
+            for (int i = -ring; i <= ring; ++i) {
+                for (int j = -ring; j <= ring; ++j) {
+                    if (std::max(std::abs(i), std::abs(j)) != ring)
+                        continue;
+                    const PixelBox box{std::floor(centre.x - w / 2 + i * step), std::floor(centre.y - h / 2 + j * step),
+                                       w, h};
+                    const double distance = std::hypot(i, j);
+                    if ((!best || distance < bestDistance) && free(box)) {
+                        best = box;
+                        bestDistance = distance;
                     }
                 }
-                if (best)
-                    return best;
             }
-            return std::nullopt;
-        };
-        if (const auto box = nearestWhere([&](const PixelBox &b) { return free(b); }))
-            return *box;
-        if (const auto box = nearestWhere([&](const PixelBox &b) { return clearOfTexts(b); }))
-            return *box;
-        const double left = std::clamp(centre.x + px(TextGap), 0.0, std::max(0.0, canvas.size().width - w));
-        const double top = std::clamp(centre.y - h / 2, 0.0, std::max(0.0, canvas.size().height - h));
-        return PixelBox{left, top, w, h};
+            if (best)
+                return best;
+        }
+        return std::nullopt;
     }
 
-    // The nodes as squares on the axis, named beyond the element's ends.
-    void drawNodes()
+    // A free place in the bands above and below the plot, left first, top first.
+    std::optional<PixelBox> inBands(double w, double h) const
+    {
+        const double step = px(SearchStep);
+        const double width = canvas.size().width;
+        const double height = canvas.size().height;
+        auto scan = [&](double from, double to) -> std::optional<PixelBox> {
+            for (double top = from; top + h <= to; top += step)
+                for (double left = px(EdgeGap); left + w <= width; left += step)
+                    if (const PixelBox box{std::floor(left), std::floor(top), w, h}; free(box))
+                        return box;
+            return std::nullopt;
+        };
+        if (bands.top >= h)
+            if (auto box = scan(0, bands.top))
+                return box;
+        if (bands.bottom >= h)
+            return scan(height - bands.bottom, height);
+        return std::nullopt;
+    }
+
+    // The side scale's line, ticks and arrow: down with the deflection, positive
+    // downward; up with the unit shape functions, drawn positive upward.
+    void drawSideStrokes()
+    {
+        side = sideTicks(canvas, texts, plot.locale);
+        const double line = side.line;
+        const double top = std::floor(bands.top);
+        const double bottom = canvas.size().height - std::floor(bands.bottom);
+        strip = PixelBox{0, top, line + px(ArrowHead) + 1, bottom - top};
+        // Only the ticks between the bands: the bands are the label's and the legend's.
+        std::erase_if(side.ticks, [&](const auto &tick) {
+            const double y = map.exactPixel(0, tick.first).y;
+            return !(y >= top + px(TickLength) && y <= bottom - px(TickLength));
+        });
+        strokePixels(canvas, PointF{line, top}, PointF{line, bottom - 1});
+        const bool upward = texts.side == PictureTexts::Side::UnitValues;
+        const double tip = upward ? top + px(EdgeGap) : bottom - 1 - px(EdgeGap);
+        const double back = upward ? tip + px(ArrowHead) : tip - px(ArrowHead);
+        strokePixels(canvas, PointF{line - px(ArrowHead), back}, PointF{line, tip});
+        strokePixels(canvas, PointF{line + px(ArrowHead), back}, PointF{line, tip});
+        for (const auto &[value, number] : side.ticks) {
+            const double y = map.exactPixel(0, value).y;
+            strokePixels(canvas, PointF{line - px(TickLength), y}, PointF{line, y});
+        }
+    }
+
+    // The unit ("mm") at the top and the sign at the arrow's tip, then the numbers where
+    // they touch neither; the unit shape functions' sign goes by the upward arrow at the top.
+    void drawSideTexts()
+    {
+        const double line = side.line;
+        const bool upward = texts.side == PictureTexts::Side::UnitValues;
+        const SizeF plus = canvas.textSize(PositiveSign);
+        const double tip = upward ? strip.top + px(EdgeGap) : strip.bottom() - 1 - px(EdgeGap);
+        const PixelBox sign = textBox(canvas, PositiveSign, line - px(ArrowHead) - px(TextGap) - plus.width,
+                                      upward ? strip.top - plus.height + px(EdgeGap) : tip - plus.height);
+        placeInStrip(PositiveSign, sign);
+        if (!upward) {
+            const double width = canvas.textSize(MillimetresUnit).width;
+            placeInStrip(MillimetresUnit,
+                         textBox(canvas, MillimetresUnit, line - px(TickLength) - width - px(TextGap), strip.top));
+        }
+        for (const auto &[value, number] : side.ticks) {
+            const double y = map.exactPixel(0, value).y;
+            const SizeF size = canvas.textSize(number);
+            placeInStrip(number, textBox(canvas, number, line - px(TickLength) - px(TextGap) - size.width,
+                                         y - size.height / 2));
+        }
+    }
+
+    void placeInStrip(const std::string &text, const PixelBox &box)
+    {
+        const PixelBox padded{box.left - 1, box.top - 1, box.width + 2, box.height + 2};
+        if (inside(canvas, box) && clearOf(box, used) && !obstacles.crosses(padded)) {
+            take(box);
+            printAt(canvas, text, box);
+        }
+    }
+
+    void drawNodeMarks()
     {
         canvas.ForeColor = AxisColor;
         canvas.DrawWidth = int(NodeMark);
         canvas.PSet(0, 0);
         canvas.PSet(float(plot.beam.Span), 0);
         canvas.DrawWidth = 1;
-        const double outward = nodeI.x <= nodeJ.x ? -1 : 1;
-        nameNode(NodeIName, nodeI, outward);
-        nameNode(NodeJName, nodeJ, -outward);
     }
 
-    // A node's name above its mark, else below, else beyond the end; where none is
-    // free, beyond the end all the same.
+    // A row of numbers along the axis, all below it or all above: the first and the last
+    // at their ends, else moved outward beyond them; those between centred on their
+    // ticks. Places the whole row or nothing.
+    std::optional<std::vector<PixelBox>> rowPlaces(const std::vector<std::pair<double, std::string>> &row,
+                                                   bool below) const
+    {
+        const double gap = px(NumberGap);
+        std::vector<PixelBox> boxes;
+        std::vector<PixelBox> taken = used;
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const auto &[x, text] = row[k];
+            const PointF foot = map.exactPixel(x, 0);
+            const SizeF size = canvas.textSize(text);
+            const double top = below ? foot.y + gap : foot.y - gap - size.height;
+            std::vector<double> lefts{foot.x - size.width / 2};
+            const bool first = k == 0;
+            const bool last = k + 1 == row.size();
+            const double outward = (first ? nodeI.x <= nodeJ.x : nodeJ.x < nodeI.x) ? -1 : 1;
+            if (first || last) {
+                lefts.push_back(outward < 0 ? foot.x - px(NumberGap) - size.width : foot.x + px(NumberGap));
+                lefts.push_back(outward < 0 ? foot.x + px(NumberGap) : foot.x - px(NumberGap) - size.width);
+            }
+            std::optional<PixelBox> found;
+            for (const double left : lefts) {
+                const PixelBox box = textBox(canvas, text, left, top);
+                const PixelBox padded{box.left - 1, box.top - 1, box.width + 2, box.height + 2};
+                if (inside(canvas, box) && !strip.overlaps(box) && clearOf(box, taken)
+                    && !obstacles.crosses(padded)) {
+                    found = box;
+                    break;
+                }
+            }
+            if (!found)
+                return std::nullopt;
+            boxes.push_back(*found);
+            taken.push_back(*found);
+        }
+        return boxes;
+    }
+
+    void commitRow(const std::vector<std::pair<double, std::string>> &row, const std::vector<PixelBox> &boxes)
+    {
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const PointF foot = map.exactPixel(row[k].first, 0);
+            const PointF a{foot.x, foot.y - px(TickLength) / 2};
+            const PointF b{foot.x, foot.y + px(TickLength) / 2};
+            strokePixels(canvas, a, b);
+            obstacles.addStroke(a, b, zoom / 2);
+        }
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            take(boxes[k]);
+            printAt(canvas, row[k].second, boxes[k]);
+        }
+    }
+
+    // Ticks along the beam every 1, 2 or 5 times a power of ten metres from node i, and
+    // the beam's end with the unit, numbered on one side of the axis: below where it has
+    // room, else above. Where numbers between the ends would touch, the step grows until
+    // none is left between them; 0 and the end are always there.
+    void drawBeamRow()
+    {
+        const double metres = std::abs(plot.beam.Span) / MillimetresPerMetre;
+        const double length = std::abs(nodeJ.x - nodeI.x);
+        const double direction = plot.beam.Span < 0 ? -1 : 1;
+        const double least = niceStep(metres * px(BeamTickGap) / std::max(length, 1.0));
+        auto rowFor = [&](double step) {
+            std::vector<std::pair<double, std::string>> row{{0.0, formatDecimal(0, 0, plot.locale)}};
+            const int decimals = stepDecimals(step);
+            for (int k = 1; k * step < metres * (1 - 1.0e-9); ++k)
+                row.push_back({direction * k * step * MillimetresPerMetre,
+                               formatDecimal(direction * k * step, decimals, plot.locale)});
+            row.push_back({plot.beam.Span, beamEndNumber(metres, direction, step, plot.locale) + MetresUnit});
+            return row;
+        };
+        for (const bool below : {true, false}) {
+            for (double step = least;; step = niceStep(step * 1.5)) {
+                auto row = rowFor(step);
+                if (auto boxes = rowPlaces(row, below)) {
+                    commitRow(row, *boxes);
+                    return;
+                }
+                // A last number too near the end gives way to it.
+                if (row.size() > 2) {
+                    row.erase(row.end() - 2);
+                    if (auto boxes = rowPlaces(row, below)) {
+                        commitRow(row, *boxes);
+                        return;
+                    }
+                }
+                if (row.size() <= 2 || !(step < metres * 2) || !std::isfinite(step))
+                    break;
+            }
+        }
+    }
+
+    // ξ = 0 and ξ = 1 at the element's ends, for the unit shape functions.
+    void drawUnitEnds()
+    {
+        const std::vector<std::pair<double, std::string>> row{{0.0, "0"}, {plot.beam.Span, "1"}};
+        for (const bool below : {true, false}) {
+            if (auto boxes = rowPlaces(row, below)) {
+                commitRow(row, *boxes);
+                return;
+            }
+        }
+    }
+
+    // The label beside the red line where it crosses nothing: where the design puts it
+    // first, then at either side of the line, then beyond the extreme, then the nearest
+    // free place, then in a band above or below the plot.
+    std::string drawLabel(bool &crowded)
+    {
+        const int marked = plot.markedSamples.empty() ? 0 : plot.markedSamples.front();
+        const double x = plot.abscissa(marked);
+        const bool design = texts.label == PictureTexts::Label::Design;
+        const std::string label = design ? labelText(plot.maxDef, x, plot.locale) : scaleLabelText(plot, plot.locale);
+        const SizeF size = canvas.textSize(label);
+        const double w = std::ceil(size.width);
+        const double h = std::ceil(size.height);
+        const PointF foot = map.exactPixel(x, 0);
+        const PointF tip = map.exactPixel(x, plot.maxDef);
+        const double middle = (foot.y + tip.y) / 2 - h / 2;
+        const double gap = px(TextGap);
+        const double beyond = tip.y >= foot.y ? tip.y + gap : tip.y - gap - h;
+        std::vector<PixelBox> preferred;
+        if (design) {
+            const PointF at = map.toPixel(float(x + plot.beam.Span * LabelOffset), float(plot.maxDef / 2));
+            preferred.push_back({at.x, at.y, w, h});
+        }
+        for (const PixelBox &b : std::initializer_list<PixelBox>{{foot.x + gap, middle, w, h},
+                                                                 {foot.x - gap - w, middle, w, h},
+                                                                 {foot.x + gap, beyond, w, h},
+                                                                 {foot.x - gap - w, beyond, w, h},
+                                                                 {foot.x - w / 2, beyond, w, h}})
+            preferred.push_back(b);
+        std::optional<PixelBox> box;
+        for (const PixelBox &b : preferred) {
+            const PixelBox floored{std::floor(b.left), std::floor(b.top), w, h};
+            if (free(floored)) {
+                box = floored;
+                break;
+            }
+        }
+        if (!box)
+            box = inBands(w, h);
+        if (!box)
+            box = nearestFree(w, h, PointF{foot.x, middle + h / 2}, SearchRings);
+        if (!box) {
+            crowded = true;
+            box = nearestClearOfTexts(w, h, PointF{foot.x, middle + h / 2});
+        }
+        if (!box)
+            return {};
+        take(*box);
+        printAt(canvas, label, *box);
+        return label;
+    }
+
+    // Where nothing is free of the strokes: the nearest place clear of the texts.
+    std::optional<PixelBox> nearestClearOfTexts(double w, double h, PointF centre) const
+    {
+        const double step = px(SearchStep);
+        for (int ring = 0; ring <= SearchRings; ++ring)
+            for (int i = -ring; i <= ring; ++i)
+                for (int j = -ring; j <= ring; ++j)
+                    if (std::max(std::abs(i), std::abs(j)) == ring)
+                        if (const PixelBox box{std::floor(centre.x - w / 2 + i * step),
+                                               std::floor(centre.y - h / 2 + j * step), w, h};
+                            clearOfTexts(box))
+                            return box;
+        return std::nullopt;
+    }
+
+    // Beside the grey curve's end, beyond it where there is room, else the nearest free
+    // place to it: clear of the red line and the current curve.
+    void drawPinnedLabel(bool &crowded)
+    {
+        const PointF end = map.exactPixel(texts.pinnedEnd->x, texts.pinnedEnd->y);
+        const std::string text = PinnedLabel;
+        const SizeF size = canvas.textSize(text);
+        const double w = std::ceil(size.width);
+        const double h = std::ceil(size.height);
+        const double gap = px(TextGap);
+        const bool rightwards = end.x >= nodeI.x;
+        const double top = end.y - h / 2;
+        std::optional<PixelBox> box;
+        for (const PixelBox &b : std::initializer_list<PixelBox>{
+                 {rightwards ? end.x + gap : end.x - gap - w, top, w, h},
+                 {rightwards ? end.x - gap - w : end.x + gap, end.y - gap - h, w, h},
+                 {rightwards ? end.x - gap - w : end.x + gap, end.y + gap, w, h}}) {
+            const PixelBox floored{std::floor(b.left), std::floor(b.top), w, h};
+            if (free(floored)) {
+                box = floored;
+                break;
+            }
+        }
+        if (!box)
+            box = nearestFree(w, h, PointF{rightwards ? end.x - w / 2 : end.x + w / 2, end.y}, PinnedRings);
+        if (!box) {
+            crowded = true;
+            return;
+        }
+        take(*box);
+        printAt(canvas, text, *box);
+    }
+
+    // The legend in the corner of the plot where it is free, else at the middle of its
+    // top or bottom edge, else in a band above or below the plot.
+    void drawLegend(bool &crowded)
+    {
+        const SizeF size = legendSize(canvas, texts.legend);
+        const double w = size.width;
+        const double h = size.height;
+        const double width = canvas.size().width;
+        const double height = canvas.size().height;
+        const double left = strip.right();
+        const double right = std::max(left, width - w);
+        const double bottom = std::max(0.0, height - h);
+        const double middle = std::floor((left + right) / 2);
+        std::optional<PixelBox> box;
+        for (const PointF &corner : {PointF{right, 0}, PointF{left, 0}, PointF{right, bottom}, PointF{left, bottom},
+                                     PointF{middle, 0}, PointF{middle, bottom}}) {
+            const PixelBox b{std::floor(corner.x), std::floor(corner.y), w, h};
+            if (free(b)) {
+                box = b;
+                break;
+            }
+        }
+        if (!box)
+            box = inBands(w, h);
+        if (!box) {
+            crowded = true;
+            return;
+        }
+        take(*box);
+        auto user = [&](double x, double y) { return canvas.fromPixel(PointF{x, y}); };
+        const double rowHeight = std::ceil(canvas.textSize("M").height);
+        double rowTop = box->top + px(LegendMargin);
+        canvas.DrawWidth = 1;
+        for (const LegendRow &row : texts.legend) {
+            const double y = std::floor(rowTop + rowHeight / 2) + 0.5;
+            const double x = box->left + px(LegendMargin);
+            // A solid stroke as a line: polylines are the curves themselves.
+            const PointF from = user(x, y);
+            const PointF to = user(x + px(LegendSwatch), y);
+            if (row.dash == Dash::Solid)
+                canvas.Line(float(from.x), float(from.y), float(to.x), float(to.y), row.color);
+            else
+                canvas.polyline({from, to}, row.color, row.dash);
+            canvas.ForeColor = TextColor;
+            penToPixel(canvas, x + px(LegendSwatch + LegendGap), rowTop);
+            canvas.Print(row.name);
+            rowTop += rowHeight;
+        }
+    }
+
+    // A node's name above its mark, else below, else beyond the end at the axis, above it
+    // or below it, else the nearest free place near it; where none is free, it is left out.
     void nameNode(const char *name, PointF node, double outward)
     {
         const SizeF size = canvas.textSize(name);
         const double gap = px(TextGap / 2 + NodeMark / 2);
         const double centre = node.x - size.width / 2;
-        const PixelBox beyond =
-            textBox(canvas, name, outward < 0 ? node.x - gap - size.width : node.x + gap, node.y - size.height / 2);
-        const std::vector<PixelBox> places{textBox(canvas, name, centre, node.y - gap - size.height),
-                                           textBox(canvas, name, centre, node.y + gap), beyond};
+        const double beyond = outward < 0 ? node.x - gap - size.width : node.x + gap;
+        const double above = node.y - gap - size.height;
+        const double below = node.y + gap;
+        const std::vector<PixelBox> places{textBox(canvas, name, centre, above), textBox(canvas, name, centre, below),
+                                           textBox(canvas, name, beyond, node.y - size.height / 2),
+                                           textBox(canvas, name, beyond, above), textBox(canvas, name, beyond, below)};
         auto place = std::find_if(places.begin(), places.end(), [&](const PixelBox &b) { return free(b); });
-        if (place == places.end())
-            place = std::find_if(places.begin(), places.end(), [&](const PixelBox &b) { return clearOfTexts(b); });
-        const PixelBox box = place != places.end() ? *place : nearestFree(size.width, size.height, node);
-        used.push_back(box);
-        printAt(canvas, name, box);
-    }
-
-    // Ticks along the beam every 1, 2 or 5 times a power of ten metres from node i, numbered below
-    // the axis or, where that is taken, above it; the last number that has room for it
-    // carries the unit.
-    void drawBeamTicks()
-    {
-        const double metres = std::abs(plot.beam.Span) / MillimetresPerMetre;
-        const double length = std::abs(nodeJ.x - nodeI.x);
-        const double step = niceStep(metres * px(BeamTickGap) / std::max(length, 1.0));
-        const int last = int(std::floor(metres / step + 1.0e-9));
-        const double direction = plot.beam.Span < 0 ? -1 : 1;
-        const int decimals = stepDecimals(step);
-        std::vector<std::pair<std::string, PixelBox>> numbers;
-        for (int k = 0; k <= last; ++k) {
-            const double at = k * step;
-            const PointF foot = map.exactPixel(direction * at * MillimetresPerMetre, 0);
-            strokePixels(canvas, PointF{foot.x, foot.y - px(TickLength) / 2}, PointF{foot.x, foot.y + px(TickLength) / 2});
-            // The abscissa's own sign: a negative length runs the other way.
-            const std::string number = formatDecimal(direction * at + 0.0, decimals, plot.locale);
-            const SizeF size = canvas.textSize(number);
-            const double left = foot.x - size.width / 2;
-            const double gap = px(TickLength) / 2 + 1;
-            for (const PixelBox &box : {textBox(canvas, number, left, foot.y + gap),
-                                        textBox(canvas, number, left, foot.y - gap - size.height)}) {
-                if (free(box)) {
-                    used.push_back(box);
-                    numbers.push_back({number, box});
-                    break;
-                }
-            }
-        }
-        for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) {
-            const std::string withUnit = it->first + MetresUnit;
-            const PixelBox wider = textBox(canvas, withUnit, it->second.left, it->second.top);
-            const PixelBox extra{it->second.right(), wider.top, wider.right() - it->second.right(), wider.height};
-            if (free(extra)) {
-                it->first = withUnit;
-                it->second = wider;
-                used.push_back(extra);
-                break;
-            }
-        }
-        for (const auto &[number, box] : numbers)
-            printAt(canvas, number, box);
-    }
-
-    // A scale of deflection in millimetres along the left edge, its unit at the top and
-    // an arrow down with a plus sign at the bottom: deflection is positive downward.
-    void drawDeflectionScale()
-    {
-        const double height = canvas.size().height;
-        const auto [ticks, line] = deflectionTicks(canvas, plot.locale);
-        strokePixels(canvas, PointF{line, 0}, PointF{line, height - 1});
-
-        const PixelBox unit = textBox(canvas, MillimetresUnit, line - px(TickLength) - canvas.textSize(MillimetresUnit).width - px(TextGap) / 2, 0);
-        printAt(canvas, MillimetresUnit, unit);
-        used.push_back(unit);
-
-        const double tip = height - 1 - px(EdgeGap);
-        strokePixels(canvas, PointF{line - px(ArrowHead), tip - px(ArrowHead)}, PointF{line, tip});
-        strokePixels(canvas, PointF{line + px(ArrowHead), tip - px(ArrowHead)}, PointF{line, tip});
-        const SizeF plus = canvas.textSize(PositiveSign);
-        const PixelBox sign = textBox(canvas, PositiveSign, line - px(ArrowHead) - px(TextGap) / 2 - plus.width,
-                                      tip - plus.height);
-        printAt(canvas, PositiveSign, sign);
-        used.push_back(sign);
-
-        for (const auto &[value, number] : ticks) {
-            const double y = map.exactPixel(0, value).y;
-            strokePixels(canvas, PointF{line - px(TickLength), y}, PointF{line, y});
-            const SizeF size = canvas.textSize(number);
-            const PixelBox box =
-                textBox(canvas, number, line - px(TickLength) - px(TextGap) / 2 - size.width, y - size.height / 2);
-            if (inside(canvas, box) && clearOf(box, used)) {
-                used.push_back(box);
-                printAt(canvas, number, box);
-            }
-        }
+        std::optional<PixelBox> box;
+        if (place != places.end())
+            box = *place;
+        else
+            box = nearestFree(places.front().width, places.front().height,
+                              PointF{node.x, node.y - gap - size.height / 2}, NameRings);
+        if (!box)
+            return;
+        take(*box);
+        printAt(canvas, name, *box);
     }
 
     Canvas &canvas;
     const DrawnPlot &plot;
-    CurveMap obstacles;
-    std::vector<PixelBox> used;
+    const PictureTexts &texts;
+    LayoutBands bands;
     double zoom;
     CanvasMapping map;
+    CurveMap obstacles;
+    std::vector<PixelBox> used;
     PointF nodeI;
     PointF nodeJ;
-    PixelBox strip;
+    SideTicks side;
+    PixelBox strip{};
 };
 
 } // namespace
@@ -340,11 +661,6 @@ std::string scaleLabelText(const DrawnPlot &plot, const NumberLocale &locale)
     const Extreme exact = exactExtreme(plot.beam, plot.abscissa(marked));
     return LabelPrefix + formatAtLeastSignificant(exact.deflection, LabelDigits, locale) + " mm @ "
            + formatAtLeastSignificant(exact.x / MillimetresPerMetre, LabelDigits, locale) + MetresUnit;
-}
-
-double deflectionScaleWidth(const Canvas &canvas, const NumberLocale &locale)
-{
-    return deflectionTicks(canvas, locale).line + 1;
 }
 
 double niceStep(double least)
@@ -358,10 +674,64 @@ double niceStep(double least)
     return 10 * power;
 }
 
-std::string drawScaleView(Canvas &canvas, const DrawnPlot &plot, const CurveMap &curves,
-                          const std::vector<PixelBox> &taken)
+std::vector<LayoutBands> layoutSteps(const Canvas &canvas, const PictureTexts &texts)
 {
-    return ScaleView(canvas, plot, curves, taken).draw();
+    const double zoom = canvas.Zoom;
+    // Node squares and handles stay wholly inside: a handle's ring reaches this far out.
+    double marks = std::ceil(6 * zoom) + 1;
+    // The unit shape functions' sign stands at the top of their value axis, above the 1.
+    if (texts.side == PictureTexts::Side::UnitValues)
+        marks += std::ceil(canvas.textSize(PositiveSign).height + (EdgeGap + 1) * zoom);
+    const double gap = std::ceil(TextGap * zoom);
+    // A row of numbers along the beam has room above and below the axis, wherever the axis is.
+    if (texts.beamScale || texts.unitEnds)
+        marks = std::max(marks, std::ceil(canvas.textSize("0").height + (NumberGap + 1) * zoom));
+    const double label = texts.label == PictureTexts::Label::None ? 0 : std::ceil(canvas.textSize("M").height) + gap;
+    const double legend = texts.legend.empty() ? 0 : legendSize(canvas, texts.legend).height + gap;
+    std::vector<LayoutBands> steps{
+        {marks, marks},
+        {marks + label + gap, marks},
+        {marks + label + legend + gap, marks},
+        {marks + label + gap, marks + legend},
+    };
+    const bool upright = canvas.size().height > canvas.size().width;
+    if (upright)
+        steps.erase(steps.begin(), steps.begin() + (texts.legend.empty() ? 1 : 2));
+    return steps;
+}
+
+SideRoom layoutRoom(const Canvas &canvas, const DrawnPlot &plot, const PictureTexts &texts)
+{
+    const double zoom = canvas.Zoom;
+    const double gap = TextGap * zoom;
+    // The widest text that may stand beyond node i, and beyond node j.
+    double before = 0;
+    double after = 0;
+    if (texts.beamScale) {
+        // The end as a multiple of a step or with its own digits, whichever is wider.
+        const double metres = std::abs(plot.beam.Span) / MillimetresPerMetre;
+        const double direction = plot.beam.Span < 0 ? -1 : 1;
+        const std::string round = beamEndNumber(metres, direction, metres, plot.locale) + MetresUnit;
+        const std::string exact = formatAtLeastSignificant(direction * metres, LabelDigits, plot.locale) + MetresUnit;
+        before = std::max(canvas.textSize("0").width, canvas.textSize(NodeIName).width);
+        after = std::max(
+            {canvas.textSize(round).width, canvas.textSize(exact).width, canvas.textSize(NodeJName).width});
+    }
+    if (texts.unitEnds) {
+        before = std::max(before, canvas.textSize("0").width);
+        after = std::max(after, canvas.textSize("1").width);
+    }
+    if (texts.pinnedEnd)
+        after = std::max(after, canvas.textSize(PinnedLabel).width);
+    SideRoom room;
+    room.left = sideWidth(canvas, texts, plot.locale) + gap + before + NumberGap * zoom + gap;
+    room.right = after + NumberGap * zoom + gap;
+    return room;
+}
+
+LaidOut layOutPicture(Canvas &canvas, const DrawnPlot &plot, const PictureTexts &texts, const LayoutBands &bands)
+{
+    return PictureLayout(canvas, plot, texts, bands).draw();
 }
 
 } // namespace plot

@@ -3,6 +3,7 @@
 #include "curvemap.h"
 #include "deflectionplot.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,15 +15,74 @@ std::string scaleLabelText(const DrawnPlot &plot, const NumberLocale &locale);
 // The smallest step of 1, 2 or 5 times a power of ten that is at least `least` (> 0).
 double niceStep(double least);
 
-// How far from the left edge the deflection scale reaches, on a canvas already scaled
-// for the plot: what else is drawn keeps to its right.
-double deflectionScaleWidth(const Canvas &canvas, const NumberLocale &locale);
+// One row of a legend: a stroke in a curve's colour and dashes beside its name.
+struct LegendRow
+{
+    Rgb color;
+    Dash dash;
+    std::string name;
+};
 
-// The scale view on a drawn plot: ticks and numbers in metres along the beam, the nodes
-// marked and named "i" and "j", a deflection scale in millimetres at the side with the
-// sign convention, and the label of the extreme where it crosses no curve. `curves` holds
-// the curves on show; `taken` what else must stay clear (a legend). Returns the label.
-std::string drawScaleView(Canvas &canvas, const DrawnPlot &plot, const CurveMap &curves,
-                          const std::vector<PixelBox> &taken);
+// What the picture's layout places once the curves are drawn. Every text of a picture
+// with an option on goes through it; the design's picture (every option off) keeps its
+// own label.
+struct PictureTexts
+{
+    enum class Label { None, Design, Scale };
+    enum class Side { None, Deflection, UnitValues };
+
+    Label label = Label::None;
+    // At the left edge: the deflection scale in mm with its sign, or the unit shape
+    // functions' value axis with 0 and 1 marked, positive upward.
+    Side side = Side::None;
+    bool beamScale = false; // ticks in metres along the beam, the nodes marked and named
+    bool unitEnds = false;  // ξ = 0 and 1 at the element's ends
+    std::vector<LegendRow> legend;
+    std::optional<PointF> pinnedEnd; // the grey curve's end, in user coordinates
+};
+
+// Rows of the canvas, in pixels, that the view keeps free of the curves at its top and
+// bottom edges.
+struct LayoutBands
+{
+    double top = 0;
+    double bottom = 0;
+};
+
+// The layout gives way in this order where room is short (see README.md):
+//  1. node names are left out where no place beside their node is free;
+//  2. numbers along the beam thin out to a larger step, down to 0 and the beam's end;
+//     numbers up the side scale are skipped where they would touch another text;
+//  3. the legend leaves the plot's corners for a band above the plot, which the curves
+//     make room for by shrinking vertically;
+//  4. the label leaves the red line for that band;
+//  5. the band grows to hold both; failing that the legend takes a band below the plot.
+// A picture taller than wide (a phone held upright) starts at step 3: its label and legend
+// stand above the plot from the first, and its beam takes more of the width.
+// Each step is a set of bands; the plot is drawn again with the next while something
+// found no free place. Where none finds room for everything, the plot is drawn with the
+// label's band alone and what has no free place is left out.
+std::vector<LayoutBands> layoutSteps(const Canvas &canvas, const PictureTexts &texts);
+
+// Pixels the layout needs beside the element's ends, outside the curves: left of node i
+// for the side scale and the names and numbers there, right of node j likewise. Asked of
+// a canvas already scaled vertically for the plot.
+struct SideRoom
+{
+    double left = 0;
+    double right = 0;
+};
+SideRoom layoutRoom(const Canvas &canvas, const DrawnPlot &plot, const PictureTexts &texts);
+
+struct LaidOut
+{
+    std::string label;    // the label printed, if any
+    bool crowded = false; // the label, the legend or the pinned label found no free place
+};
+
+// Places every text and mark of `texts` on a drawn plot, against the strokes already on
+// the canvas and against each other: inside the canvas, crossing no stroke, overlapping
+// nothing. What has no free place gives way (see above).
+LaidOut layOutPicture(Canvas &canvas, const DrawnPlot &plot, const PictureTexts &texts, const LayoutBands &bands);
 
 } // namespace plot

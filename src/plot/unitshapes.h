@@ -11,8 +11,9 @@ namespace plot {
 // The four shape functions of the element in its own coordinate ξ = x / L, from 0 at
 // node i to 1 at node j, with the rotations' two divided by the length so that all four
 // are pure numbers: N1, N2/L, N3 and N4/L. They are drawn along the beam in the terms'
-// colours and dashes in place of the terms and the curve, positive values below the axis
-// as the deflection's, sampled at the curve's abscissas.
+// colours and dashes in place of the terms and the curve, sampled at the curve's
+// abscissas, positive values above the axis as textbooks draw them (the deflection's are
+// drawn below): the picture's value axis says so.
 class UnitShapes
 {
 public:
@@ -27,13 +28,11 @@ public:
     double highest() const { return high; }
 
     // The four functions (their samples for the screen, each exactly as one Bezier segment
-    // for vector drawings), the axis, and ξ = 0 and ξ = 1 marked on it, on the canvas as
-    // scaled for the plot. Gives the pixels the samples were drawn at, for placing the legend.
-    std::vector<PointF> draw(Canvas &canvas) const;
+    // for vector drawings) and the axis, on the canvas as scaled for the plot. The
+    // picture's layout marks ξ = 0 and 1 and the values (see scaleview.h).
+    void draw(Canvas &canvas) const;
 
 private:
-    void markEnd(Canvas &canvas, double x, const char *text) const;
-
     double span;
     std::vector<double> abscissas;
     std::vector<std::array<double, 4>> samples;

@@ -2,6 +2,7 @@
 #include "desktop/canvaspainter.h"
 #include "desktop/picturefile.h"
 #include "model/deflection.h"
+#include "plot/layoutcheck.h"
 #include "plot/shapeterms.h"
 #include "testlocale.h"
 
@@ -22,6 +23,7 @@
 #include <sys/resource.h>
 
 Q_DECLARE_METATYPE(BeamValues)
+Q_DECLARE_METATYPE(plot::PlotOptions)
 
 namespace {
 
@@ -238,6 +240,8 @@ private slots:
     void pdfPageIsTheCanvasAt96Dpi();
     void svgScaleViewNamesItsUnitsClearOfTheCurve_data();
     void svgScaleViewNamesItsUnitsClearOfTheCurve();
+    void layoutHoldsInTheWindowsFont_data();
+    void layoutHoldsInTheWindowsFont();
 
 private:
     QTemporaryDir scratch;
@@ -589,6 +593,42 @@ void TestPictureFile::svgScaleViewNamesItsUnitsClearOfTheCurve()
             QVERIFY2(!box.contains(at), qPrintable(QString("(%1, %2) inside the label").arg(at.x()).arg(at.y())));
         }
     }
+}
+
+void TestPictureFile::layoutHoldsInTheWindowsFont_data()
+{
+    QTest::addColumn<BeamValues>("beam");
+    QTest::addColumn<plot::PlotOptions>("options");
+    QTest::addColumn<QSize>("size");
+    plot::PlotOptions scale{.scale = true, .zoom = 2};
+    plot::PlotOptions all{.shapeFunctions = true, .scale = true, .zoom = 2, .handles = true,
+                          .pinned = BeamValues{0, 0, 20, 0.003, 1.0e4}};
+    QTest::newRow("larger, scale") << Defaults << scale << DesignInner;
+    QTest::newRow("larger, everything") << Defaults << all << DesignInner;
+    QTest::newRow("larger, a curve on one side") << BeamValues{0, 0, 20, 0.003, 1.0e4} << scale << DesignInner;
+    QTest::newRow("larger, a 4 m beam with the terms")
+        << BeamValues{10, 0.005, -5, -0.008, 4000}
+        << plot::PlotOptions{.shapeFunctions = true, .scale = true, .zoom = 2} << DesignInner;
+    QTest::newRow("larger, unit shape functions")
+        << Defaults << plot::PlotOptions{.unitShapeFunctions = true, .zoom = 2} << DesignInner;
+    QTest::newRow("larger text alone") << Defaults << plot::PlotOptions{.zoom = 2} << DesignInner;
+    QTest::newRow("phone upright, larger, everything") << Defaults << all << QSize(360, 740);
+    plot::PlotOptions fullScreen = all;
+    fullScreen.zoom = 1;
+    QTest::newRow("full screen, everything") << Defaults << fullScreen << QSize(1920, 1080);
+}
+
+void TestPictureFile::layoutHoldsInTheWindowsFont()
+{
+    // The layout's promises in the font the window paints with, not only in the tests'
+    // fixed advance: no text over another, none crossed by a stroke or cut at the edge.
+    QFETCH(BeamValues, beam);
+    QFETCH(plot::PlotOptions, options);
+    QFETCH(QSize, size);
+    Canvas canvas(Size{size.width(), size.height()}, &metrics());
+    const auto drawn = std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, {}, options));
+    const QStringList faults = layoutcheck::layoutFaults(canvas, drawn);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
 }
 
 QTEST_MAIN(TestPictureFile)

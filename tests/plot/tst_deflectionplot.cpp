@@ -1,6 +1,7 @@
 #include "defaultbeam.h"
 #include "desktop/canvaspainter.h"
 #include "model/deflection.h"
+#include "plot/curvemap.h"
 #include "plot/deflectionplot.h"
 #include "plot/pinnedcurve.h"
 #include "plot/shapeterms.h"
@@ -536,8 +537,8 @@ void TestDeflectionPlot::shapeFunctionsGoBeneathAndStayInView()
     QCOMPARE(on.label, off.label);
 
     // Four curves, one per term, in its colour and dashes (each sampled, then exact), then
-    // the legend, then the design's drawing on top of them, in its usual order, ending
-    // with the axis.
+    // the design's drawing on top of them, in its usual order, ending with the axis; then
+    // the label and the legend, which the layout places clear of the curves.
     const std::vector<DrawOp> &ops = canvas.operations();
     QCOMPARE(ops.front().kind, DrawOp::Fill);
     for (std::size_t k = 0; k < plot::ShapeTerms.size(); ++k) {
@@ -554,15 +555,19 @@ void TestDeflectionPlot::shapeFunctionsGoBeneathAndStayInView()
         return op.kind == DrawOp::Dot && op.color == plot::CurveColor;
     });
     QVERIFY(firstBlue != ops.end());
+    QCOMPARE(firstBlue - ops.begin(), std::ptrdiff_t(1 + 2 * plot::ShapeTerms.size()));
+    const auto axis = std::find_if(firstBlue, ops.end(), [](const DrawOp &op) {
+        return op.kind == DrawOp::Line && op.width == plot::AxisWidth;
+    });
+    QVERIFY(axis != ops.end());
+    // The design's run of operations without its label (and the canvas's fill).
+    QCOMPARE(std::size_t(axis + 1 - firstBlue), plain.operations().size() - 2);
     QStringList legendDrawn;
-    for (auto it = ops.begin() + 1 + 2 * plot::ShapeTerms.size(); it != firstBlue; ++it) {
-        if (it->kind == DrawOp::Text)
+    for (auto it = axis + 1; it != ops.end(); ++it) {
+        if (it->kind == DrawOp::Text && it->text != on.label)
             legendDrawn << qstr(it->text);
     }
     QCOMPARE(legendDrawn, legend);
-    QCOMPARE(std::size_t(ops.end() - firstBlue), plain.operations().size() - 1);
-    QCOMPARE(ops.back().color, plot::AxisColor);
-    QCOMPARE(ops.back().width, plot::AxisWidth);
 }
 
 void TestDeflectionPlot::curvesAreSampledForTheScreenAndExactForVectors_data()
@@ -581,17 +586,22 @@ void TestDeflectionPlot::curvesAreSampledForTheScreenAndExactForVectors_data()
               << QStringLiteral("bezier vector %1").arg(term.colorName);
         legend << QStringLiteral("polyline %1").arg(term.colorName) << "text black";
     }
+    // With an option on, the layout places the texts once the strokes are drawn.
+    const QStringList laidOut{"dot screen curve", "line screen curve", "line marker", "line screen curve",
+                              "bezier vector curve", "line black", "text black"};
     QTest::newRow("shape functions") << Defaults << plot::PlotOptions{true}
-                                     << QStringList{"fill white"} + terms + legend + curve.mid(1);
-    // The functions, the axis with a tick and a number at each end, and the legend.
+                                     << QStringList{"fill white"} + terms + laidOut + legend;
+    // The functions, the axis, the value axis with its sign, 0 and 1, then ξ = 0 and 1 at
+    // the ends, and the legend.
     QTest::newRow("unit shape functions")
         << Defaults << plot::PlotOptions{.unitShapeFunctions = true}
         << QStringList{"fill white"} + terms + QStringList{"line black", "text black", "line black", "text black"}
                + legend;
     const plot::PlotOptions pinned{.pinned = BeamValues{0, 0, 20, 0.003, 1.0e4}};
     QTest::newRow("pinned curve") << Defaults << pinned
-                                  << QStringList{"fill white", "polyline screen pinned", "bezier vector pinned",
-                                                 "text black"} + curve.mid(1);
+                                  << QStringList{"fill white", "polyline screen pinned", "bezier vector pinned"}
+                                         + laidOut
+                                         + QStringList{"line curve", "text black", "line pinned", "text black"};
     // Marked at node i and node j: the marks among the samples are for every picture.
     QTest::newRow("peaks at both ends")
         << BeamValues{10, -0.002, 10, 0.002, 1.0e4} << plot::PlotOptions{}
@@ -697,28 +707,42 @@ void TestDeflectionPlot::unitShapeFunctionsFollowTheirFormulas()
             QCOMPARE(exact.points[n], plot.mapping.exactPixel(xs[n], controls[k][n]));
     }
 
-    // The ends marked 0 and 1 above the axis, the legend naming the functions.
-    QStringList texts;
-    for (const DrawOp &op : ops) {
-        if (op.kind == DrawOp::Text)
-            texts << qstr(op.text);
-    }
-    QCOMPARE(texts, QStringList({"0", "1", "N1", "N2/L", "N3", "N4/L"}));
-    const double axis = plot.mapping.toPixel(0, 0).y;
-    for (const auto &[text, x] : {std::pair{"0", 0.0}, std::pair{"1", beam.Span}}) {
-        const auto mark = std::find_if(ops.begin(), ops.end(), [&](const DrawOp &op) { return op.text == text; });
-        const double middle = mark->from.x + metrics().width(text) / 2;
-        QVERIFY2(std::abs(middle - plot.mapping.toPixel(float(x), 0).x) <= 1, text);
-        // Above the axis where there is room, else at the top of the canvas.
-        const double top = std::floor(mark->from.y);
-        QVERIFY2((top >= 0 && top + metrics().height() <= axis) || top == 0, text);
-    }
-
     // Nothing of it depends on the end values.
     Canvas level(canvasSize, &metrics());
     QVERIFY(std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(
         level, BeamValues{0, 0, 0, 0, beam.Span}, {}, plot::PlotOptions{.unitShapeFunctions = true})));
     QVERIFY(level.operations() == ops);
+
+    // Positive upward, as textbooks draw them: N1 = 1 at node i stands above the axis. The
+    // value axis at the side says so with its sign and its 0 and 1, the 1 above the 0; ξ = 0
+    // and 1 mark the ends, both on one side of the axis; the legend names the functions.
+    const double axis = plot.mapping.toPixel(0, 0).y;
+    QVERIFY(plot.mapping.toPixel(0, 1).y < axis);
+    std::vector<DrawOp> texts;
+    QStringList names;
+    for (const DrawOp &op : ops) {
+        if (op.kind == DrawOp::Text) {
+            texts.push_back(op);
+            names << qstr(op.text);
+        }
+    }
+    // A canvas much smaller than the design's leaves out what has no free place rather
+    // than lay it over the curves (the property test in tst_scaleview covers every text).
+    if (size.height() < DesignInner.height()) {
+        QVERIFY(names.size() < 9);
+        return;
+    }
+    QCOMPARE(names, QStringList({"+", "0", "1", "0", "1", "N1", "N2/L", "N3", "N4/L"}));
+    const double nodeI = plot.mapping.toPixel(0, 0).x;
+    QVERIFY(texts[1].from.x < nodeI && texts[2].from.x < nodeI);
+    QVERIFY(texts[2].from.y < texts[1].from.y);
+    QCOMPARE(std::abs(texts[1].from.y + metrics().height() / 2 - axis) < 1, true);
+    for (const auto &[mark, x] : {std::pair{texts[3], 0.0}, std::pair{texts[4], beam.Span}}) {
+        const double middle = mark.from.x + metrics().width(mark.text) / 2;
+        QVERIFY2(std::abs(middle - plot.mapping.toPixel(float(x), 0).x) <= metrics().width(mark.text) + 4,
+                 mark.text.c_str());
+    }
+    QCOMPARE(texts[3].from.y > axis, texts[4].from.y > axis);
 }
 
 void TestDeflectionPlot::pinnedCurveGoesBeneathOnAViewThatHoldsBoth_data()
@@ -769,19 +793,41 @@ void TestDeflectionPlot::pinnedCurveGoesBeneathOnAViewThatHoldsBoth()
     const PointF half{(b[0].x + 3 * b[1].x + 3 * b[2].x + b[3].x) / 8, (b[0].y + 3 * b[1].y + 3 * b[2].y + b[3].y) / 8};
     const PointF expected = plot.mapping.exactPixel(end / 2, FunctionEval1(pinned, end / 2));
     QVERIFY(std::abs(half.x - expected.x) < 1e-9 && std::abs(half.y - expected.y) < 1e-9);
-    QCOMPARE(ops[3].kind, DrawOp::Text);
-    QCOMPARE(ops[3].text, std::string(plot::PinnedLabel));
-    QVERIFY(ops[3].from.x >= 0 && ops[3].from.x + metrics().width(plot::PinnedLabel) <= size.width);
 
-    // The plot's own drawing follows unchanged but for the view, which holds both curves.
-    QCOMPARE(ops.size(), plain.operations().size() + 3);
+    // The plot's own drawing follows, but for the view, which holds both curves, and for
+    // its label, which the layout places after the strokes with the pinned curve's label
+    // and the legend naming both curves with their largest deflections.
+    QCOMPARE(ops.size(), plain.operations().size() + 7);
     QCOMPARE(plot.label, std::string("Max Def 19.62 @ 3851.85"));
     for (const DrawOp &op : ops) {
         if (op.kind == DrawOp::Line && op.color == plot::CurveColor)
             QVERIFY(op.to.y >= 0 && op.to.y <= size.height);
     }
-    if (pinned == Defaults)
-        QVERIFY(std::equal(ops.begin() + 4, ops.end(), plain.operations().begin() + 1));
+    QStringList texts;
+    for (const DrawOp &op : ops)
+        if (op.kind == DrawOp::Text)
+            texts << qstr(op.text);
+    QCOMPARE(texts.size(), 4);
+    QCOMPARE(texts[0], qstr(plot.label));
+    QCOMPARE(texts[1], QStringLiteral("pinned"));
+    QCOMPARE(texts[2], QStringLiteral("now, largest 19.62 mm"));
+    QVERIFY2(texts[3].startsWith("pinned, largest ") && texts[3].endsWith(" mm"), qPrintable(texts[3]));
+    // The pinned label beside the grey curve's end, clear of the red line.
+    const auto label = std::find_if(ops.begin(), ops.end(), [](const DrawOp &op) { return op.text == "pinned"; });
+    const PointF endPixel = sampled.points.back();
+    const plot::PixelBox box{std::floor(label->from.x), std::floor(label->from.y), metrics().width("pinned"),
+                             metrics().height()};
+    QVERIFY(box.left >= 0 && box.right() <= size.width && box.top >= 0 && box.bottom() <= size.height);
+    const double distance = std::hypot(std::clamp(endPixel.x, box.left, box.right()) - endPixel.x,
+                                       std::clamp(endPixel.y, box.top, box.bottom()) - endPixel.y);
+    QVERIFY2(distance < 60, qPrintable(QString::number(distance)));
+    for (const DrawOp &op : ops) {
+        if (op.kind == DrawOp::Line && op.color == plot::MarkerColor) {
+            plot::CurveMap red(size.width);
+            red.addStroke(op.from, op.to);
+            QVERIFY(!red.crosses(box));
+        }
+    }
 }
 
 QTEST_MAIN(TestDeflectionPlot)

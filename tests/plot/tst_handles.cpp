@@ -54,6 +54,7 @@ private slots:
     void aHeldViewGrowsOnlyWhereTheCurveLeavesIt_data();
     void aHeldViewGrowsOnlyWhereTheCurveLeavesIt();
     void aPlotOnAHeldViewKeepsItsScale();
+    void aDraggedHandleStaysWhollyInside();
 };
 
 void TestHandles::handlesSitOnTheCurveAndItsTangents_data()
@@ -98,13 +99,21 @@ void TestHandles::handlesAreDrawnOverThePlotAndOnlyWhenAsked()
     Canvas handled(DesignInner);
     const plot::DrawnPlot drawn = drawnOn(handled, Defaults, withHandles());
 
-    // The plot as it is without them, then the handles on top: a disc at each node, a
-    // lever and a ring for each rotation, in black.
+    // The plot's curve and axis, then the handles on top: a disc at each node, a lever and
+    // a ring for each rotation, in black; last the label, which the layout places clear of
+    // them.
     const std::vector<DrawOp> &ops = handled.operations();
-    const std::size_t before = plain.operations().size();
-    QCOMPARE(std::vector<DrawOp>(ops.begin(), ops.begin() + before), plain.operations());
-    QCOMPARE(ops.size(), before + 6);
-    for (std::size_t k = before; k < ops.size(); ++k) {
+    QVERIFY(std::none_of(plain.operations().begin(), plain.operations().end(),
+                         [](const DrawOp &op) { return op.kind == DrawOp::Polyline; }));
+    const auto axis = std::find_if(ops.rbegin(), ops.rend(), [](const DrawOp &op) {
+        return op.kind == DrawOp::Line && op.width == plot::AxisWidth;
+    });
+    QVERIFY(axis != ops.rend());
+    const std::size_t before = std::size_t(ops.rend() - axis);
+    QCOMPARE(ops.size(), before + 7);
+    QCOMPARE(ops.back().kind, DrawOp::Text);
+    QCOMPARE(ops.back().text, drawn.label);
+    for (std::size_t k = before; k + 1 < ops.size(); ++k) {
         QCOMPARE(ops[k].kind, DrawOp::Polyline);
         QCOMPARE(ops[k].color, rgb(0, 0, 0));
         QCOMPARE(ops[k].rendering, Rendering::Both);
@@ -276,6 +285,25 @@ void TestHandles::aPlotOnAHeldViewKeepsItsScale()
     for (const DrawOp &op : canvas.operations()) {
         if (op.kind == DrawOp::Line && op.color == plot::CurveColor)
             QVERIFY(op.to.y >= 0 && op.to.y <= DesignInner.height);
+    }
+}
+
+void TestHandles::aDraggedHandleStaysWhollyInside()
+{
+    // A cantilever's tip dragged down to a pixel above the held view's bottom edge, the
+    // curve nowhere lower: the view grows so that node j's disc is not cut there.
+    auto cantilever = [](double tip) { return BeamValues{0, 0, tip, 1.5 * tip / 10000, 10000}; };
+    Canvas canvas(DesignInner);
+    const plot::DrawnPlot first = drawnOn(canvas, cantilever(10), withHandles());
+    plot::PlotOptions held = withHandles();
+    held.heldView = plot::verticalView(first.mapping);
+    (void)drawnOn(canvas, cantilever(first.mapping.fromPixel(PointF{0, DesignInner.height - 1.0}).y), held);
+    for (const DrawOp &op : canvas.operations()) {
+        if (op.kind != DrawOp::Polyline || op.color != rgb(0, 0, 0))
+            continue;
+        const double half = strokeWidth(op) / 2;
+        for (const PointF &p : op.points)
+            QVERIFY2(p.y + half <= DesignInner.height && p.y - half >= 0, qPrintable(QString::number(p.y)));
     }
 }
 

@@ -246,7 +246,10 @@ void TestReadout::unitShapeFunctionsAreReadAtEveryColumn()
     // ξ and the four functions, as their textbook formulas give them at the sample's ξ to
     // the four decimals shown; nothing of the deflection, as the curve is not drawn.
     const plot::DrawnPlot plot = drawn(Defaults, {}, {.unitShapeFunctions = true});
-    for (int column = 33; column <= 372; ++column) {
+    const int first = int(std::ceil(plot.mapping.exactPixel(0, 0).x));
+    const int last = int(std::floor(plot.mapping.exactPixel(Defaults.Span, 0).x)) - 1;
+    QVERIFY(last - first > 200);
+    for (int column = first; column <= last; ++column) {
         const QString text = qstr(plot::readoutText(plot, column + 0.5));
         const QStringList lines = text.split(u'\n');
         const QStringList names{"\u03be", "N1", "N2/L", "N3", "N4/L"};

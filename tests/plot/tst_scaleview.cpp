@@ -1,5 +1,6 @@
 #include "plot/deflectionplot.h"
 #include "plot/scaleview.h"
+#include "plot/layoutcheck.h"
 
 #include <QTest>
 
@@ -57,6 +58,15 @@ void TestScaleView::curveMapSeesStrokesBetweenSamples()
     // Beyond the canvas's columns nothing is known, and nothing is in the way.
     curves.addStroke(PointF{-50, 5}, PointF{-40, 5});
     QVERIFY(!curves.crosses(plot::PixelBox{-60, 0, 10, 10}));
+
+    // A path as wide as it is stroked, marked once a column from its lowest to its highest
+    // point there, so that a box in a valley of a wide curve is not taken for clear.
+    plot::CurveMap wide(100);
+    wide.addPath({PointF{40, 20}, PointF{50, 80}, PointF{60, 20}}, 3);
+    QVERIFY(wide.crosses(plot::PixelBox{37.5, 14, 1, 5}));
+    QVERIFY(!wide.crosses(plot::PixelBox{30, 10, 6, 60}));
+    QVERIFY(!wide.crosses(plot::PixelBox{45, 84, 10, 5}));
+    QVERIFY(wide.crosses(plot::PixelBox{48, 82, 4, 5}));
 }
 
 void TestScaleView::textsStayInsideAndApart_data()
@@ -69,10 +79,13 @@ void TestScaleView::textsStayInsideAndApart_data()
     QTest::newRow("defaults") << defaults << false << 1.0 << 406;
     QTest::newRow("defaults, terms") << defaults << true << 1.0 << 406;
     QTest::newRow("defaults, terms, larger on a screen twice the size") << defaults << true << 2.0 << 812;
+    QTest::newRow("defaults, larger at the window's size") << defaults << false << 2.0 << 406;
     QTest::newRow("cantilever") << BeamValues{0, 0, 12, 0.006, 3000} << false << 1.0 << 406;
     QTest::newRow("negative length, terms") << BeamValues{5, -0.002, -3, 0.001, -4000} << true << 1.0 << 406;
     QTest::newRow("a long beam, tiny deflection") << BeamValues{0, 1e-6, 0, -1e-6, 250000} << false << 1.0 << 406;
     QTest::newRow("flat") << BeamValues{0, 0, 0, 0, 10000} << false << 1.0 << 406;
+    // Shape functions on, a 4 m beam: its numbers still reach 4 m.
+    QTest::newRow("4 m with the terms") << BeamValues{0, 0.004, 6, -0.002, 4000} << true << 1.0 << 406;
 }
 
 void TestScaleView::textsStayInsideAndApart()
@@ -88,75 +101,91 @@ void TestScaleView::textsStayInsideAndApart()
     options.shapeFunctions = shapeFunctions;
     options.zoom = zoom;
     const auto drawn = std::get<plot::DrawnPlot>(plot::drawDeflection(canvas, beam, {}, options));
+    const QStringList faults = layoutcheck::layoutFaults(canvas, drawn);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
 
-    std::vector<plot::PixelBox> boxes;
     QStringList texts;
-    for (const DrawOp &op : canvas.operations()) {
-        if (op.kind != DrawOp::Text)
-            continue;
-        const SizeF size = canvas.textSize(op.text); // the canvas's zoom is back to 1 after drawing
-        boxes.push_back(plot::PixelBox{op.from.x, op.from.y, size.width * op.zoom, size.height * op.zoom});
-        texts << QString::fromStdString(op.text);
-        QCOMPARE(op.zoom, zoom);
-    }
-    for (const QString name : {"i", "j", "mm", "+"})
+    for (const layoutcheck::Placed &t : layoutcheck::placedTexts(canvas))
+        texts << QString::fromStdString(t.text);
+    for (const QString name : {"mm", "+"})
         QVERIFY2(texts.contains(name), qPrintable(texts.join(" | ")));
-    QVERIFY(texts.contains(QString::fromStdString(drawn.label)));
-    // The label and one tick's number carry metres.
+    // The label and the beam's end carry metres.
     QCOMPARE(texts.filter(QRegularExpression(" m$")).size(), 2);
-    // The label crosses none of the strokes of the scale, the axis or the red line.
-    plot::CurveMap strokes(size.width);
-    for (const DrawOp &op : canvas.operations())
-        if (op.kind == DrawOp::Line && op.color != plot::CurveColor)
-            strokes.addStroke(op.from, op.to);
-    const auto label = std::find(texts.begin(), texts.end(), QString::fromStdString(drawn.label));
-    QVERIFY(!strokes.crosses(boxes[std::size_t(label - texts.begin())]));
-    // The legend's names share its box; every other text keeps clear of all the others.
-    const int legendRows = shapeFunctions ? 4 : 0;
-    for (std::size_t a = legendRows; a < boxes.size(); ++a) {
-        const plot::PixelBox &box = boxes[a];
-        QVERIFY2(box.left >= 0 && box.top >= 0 && box.right() <= size.width + 0.5 && box.bottom() <= size.height + 0.5,
-                 qPrintable(texts[int(a)]));
-        for (std::size_t b = 0; b < boxes.size(); ++b)
-            QVERIFY2(a == b || !boxes[a].overlaps(boxes[b]), qPrintable(texts[int(a)] + " over " + texts[int(b)]));
-    }
 }
 
 void TestScaleView::textsStayInsideAndApartForAnyBeam()
 {
-    // Sagging, hogging, S-shaped and all but flat elements of many lengths, seeded: every
-    // text of the scale view inside the canvas and clear of the others.
-    std::mt19937_64 random(20261213);
-    std::uniform_real_distribution<double> end(-20, 20);
-    std::uniform_real_distribution<double> slope(-0.02, 0.02);
-    std::uniform_real_distribution<double> decade(2, 5);
-    plot::PlotOptions options;
-    options.scale = true;
-    for (int n = 0; n < 400; ++n) {
-        const BeamValues beam{n % 3 ? end(random) : 0, slope(random), n % 5 ? end(random) : 0, slope(random),
-                              std::pow(10.0, decade(random)) * (n % 7 ? 1 : -1)};
-        options.shapeFunctions = n % 4 == 0;
-        Canvas canvas(Size{406, 231});
-        const auto drawn = plot::drawDeflection(canvas, beam, {}, options);
-        QVERIFY(std::holds_alternative<plot::DrawnPlot>(drawn));
-        std::vector<std::pair<plot::PixelBox, std::string>> texts;
-        for (const DrawOp &op : canvas.operations()) {
-            if (op.kind != DrawOp::Text)
+    // A seeded sweep of beams (sagging, hogging, S-shaped, curves on one side of the axis,
+    // tiny and huge values, negative lengths) over every combination of options, at the
+    // design's size, saved twice and three times as large, full screen on a 1920 x 1080
+    // screen and on a phone held upright, each with and without larger text: no picture
+    // has a fault of its layout.
+    std::mt19937_64 random(20261214);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_real_distribution<double> decade(0, 1);
+    struct Screen
+    {
+        Size size;
+        double scale;
+    };
+    const std::vector<Screen> screens{
+        {{406, 231}, 1}, {{812, 462}, 2}, {{1218, 693}, 3}, {{1920, 1080}, 1}, {{360, 740}, 1}};
+    QStringList faults;
+    std::optional<BeamValues> previous;
+    constexpr int Beams = 16;
+    for (int n = 0; n < Beams; ++n) {
+        const double span = std::pow(10.0, 2 + 4 * decade(random)) * (n % 5 == 4 ? -1 : 1);
+        const double size = n % 7 == 3 ? 1e-6 : n % 7 == 5 ? 1e6 : 20;
+        BeamValues beam{size * unit(random), size * unit(random) / std::abs(span) * 3, size * unit(random),
+                        size * unit(random) / std::abs(span) * 3, span};
+        if (n % 4 == 1) // the curve on one side of the axis: a cantilever's
+            beam = BeamValues{0, 0, std::abs(beam.Def_j) + size, 1.5 * (std::abs(beam.Def_j) + size) / span, span};
+        if (n % 6 == 2)
+            beam.Def_i = beam.Rot_i = 0;
+        for (int flags = 0; flags < 64; ++flags) {
+            plot::PlotOptions options;
+            options.shapeFunctions = flags & 1;
+            options.scale = flags & 2;
+            options.handles = flags & 4;
+            options.unitShapeFunctions = flags & 8;
+            if (flags & 16) {
+                if (!previous)
+                    continue;
+                options.pinned = previous;
+            }
+            const bool larger = flags & 32;
+            // The unit shape functions show nothing else: one of their combinations is enough.
+            if (options.unitShapeFunctions && (flags & 23) != 0)
                 continue;
-            const SizeF size = canvas.textSize(op.text);
-            // Where the faces put it: in the pixel its corner falls in.
-            texts.push_back({plot::PixelBox{std::floor(op.from.x), std::floor(op.from.y), size.width, size.height}, op.text});
+            for (const Screen &screen : screens) {
+                options.zoom = (larger ? 2 : 1) * screen.scale;
+                if (options == plot::PlotOptions{})
+                    continue; // the design's picture, kept as it is
+                Canvas canvas(screen.size);
+                const auto result = plot::drawDeflection(canvas, beam, {}, options);
+                if (!std::holds_alternative<plot::DrawnPlot>(result)) {
+                    faults << QStringLiteral("beam %1 refused").arg(n);
+                    continue;
+                }
+                for (const QString &fault : layoutcheck::layoutFaults(canvas, std::get<plot::DrawnPlot>(result)))
+                    faults << QStringLiteral("beam %1 {%2 %3 %4 %5 %6}, options %7, %8 x %9 zoom %10: %11")
+                                  .arg(n)
+                                  .arg(beam.Def_i)
+                                  .arg(beam.Rot_i)
+                                  .arg(beam.Def_j)
+                                  .arg(beam.Rot_j)
+                                  .arg(beam.Span)
+                                  .arg(flags)
+                                  .arg(screen.size.width)
+                                  .arg(screen.size.height)
+                                  .arg(options.zoom)
+                                  .arg(fault);
+            }
         }
-        const std::size_t legendRows = options.shapeFunctions ? 4 : 0;
-        for (std::size_t a = legendRows; a < texts.size(); ++a) {
-            const plot::PixelBox &box = texts[a].first;
-            const QByteArray where = QByteArray::number(n) + ": " + QByteArray::fromStdString(texts[a].second);
-            QVERIFY2(box.left >= 0 && box.top >= 0 && box.right() <= 406 && box.bottom() <= 231, where + " at " + QByteArray::number(box.left) + "," + QByteArray::number(box.top));
-            for (std::size_t b = 0; b < texts.size(); ++b)
-                QVERIFY2(a == b || !box.overlaps(texts[b].first),
-                         where + " over " + QByteArray::fromStdString(texts[b].second));
-        }
+        previous = beam;
     }
+    QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " faults, the first: "
+                                          + QStringList(faults.mid(0, 12)).join("\n")));
 }
 
 void TestScaleView::legendKeepsClearOfThePinnedLabel()
