@@ -8,6 +8,7 @@
 #include "shapeterms.h"
 #include "unitformat.h"
 #include "unitshapes.h"
+#include "viewrules.h"
 
 #include <algorithm>
 #include <array>
@@ -20,23 +21,9 @@ namespace {
 constexpr double YMinStart = 1.0e101;
 constexpr double YMaxStart = -1.0e101;
 
-// The view runs from -0.1 Span to 1.1 Span and from 1.1 YMin to 1.1 YMax.
-constexpr double HorizontalMargin = 0.1;
-constexpr double VerticalStretch = 1.1;
-// With no deflection of one sign, the view still shows a tenth of the other side.
-constexpr double OppositeSideShare = 0.1;
 // How far a handle's disc or ring reaches from its middle, in pixels at a zoom of one,
 // and a pixel to spare.
 constexpr double HandleReach = 6;
-// Half the height of the view when every sample is zero.
-constexpr double FlatHalfHeight = 1.0;
-// The label starts this fraction of the span beyond the red line.
-constexpr double LabelOffset = 1.0 / 20;
-
-// Canvas coordinates are single-precision: keep every coordinate well inside the float
-// range and every extent well above the smallest normal float.
-constexpr double LargestCoordinate = 1.0e30;
-constexpr double SmallestExtent = 1.0e-30;
 
 // The field that most likely made a redraw fail: the length when its own powers are
 // out of range, otherwise the end value that contributes most to the deflection.

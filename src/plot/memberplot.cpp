@@ -4,6 +4,7 @@
 #include "pixelpen.h"
 #include "platform/numberformat.h"
 #include "unitformat.h"
+#include "viewrules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,17 +12,6 @@
 
 namespace plot {
 namespace {
-
-// The view as the element's picture has it: a tenth of the length free on either side,
-// 1.1 times the deflections, a tenth of the other side where all are of one sign, and
-// the label a twentieth of the length beyond the red line.
-constexpr double HorizontalMargin = 0.1;
-constexpr double VerticalStretch = 1.1;
-constexpr double OppositeSideShare = 0.1;
-constexpr double FlatHalfHeight = 1.0;
-constexpr double LabelOffset = 1.0 / 20;
-constexpr double LargestCoordinate = 1.0e30;
-constexpr double SmallestExtent = 1.0e-30;
 
 constexpr int NodeSize = 5;
 constexpr int HingeHoleSize = 3;

@@ -5,6 +5,7 @@
 #include "platform/numberformat.h"
 #include "pinnedcurve.h"
 #include "unitformat.h"
+#include "viewrules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,8 +39,6 @@ constexpr int LabelDigits = 4;
 constexpr double LegendMargin = 4;
 constexpr double LegendSwatch = 20;
 constexpr double LegendGap = 4;
-// The design's label starts this fraction of the span beyond the red line.
-constexpr double LabelOffset = 1.0 / 20;
 
 inline constexpr char MetresUnit[] = " m";
 inline constexpr char MillimetresUnit[] = "mm";

@@ -1,3 +1,4 @@
+#include "memberfixture.h"
 #include "model/member.h"
 
 #include <QTest>
@@ -27,19 +28,6 @@ private slots:
 };
 
 namespace {
-
-Member member(const std::string &table)
-{
-    auto read = readMember(table);
-    if (const MemberTableError *error = std::get_if<MemberTableError>(&read))
-        qFatal("table refused at line %d, column %d", int(error->line), error->column);
-    return std::get<Member>(std::move(read));
-}
-
-std::string number(double value)
-{
-    return QString::number(value, 'g', 17).toStdString();
-}
 
 // A propped cantilever under a uniform load: the prop at x = 0, fixed at x = L. Its
 // rotation at the prop is w L³ / (48 EI); the fixed end neither moves nor turns.

@@ -1,3 +1,4 @@
+#include "memberfixture.h"
 #include "plot/deflectionplot.h"
 #include "plot/memberplot.h"
 #include "testlocale.h"
@@ -31,19 +32,6 @@ private slots:
 namespace {
 
 constexpr Size DesignInner{406, 231};
-
-Member member(const std::string &table)
-{
-    auto read = readMember(table);
-    if (const MemberTableError *error = std::get_if<MemberTableError>(&read))
-        qFatal("table refused at line %d, column %d", int(error->line), error->column);
-    return std::get<Member>(std::move(read));
-}
-
-std::string number(double value)
-{
-    return QString::number(value, 'g', 17).toStdString();
-}
 
 const std::string ThreeSpans = "0 0 -0.0009\n6 0 0.0018\n9 4.95 0\n12 0 -0.0018\n18 0 0.0009";
 const std::string ProppedCantilever = "0 0 0.005208333333333333 20 10000\n5 0 0";

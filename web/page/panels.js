@@ -19,6 +19,16 @@ function buildDialog(tag, id, titleText) {
     return {panel, title};
 }
 
+// A dialog's own close button, named for screen readers.
+function buildCloseButton(name) {
+    const close = document.createElement('button');
+    close.type = 'button';
+    close.className = 'close';
+    close.textContent = '\u00d7';
+    close.setAttribute('aria-label', name);
+    return close;
+}
+
 // Closing a dialog gives the focus back to where it came from.
 function openDialog(dialog, focus) {
     if (dialog.panel.hidden) {
@@ -37,11 +47,7 @@ function closeDialog(dialog, fallback) {
 // window stays as designed; hidden until asked for.
 function buildValuesPanel(texts) {
     const {panel, title} = buildDialog('section', 'valuesPanel', texts.title);
-    const close = document.createElement('button');
-    close.type = 'button';
-    close.className = 'close';
-    close.textContent = '\u00d7';
-    close.setAttribute('aria-label', texts.close);
+    const close = buildCloseButton(texts.close);
     const label = document.createElement('label');
     label.textContent = `${texts.entryName}: `;
     const entry = document.createElement('input');
@@ -182,11 +188,7 @@ function saveValues(page, reaction) {
 // The question which CSV file to save, in the asking panels' shell.
 function buildCsvPanel(texts) {
     const {panel, title} = buildDialog('section', 'csvPanel', texts.title);
-    const close = document.createElement('button');
-    close.type = 'button';
-    close.className = 'close';
-    close.textContent = '\u00d7';
-    close.setAttribute('aria-label', texts.close);
+    const close = buildCloseButton(texts.close);
     const choices = document.createElement('div');
     panel.append(title, close, choices);
     return {panel, close, choices, returnFocus: null};
