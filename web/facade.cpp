@@ -158,6 +158,7 @@ val windowDesign()
     csv.set("title", std::string(facetexts::CsvChoiceTitle));
     csv.set("close", std::string(facetexts::CloseButton));
     csv.set("copyBox", std::string(facetexts::CopyBoxName));
+    csv.set("statusSeconds", StatusSeconds);
     d.set("csvChoice", csv);
     // Why the page could not do what it was asked, in its own words.
     val reasons = val::object();
@@ -324,12 +325,15 @@ public:
     // The cursor of the keyboard's walk, or null while it is hidden.
     val cursor() const
     {
-        if (!view.cursorSample())
+        // A cursor whose plot was not drawn anew at a new size has no column to show in.
+        const std::optional<int> sample = view.cursorSample();
+        const std::optional<double> column = view.cursorColumn();
+        if (!sample || !column)
             return val::null();
         const PointF place = view.cursorReadoutPlace();
         val cursor = val::object();
-        cursor.set("sample", *view.cursorSample());
-        cursor.set("column", *view.cursorColumn());
+        cursor.set("sample", *sample);
+        cursor.set("column", *column);
         cursor.set("readout", view.cursorReadout());
         cursor.set("readoutX", place.x);
         cursor.set("readoutY", place.y);
@@ -468,8 +472,6 @@ private:
     {
         const std::vector<CsvFileType> types = view.valuesFileTypes();
         describeFile(answer, types.front().file);
-        answer.set("askSize", false);
-        answer.set("text", view.valuesCsv(types.front().kind));
         answer.set("csvFiles", arrayOf(types, [this](const CsvFileType &type) {
                        val file = val::object();
                        file.set("filter", std::string(type.file.filter));
@@ -507,7 +509,6 @@ EMSCRIPTEN_BINDINGS(function_graphs)
     emscripten::function("saveFailure", &saveFailureMessage);
     emscripten::function("copyFailure", &copyFailureMessage);
     emscripten::function("valuesSaveFailure", &valuesSaveFailureMessage);
-    emscripten::function("valuesCopyFailure", &valuesCopyFailureMessage);
     emscripten::function("valuesCopyRefused", +[] { return std::string(CopyRefusedMessage); });
     emscripten::class_<PagePicture>("PagePicture")
         .constructor<>()

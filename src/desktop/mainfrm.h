@@ -145,5 +145,4 @@ private:
     QWidget *fullScreenHost = nullptr;  // the window the picture fills the screen in
     QLabel *statusLine = nullptr;
     QTimer *statusHider = nullptr;
-    static constexpr int StatusSeconds = 5;
 };

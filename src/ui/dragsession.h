@@ -14,7 +14,7 @@ class DragSession
 public:
     static std::optional<DragSession> start(const plot::DrawnPlot &plot, PointF at, const BeamTexts &texts,
                                             const NumberLocale &locale, std::string description,
-                                            std::string result, const plot::Pointer &pointer = {})
+                                            std::string result, const plot::Pointer &pointer)
     {
         std::optional<EndDrag> drag = EndDrag::startAt(plot, at, texts, locale, pointer);
         if (!drag)

@@ -29,7 +29,7 @@ public:
     // A drag of the handle at a point of the canvas (logical pixels) on the plot on show,
     // or none where the pointer reaches no handle; `texts` are the fields' texts at the press.
     static std::optional<EndDrag> startAt(const plot::DrawnPlot &plot, PointF pixel, const BeamTexts &texts,
-                                          const NumberLocale &locale, const plot::Pointer &pointer = {});
+                                          const NumberLocale &locale, const plot::Pointer &pointer);
 
     BeamField field() const { return dragged; }
     const BeamValues &startValues() const { return start; }

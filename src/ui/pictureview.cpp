@@ -110,7 +110,7 @@ void PictureView::resize(Size size)
 Reaction PictureView::redraw(const BeamTexts &given, RedrawCause cause, const std::function<void()> &yield)
 {
     if (cause == RedrawCause::Resize)
-        return redrawAtNewSize();
+        return redrawAtNewSize(yield);
     // Anything that draws anew ends a drag first, putting back what it changed: the
     // fields then read as they did before it.
     BeamTexts texts = given;

@@ -196,11 +196,6 @@ std::string copyFailureMessage(const std::string &reason)
     return "Could not copy the picture: " + reason + ".";
 }
 
-std::string valuesCopyFailureMessage(const std::string &reason)
-{
-    return "Could not copy the values: " + reason + ".";
-}
-
 std::string shapeFunctionsRefusal(const PlotError &error)
 {
     switch (error.reason) {

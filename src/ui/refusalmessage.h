@@ -18,7 +18,6 @@ std::string shapeFunctionsRefusal(const PlotError &error);
 std::string saveFailureMessage(const std::string &path, const std::string &reason);
 std::string valuesSaveFailureMessage(const std::string &path, const std::string &reason);
 std::string copyFailureMessage(const std::string &reason);
-std::string valuesCopyFailureMessage(const std::string &reason);
 
 // What follows a quoted text that is not a number: why, and where it was nearly one, the
 // number meant written as the locale reads it, with `unit` as it was typed after the

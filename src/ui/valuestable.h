@@ -82,8 +82,9 @@ std::string tableCsv(const ValuesTable &table, CsvKind kind, const NumberLocale 
 // for each of the first few rows in the readout's words.
 std::string tableAnswer(const ValuesTable &table, const NumberLocale &locale = {});
 
-// "Copied 23 rows": the status line's confirmation of a copied table.
+// "Copied 23 rows": the status line's confirmation of a copied table, shown this long.
 std::string copiedMessage(const ValuesTable &table);
+inline constexpr int StatusSeconds = 5;
 
 // A copy the browser refused: in plain words, and how to copy the table by hand.
 inline constexpr char CopyRefusedMessage[] =

@@ -23,6 +23,7 @@ class TestEndDrag : public QObject
 private slots:
     void init();
     void onlyAPressOnAHandleStartsADrag();
+    void aFingerTakesAHandleAMouseMisses();
     void draggingAHandleSetsItsValue_data();
     void draggingAHandleSetsItsValue();
     void escapePutsBackValuesAndTexts();
@@ -59,6 +60,21 @@ void TestEndDrag::init()
     view = std::make_unique<PictureView>(&metrics, std::vector{PictureFormat::Png});
     view->resize(Size{406, 231});
     QVERIFY(view->redraw(BeamTexts::defaults(), RedrawCause::Start).message().empty());
+}
+
+void TestEndDrag::aFingerTakesAHandleAMouseMisses()
+{
+    // 10 px above node j's disc: beyond a mouse's reach, within a finger's 12.
+    view->run(Command::DragEnds);
+    const PointF disc = handlePixel(BeamField::Def_j);
+    const PointF press{disc.x, disc.y - 10};
+    const plot::Pointer mouse{plot::PointerKind::Fine, 1};
+    const plot::Pointer finger{plot::PointerKind::Coarse, 1};
+    QVERIFY(!view->grabsAt(press, mouse));
+    QVERIFY(!view->pointerPress(press, BeamTexts::defaults(), mouse).handled);
+    QVERIFY(view->grabsAt(press, finger));
+    QVERIFY(view->pointerPress(press, BeamTexts::defaults(), finger).handled);
+    QVERIFY(view->dragging());
 }
 
 void TestEndDrag::onlyAPressOnAHandleStartsADrag()

@@ -165,13 +165,13 @@ void TestViewParts::dragSessionKeepsWhatItPutsBack()
 {
     const plot::DrawnPlot plot = drawn(Defaults, Size{406, 231});
     const BeamTexts texts = BeamTexts::defaults();
-    QVERIFY(!DragSession::start(plot, PointF{1.5, 1.5}, texts, numbers, "before", "result"));
+    QVERIFY(!DragSession::start(plot, PointF{1.5, 1.5}, texts, numbers, "before", "result", plot::Pointer{}));
 
     const PointF at = plot::handleFor(plot.beam, BeamField::Def_j).at;
     const PointF pixel = plot.mapping.toPixel(float(at.x), float(at.y));
     std::optional<DragSession> session =
         DragSession::start(plot, PointF{std::floor(pixel.x) + 0.5, std::floor(pixel.y) + 0.5}, texts, numbers,
-                           "the readout", "the result");
+                           "the readout", "the result", plot::Pointer{});
     QVERIFY(session);
     QCOMPARE(session->descriptionBefore(), std::string("the readout"));
     QCOMPARE(session->resultBefore(), std::string("the result"));

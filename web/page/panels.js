@@ -143,7 +143,7 @@ async function copyText(page, reaction) {
         }
         await navigator.clipboard.writeText(reaction.text);
         box.hidden = true;
-        page.status.textContent = reaction.status;
+        showStatus(page, reaction.status);
     } catch {
         page.status.textContent = '';
         say(page, page.core.valuesCopyRefused());
@@ -152,6 +152,14 @@ async function copyText(page, reaction) {
         box.focus();
         box.select();
     }
+}
+
+// The status line's word, for as long as the core says, as on the desktop.
+function showStatus(page, text) {
+    page.status.textContent = text;
+    clearTimeout(page.statusTimer);
+    page.statusTimer = setTimeout(() => { page.status.textContent = ''; },
+                                  page.design.csvChoice.statusSeconds * 1000);
 }
 
 function downloadValues(page, reaction, text) {

@@ -327,6 +327,7 @@ function createPage(core, design, font) {
         csvPanel: buildCsvPanel(design.csvChoice),
         copyBox: buildCopyBox(design.csvChoice),
         status: document.getElementById('status'),
+        statusTimer: null,
         dashPatterns: design.dashPatterns,
         message: document.getElementById('message'),
         description: document.getElementById('pictureDescription'),
