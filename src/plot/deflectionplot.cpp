@@ -321,14 +321,7 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
         drawnHigh = std::max(drawnHigh, pinned->highest());
     }
 
-    if (YMin >= 0)
-        YMin = -OppositeSideShare * YMax;
-    if (YMax <= 0)
-        YMax = -OppositeSideShare * YMin;
-    if (YMin == YMax) {
-        YMin = -FlatHalfHeight;
-        YMax = FlatHalfHeight;
-    }
+    showBothSides(YMin, YMax);
     // Every curve on show stays inside the view.
     if (options.shapeFunctions) {
         YMin = std::min(YMin, termMin);

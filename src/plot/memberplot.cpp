@@ -323,14 +323,7 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
 
     double low = curve.low;
     double high = curve.high;
-    if (low >= 0)
-        low = -OppositeSideShare * high;
-    if (high <= 0)
-        high = -OppositeSideShare * low;
-    if (low == high) {
-        low = -FlatHalfHeight;
-        high = FlatHalfHeight;
-    }
+    showBothSides(low, high);
     double top = VerticalStretch * low;
     double bottom = VerticalStretch * high;
     // The exact extreme, which may lie between samples, stays in sight.

@@ -13,6 +13,21 @@ inline constexpr double FlatHalfHeight = 1.0;
 // The label starts this fraction of the span beyond the red line.
 inline constexpr double LabelOffset = 1.0 / 20;
 
+// The deflections a view shows, from the lowest and highest drawn: where all are of one
+// sign, a tenth of the other side too, so that the axis shows; where all are zero, a
+// band around the axis.
+inline void showBothSides(double &low, double &high)
+{
+    if (low >= 0)
+        low = -OppositeSideShare * high;
+    if (high <= 0)
+        high = -OppositeSideShare * low;
+    if (low == high) {
+        low = -FlatHalfHeight;
+        high = FlatHalfHeight;
+    }
+}
+
 // Canvas coordinates are single-precision: keep every coordinate well inside the float
 // range and every extent well above the smallest normal float.
 inline constexpr double LargestCoordinate = 1.0e30;
