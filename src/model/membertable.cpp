@@ -425,15 +425,34 @@ MemberTableError loadWithoutElement(const ReadRow &read, const std::vector<Slot>
 
 } // namespace
 
-std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::string_view text,
-                                                                     const NumberLocale &locale)
+// Everything a reading holds between its steps. The rows' texts that a later refusal
+// quotes are views into the text, which the state keeps where a reading owns it.
+struct MemberTableReading::State
 {
-    if (text.starts_with("\xef\xbb\xbf"))
-        text.remove_prefix(3);
-    const TableReader reader(locale);
+    State(std::string_view text, const NumberLocale &locale)
+        : locale(locale), reader(this->locale)
+    {
+        setText(text);
+    }
+
+    void setText(std::string_view table)
+    {
+        text = table;
+        if (text.starts_with("\xef\xbb\xbf"))
+            text.remove_prefix(3);
+        // One row a line at most: room for all at once rather than copies as they come.
+        rows.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    }
+
+    // Reads the next line; false once the text is read or refused.
+    bool readLine();
+    void finish();
+
+    std::string owned;
+    std::string_view text;
+    NumberLocale locale;
+    TableReader reader;
     std::vector<MemberRow> rows;
-    // One row a line at most: room for all at once rather than copies as they come.
-    rows.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     std::vector<Slot> layout;
     std::vector<std::string_view> fields;
     ReadRow read;
@@ -441,71 +460,143 @@ std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::stri
     std::optional<ReadRow> startHinge; // the second row at the first x
     std::size_t lineNumber = 0;
     std::size_t distinct = 0;
+    std::size_t start = 0;
     bool firstLine = true;
-    for (std::size_t start = 0; start <= text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        const char separator = splitFields(line, locale, fields);
-        if (fields.empty())
-            continue;
+    std::optional<MemberTableError> error;
+    bool done = false;
+};
 
-        if (firstLine) {
-            firstLine = false;
-            if (startsWithName(fields.front()) && !isNotFiniteWord(fields.front())) {
-                auto header = readHeader(line, fields, separator, lineNumber);
-                if (const MemberTableError *error = std::get_if<MemberTableError>(&header))
-                    return *error;
-                layout = std::move(std::get<std::vector<Slot>>(header));
-                continue;
-            }
-            layout = defaultLayout();
+bool MemberTableReading::State::readLine()
+{
+    if (done)
+        return false;
+    if (start > text.size()) {
+        finish();
+        return false;
+    }
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos)
+        end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    const char separator = splitFields(line, locale, fields);
+    if (fields.empty())
+        return true;
+    const auto refuse = [&](MemberTableError refusal) {
+        error = std::move(refusal);
+        done = true;
+        return false;
+    };
+
+    if (firstLine) {
+        firstLine = false;
+        if (startsWithName(fields.front()) && !isNotFiniteWord(fields.front())) {
+            auto header = readHeader(line, fields, separator, lineNumber);
+            if (MemberTableError *headerError = std::get_if<MemberTableError>(&header))
+                return refuse(std::move(*headerError));
+            layout = std::move(std::get<std::vector<Slot>>(header));
+            return true;
         }
+        layout = defaultLayout();
+    }
 
-        if (std::optional<MemberTableError> error = reader.readRow(fields, lineNumber, layout, read))
-            return *error;
-        const MemberRow &row = read.row;
-        if (!rows.empty()) {
-            const MemberRow &previous = rows.back();
-            const int xColumn = positionOf(layout, MemberColumn::X);
-            const auto fieldAt = [&](MemberColumn c) { return std::string(fields[std::size_t(positionOf(layout, c) - 1)]); };
-            if (row.x < previous.x)
-                return MemberTableError{MemberTableError::XDecreasing, lineNumber, xColumn, MemberColumn::X,
-                                        fieldAt(MemberColumn::X)};
-            if (row.x == previous.x) {
-                if (rows.size() >= 2 && rows[rows.size() - 2].x == row.x)
-                    return MemberTableError{MemberTableError::ThirdRowAtX, lineNumber, xColumn, MemberColumn::X,
-                                            fieldAt(MemberColumn::X)};
-                if (row.translation != previous.translation)
-                    return MemberTableError{MemberTableError::HingeGap, lineNumber,
-                                            positionOf(layout, MemberColumn::Translation), MemberColumn::Translation,
-                                            fieldAt(MemberColumn::Translation)};
-                if (previous.load != 0)
-                    return loadWithoutElement(last, layout);
-                if (rows.size() == 1)
-                    startHinge = read;
-            } else {
-                ++distinct;
-            }
+    if (std::optional<MemberTableError> rowError = reader.readRow(fields, lineNumber, layout, read))
+        return refuse(std::move(*rowError));
+    const MemberRow &row = read.row;
+    if (!rows.empty()) {
+        const MemberRow &previous = rows.back();
+        const int xColumn = positionOf(layout, MemberColumn::X);
+        const auto fieldAt = [&](MemberColumn c) { return std::string(fields[std::size_t(positionOf(layout, c) - 1)]); };
+        if (row.x < previous.x)
+            return refuse(MemberTableError{MemberTableError::XDecreasing, lineNumber, xColumn, MemberColumn::X,
+                                           fieldAt(MemberColumn::X)});
+        if (row.x == previous.x) {
+            if (rows.size() >= 2 && rows[rows.size() - 2].x == row.x)
+                return refuse(MemberTableError{MemberTableError::ThirdRowAtX, lineNumber, xColumn, MemberColumn::X,
+                                               fieldAt(MemberColumn::X)});
+            if (row.translation != previous.translation)
+                return refuse(MemberTableError{MemberTableError::HingeGap, lineNumber,
+                                               positionOf(layout, MemberColumn::Translation),
+                                               MemberColumn::Translation, fieldAt(MemberColumn::Translation)});
+            if (previous.load != 0)
+                return refuse(loadWithoutElement(last, layout));
+            if (rows.size() == 1)
+                startHinge = read;
         } else {
             ++distinct;
         }
-        rows.push_back(row);
-        last = read;
+    } else {
+        ++distinct;
     }
+    rows.push_back(row);
+    last = read;
+    return true;
+}
+
+void MemberTableReading::State::finish()
+{
+    done = true;
     if (distinct < 2)
-        return MemberTableError{MemberTableError::TooFewNodes, rows.empty() ? 0 : rows.back().line, 0,
-                                MemberColumn::X};
-    if (startHinge)
-        return hingeAtEnd(*startHinge, layout);
-    if (rows[rows.size() - 2].x == rows.back().x)
-        return hingeAtEnd(last, layout);
-    if (rows.back().load != 0)
-        return loadWithoutElement(last, layout);
-    return rows;
+        error = MemberTableError{MemberTableError::TooFewNodes, rows.empty() ? 0 : rows.back().line, 0,
+                                 MemberColumn::X};
+    else if (startHinge)
+        error = hingeAtEnd(*startHinge, layout);
+    else if (rows[rows.size() - 2].x == rows.back().x)
+        error = hingeAtEnd(last, layout);
+    else if (rows.back().load != 0)
+        error = loadWithoutElement(last, layout);
+}
+
+MemberTableReading::MemberTableReading(std::string text, const NumberLocale &locale)
+{
+    // The state's views point into the text: it is moved in before they are taken.
+    state = std::make_unique<State>(std::string_view(), locale);
+    state->owned = std::move(text);
+    state->setText(state->owned);
+}
+
+MemberTableReading::MemberTableReading(MemberTableReading &&) noexcept = default;
+MemberTableReading &MemberTableReading::operator=(MemberTableReading &&) noexcept = default;
+MemberTableReading::~MemberTableReading() = default;
+
+bool MemberTableReading::step(std::size_t lines)
+{
+    for (std::size_t k = 0; k < lines && state->readLine(); ++k) {
+    }
+    return state->done;
+}
+
+bool MemberTableReading::done() const
+{
+    return state->done;
+}
+
+double MemberTableReading::progress() const
+{
+    if (state->done)
+        return 1;
+    return state->text.empty() ? 0 : double(std::min(state->start, state->text.size())) / double(state->text.size());
+}
+
+std::variant<std::vector<MemberRow>, MemberTableError> MemberTableReading::result()
+{
+    while (state->readLine()) {
+    }
+    if (state->error)
+        return *state->error;
+    return std::move(state->rows);
+}
+
+std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::string_view text,
+                                                                     const NumberLocale &locale)
+{
+    MemberTableReading::State state(text, locale);
+    while (state.readLine()) {
+    }
+    if (state.error)
+        return *state.error;
+    return std::move(state.rows);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <memory>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -93,3 +94,27 @@ struct MemberTableError
 // starts; a hinge with an element on either side. Linear in the length of the text.
 [[nodiscard]] std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::string_view text,
                                                                                    const NumberLocale &locale = {});
+
+// The same reading a number of lines at a time, for a face that shows its progress and
+// answers its events between steps. It owns the text.
+class MemberTableReading
+{
+public:
+    explicit MemberTableReading(std::string text, const NumberLocale &locale = {});
+    MemberTableReading(MemberTableReading &&) noexcept;
+    MemberTableReading &operator=(MemberTableReading &&) noexcept;
+    ~MemberTableReading();
+
+    // Reads up to `lines` more lines: whether the table is now read or refused.
+    bool step(std::size_t lines);
+    bool done() const;
+    // The share of the text read, from 0 to 1.
+    double progress() const;
+    // The rows, or where the table was refused; what is left is read first.
+    [[nodiscard]] std::variant<std::vector<MemberRow>, MemberTableError> result();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state;
+};

@@ -289,7 +289,8 @@ std::vector<PointF> memberBezier(const Member &member, double tolerance)
     return points;
 }
 
-std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &member, const NumberLocale &locale)
+std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &member, const NumberLocale &locale,
+                                                const MemberOptions &options)
 {
     canvas.ScaleMode = Canvas::PixelScaleMode;
     const double intervals = canvas.ScaleWidth() - 1;
@@ -297,6 +298,7 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
         return PlotError{PlotError::CanvasTooSmall, std::nullopt};
 
     DrawnMember drawn;
+    drawn.options = options;
     drawn.canvasSize = canvas.size();
     drawn.first = member.first();
     drawn.length = member.length();
@@ -363,6 +365,39 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
     drawn.label = memberLabelText(largest, drawn.first, locale);
     printLabel(canvas, drawn.label, largest.x);
     return drawn;
+}
+
+} // namespace plot
+
+namespace plot {
+
+std::optional<double> memberAbscissaAtColumn(const DrawnMember &drawn, double column)
+{
+    if (drawn.canvasSize.width <= 0 || drawn.length <= 0)
+        return std::nullopt;
+    const double pixel = std::floor(column);
+    const double start = snappedPixel(drawn.mapping.toPixel(float(drawn.first), 0).x);
+    const double end = snappedPixel(drawn.mapping.toPixel(float(drawn.first + drawn.length), 0).x);
+    if (pixel < std::min(start, end) || pixel > std::max(start, end))
+        return std::nullopt;
+    const double x = drawn.mapping.fromPixel(PointF{pixel + 0.5, 0}).x;
+    return std::clamp(x, drawn.first, drawn.first + drawn.length);
+}
+
+std::string memberReadoutText(const DrawnMember &drawn, const Member &member, double column,
+                              const NumberLocale &locale)
+{
+    const std::optional<double> x = memberAbscissaAtColumn(drawn, column);
+    if (!x)
+        return {};
+    const std::optional<MemberPoint> point = member.valuesAt(*x);
+    if (!point)
+        return {};
+    const BeamValues &beam = member.elements()[point->element].beam;
+    return "x = " + metresText(point->x, locale) + " m\ndeflection = " + millimetresText(point->deflection, locale)
+           + " mm\nrotation = " + milliradiansText(beam, point->rotation, locale) + " mrad\ncurvature = "
+           + perKilometreText(beam, point->curvature, locale) + " /km\nelement "
+           + std::to_string(point->element + 1);
 }
 
 } // namespace plot

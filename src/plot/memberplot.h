@@ -6,6 +6,7 @@
 #include "ploterror.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -18,6 +19,19 @@ constexpr Rgb InflectionColor = rgb(0, 158, 115);
 // "Max Def 47.04 mm @ 4.894 m": the member's largest deflection and where it is, in metres
 // from the first node.
 std::string memberLabelText(const MemberExtreme &extreme, double first, const NumberLocale &locale = {});
+
+// The member view's options, as the element's picture has them.
+struct MemberOptions
+{
+    // Ticks along the member in metres as the table gives x, the nodes numbered, a
+    // deflection scale in mm with its sign convention, and a label with units placed
+    // clear of the curve.
+    bool scale = false;
+    // Text and strokes this many times their size.
+    double zoom = 1;
+
+    bool operator==(const MemberOptions &) const = default;
+};
 
 // What a drawn member shows, enough to read values off the picture afterwards.
 struct DrawnMember
@@ -35,6 +49,7 @@ struct DrawnMember
     MemberExtreme largest{};
     std::vector<double> inflections; // mm along the member
     std::string label;
+    MemberOptions options;
 
     double abscissa(int sample) const { return first + (length * sample) / intervals; }
     double left() const;
@@ -51,7 +66,19 @@ struct DrawnMember
 // largest deflection of what it covers, so that no extreme is lost between samples. A
 // refused drawing leaves the canvas as it was.
 [[nodiscard]] std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &member,
-                                                              const NumberLocale &locale = {});
+                                                              const NumberLocale &locale = {},
+                                                              const MemberOptions &options = {});
+
+// The abscissa (mm along the member) drawn in a pixel column of the canvas (logical
+// pixels), or none in the margins.
+std::optional<double> memberAbscissaAtColumn(const DrawnMember &drawn, double column);
+
+// What the pointer reads off a drawn member at a pixel column: x along the member in m,
+// the deflection, rotation and curvature there, and the element, in the readout's words
+// and units with the locale's decimal separator; lines separated by newlines. Empty in
+// the margins.
+std::string memberReadoutText(const DrawnMember &drawn, const Member &member, double column,
+                              const NumberLocale &locale = {});
 
 // However heavy the loads, a member's vector curve has at most this many segments beyond
 // one per element: a million humps each as tall as the view would otherwise take

@@ -18,30 +18,37 @@ struct MenuEntry
     bool checkable;
     bool separatorBefore;
     std::optional<PictureFormat> format;
+    unsigned views; // the views whose menu has it
 };
 
-constexpr std::array<MenuEntry, 15> MenuEntries{{
-    {Command::CopyPicture, "copyPicture", "Copy picture", Key::C, ControlModifier, false, false, false, {}},
+constexpr unsigned InElement = 1u << unsigned(MenuOf::Element);
+constexpr unsigned InMember = 1u << unsigned(MenuOf::Member);
+constexpr unsigned InBoth = InElement | InMember;
+
+constexpr std::array<MenuEntry, 17> MenuEntries{{
+    {Command::CopyPicture, "copyPicture", "Copy picture", Key::C, ControlModifier, false, false, false, {}, InBoth},
     {Command::SavePng, "savePicture", "Save picture as PNG\u2026", Key::S, ControlModifier, true, false,
-     false, PictureFormat::Png},
+     false, PictureFormat::Png, InBoth},
     {Command::SaveSvg, "savePictureSvg", "Save picture as SVG\u2026", Key::Other, 0, false, false, false,
-     PictureFormat::Svg},
+     PictureFormat::Svg, InBoth},
     {Command::SavePdf, "savePicturePdf", "Save picture as PDF\u2026", Key::Other, 0, false, false, false,
-     PictureFormat::Pdf},
-    {Command::ValuesAtX, "valuesAt", "Values at x\u2026", Key::G, ControlModifier, true, false, true, {}},
+     PictureFormat::Pdf, InBoth},
+    {Command::ValuesAtX, "valuesAt", "Values at x\u2026", Key::G, ControlModifier, true, false, true, {}, InBoth},
     {Command::CopyValues, "copyValues", "Copy values", Key::C, ControlModifier | ShiftModifier, true,
-     false, false, {}},
-    {Command::SaveValues, "saveValues", "Save values as CSV\u2026", Key::Other, 0, false, false, false, {}},
+     false, false, {}, InBoth},
+    {Command::SaveValues, "saveValues", "Save values as CSV\u2026", Key::Other, 0, false, false, false, {}, InBoth},
     {Command::ShowShapeFunctions, "showShapeFunctions", "Show shape functions", Key::Other, 0, false, true, true,
-     {}},
+     {}, InElement},
     {Command::UnitShapeFunctions, "unitShapeFunctions", "Unit shape functions", Key::Other, 0, false, true, false,
-     {}},
-    {Command::ShowScale, "showScale", "Show scale", Key::Other, 0, false, true, false, {}},
-    {Command::LargerText, "largerText", "Larger text and lines", Key::Other, 0, false, true, false, {}},
-    {Command::DragEnds, "dragEnds", "Drag the ends", Key::Other, 0, false, true, true, {}},
-    {Command::PinCurve, "pinCurve", "Pin this curve", Key::Other, 0, false, false, false, {}},
-    {Command::ClearPinnedCurve, "clearPinnedCurve", "Clear pinned curve", Key::Other, 0, false, false, false, {}},
-    {Command::FullScreen, "fullScreen", "Full screen", Key::F11, NoModifier, true, true, true, {}},
+     {}, InElement},
+    {Command::ShowScale, "showScale", "Show scale", Key::Other, 0, false, true, false, {}, InBoth},
+    {Command::LargerText, "largerText", "Larger text and lines", Key::Other, 0, false, true, false, {}, InBoth},
+    {Command::DragEnds, "dragEnds", "Drag the ends", Key::Other, 0, false, true, true, {}, InElement},
+    {Command::PinCurve, "pinCurve", "Pin this curve", Key::Other, 0, false, false, false, {}, InElement},
+    {Command::ClearPinnedCurve, "clearPinnedCurve", "Clear pinned curve", Key::Other, 0, false, false, false, {}, InElement},
+    {Command::FullScreen, "fullScreen", "Full screen", Key::F11, NoModifier, true, true, true, {}, InElement},
+    {Command::WholeMember, "wholeMember", "Whole member\u2026", Key::Other, 0, false, false, true, {}, InElement},
+    {Command::OpenElement, "openElement", "Open this element", Key::Other, 0, false, false, true, {}, InMember},
 }};
 
 // The view's options that the menu turns on and off, each with its entry's command.
@@ -83,7 +90,7 @@ std::string shortcutText(Key key, unsigned modifiers)
 
 } // namespace
 
-MenuModel::MenuModel(std::vector<PictureFormat> writable) : writable(std::move(writable)) {}
+MenuModel::MenuModel(std::vector<PictureFormat> writable, MenuOf view) : writable(std::move(writable)), view(view) {}
 
 std::optional<PictureFormat> MenuModel::formatOf(Command command)
 {
@@ -99,6 +106,8 @@ bool plot::PlotOptions::*MenuModel::switchOf(Command command)
 
 bool MenuModel::offers(Command command) const
 {
+    if (!(entryFor(command).views & (1u << unsigned(view))))
+        return false;
     const std::optional<PictureFormat> format = formatOf(command);
     return !format || std::find(writable.begin(), writable.end(), *format) != writable.end();
 }
@@ -129,6 +138,8 @@ bool MenuModel::isEnabled(Command command, const MenuState &state) const
         return state.plotShown && !state.options.unitShapeFunctions;
     case Command::ClearPinnedCurve:
         return state.options.pinned.has_value();
+    case Command::OpenElement:
+        return state.elementAtMenu;
     default:
         return true;
     }

@@ -38,6 +38,8 @@ enum class Command {
     PinCurve,
     ClearPinnedCurve,
     FullScreen,
+    WholeMember,
+    OpenElement,
 };
 
 // One entry of the picture's menu, as both faces offer it.
@@ -61,15 +63,19 @@ struct MenuState
     plot::PlotOptions options;
     bool plotShown = false;
     bool fullScreen = false;
+    bool elementAtMenu = false; // the member view's menu was opened over an element
 };
+
+// The entries a view's menu offers, of all the menu entries, in their order.
+enum class MenuOf { Element, Member };
 
 // The picture's menu for a face that writes some of the picture formats: its entries in
 // order with their shortcuts, which are checked and available, and the command a key
-// stands for. Any view of a picture offers the same menu from it.
+// stands for. Every view of a picture builds its menu from the same entries.
 class MenuModel
 {
 public:
-    explicit MenuModel(std::vector<PictureFormat> writable);
+    explicit MenuModel(std::vector<PictureFormat> writable, MenuOf view = MenuOf::Element);
 
     std::vector<MenuItem> items(const MenuState &state) const;
     bool isChecked(Command command, const MenuState &state) const;
@@ -85,4 +91,5 @@ public:
 
 private:
     std::vector<PictureFormat> writable;
+    MenuOf view;
 };

@@ -53,7 +53,7 @@ std::string_view faceActionName(const FaceAction &action)
 {
     static constexpr std::array<std::string_view, std::variant_size_v<FaceAction>> Names{
         "openMenu", "copyPicture", "savePicture", "showValuesPanel", "copyText", "saveValues",
-        "enterFullScreen", "leaveFullScreen", "", "", ""};
+        "enterFullScreen", "leaveFullScreen", "", "", "", "showMemberView", "openElement", ""};
     return Names[action.index()];
 }
 

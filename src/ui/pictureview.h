@@ -11,6 +11,7 @@
 #include "savesize.h"
 #include "valuesquestion.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -42,11 +43,17 @@ struct Refuse                          // shown until the next drawing
     std::optional<BeamField> field; // to focus and select
 };
 struct SetFieldTexts { std::vector<FieldText> texts; }; // as a handle is dragged; nothing is drawn for them
+struct ShowMemberView {}; // open the member view, or bring it to the front
+// An element of the member into the element's window: the face sets its fields' texts
+// and draws them there as "Draw function" does, and brings the window to the front.
+struct OpenElement { std::vector<FieldText> texts; };
+struct SelectTableLine { std::size_t line; }; // of the member table, from 1: where a refusal points
 } // namespace face
 
 using FaceAction = std::variant<face::OpenMenu, face::CopyPicture, face::SavePicture, face::ShowValuesPanel,
                                 face::CopyText, face::SaveValues, face::EnterFullScreen, face::LeaveFullScreen,
-                                face::Announce, face::Refuse, face::SetFieldTexts>;
+                                face::Announce, face::Refuse, face::SetFieldTexts, face::ShowMemberView,
+                                face::OpenElement, face::SelectTableLine>;
 
 // An action's name as the page knows it ("openMenu"), empty for those that say or set
 // something rather than do it.

@@ -302,6 +302,95 @@ ValuesTable valuesTable(const BeamValues &beam, const std::optional<BeamValues> 
     return table;
 }
 
+TablePlaces memberDefaultPlaces(const Member &member)
+{
+    const double first = member.first();
+    const double length = member.length();
+    const RoundStep step = roundStep(length / plot::MillimetresPerMetre);
+    TablePlaces places;
+    // Steps at round x along the member, which need not start at 0.
+    const double firstStep = std::ceil(first / step.millimetresAt(1) * (1 - 1e-12));
+    for (long long k = (long long)firstStep;; ++k) {
+        const double x = step.millimetresAt(k);
+        if (x > member.last())
+            break;
+        if (x >= first)
+            places.push_back({x + 0.0, "", step.decimals()});
+    }
+    const std::vector<MemberNode> &nodes = member.nodes();
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        places.push_back({nodes[k].x, "node " + std::to_string(k + 1), std::nullopt});
+    places.push_back({member.largestDeflection().x, "largest", std::nullopt});
+    for (const double x : member.inflectionPoints())
+        places.push_back({x, "inflection", std::nullopt});
+    // One row for each x, naming all it is, in order along the member: sorted once, so
+    // that ten thousand nodes take no longer than sorting them.
+    std::stable_sort(places.begin(), places.end(), [](const TablePlace &a, const TablePlace &b) { return a.x < b.x; });
+    TablePlaces merged;
+    merged.reserve(places.size());
+    for (TablePlace &place : places) {
+        if (!merged.empty() && merged.back().x == place.x) {
+            TablePlace &row = merged.back();
+            if (!place.point.empty())
+                row.point += row.point.empty() ? place.point : ", " + place.point;
+            if (!row.roundDecimals)
+                row.roundDecimals = place.roundDecimals;
+            continue;
+        }
+        merged.push_back(std::move(place));
+    }
+    return merged;
+}
+
+ValuesTable memberValuesTable(const Member &member, const TablePlaces &places)
+{
+    ValuesTable table;
+    table.header = {"point", "x (m)", "deflection (mm)", "rotation (rad)", "curvature (1/km)", "element"};
+    double deflection = std::abs(member.largestDeflection().deflection);
+    double span = 0;
+    for (const MemberElement &element : member.elements()) {
+        deflection = std::max(deflection, deflectionScale(element.beam));
+        span = std::max(span, std::abs(element.beam.Span));
+    }
+    const double reach = std::max(std::abs(member.first()), std::abs(member.last()));
+    table.rows.reserve(places.size());
+    for (const TablePlace &place : places) {
+        const std::optional<MemberPoint> values = member.valuesAt(place.x);
+        if (!values)
+            continue;
+        std::vector<std::string> row{place.point, abscissaCell(place, reach),
+                                     columnNumber(values->deflection, deflection),
+                                     columnNumber(values->rotation, deflection / span),
+                                     columnNumber(values->curvature * plot::MillimetresPerKilometre,
+                                                  deflection / (span * span) * plot::MillimetresPerKilometre),
+                                     std::to_string(values->element + 1)};
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+std::string memberTableAnswer(const ValuesTable &table, const NumberLocale &locale)
+{
+    const std::size_t count = table.rows.size();
+    std::string answer;
+    if (count != 1)
+        answer = "Values at " + std::to_string(count) + " places; \"Copy values\" and \"Save values as CSV\u2026\" "
+                 "give this table.\n";
+    for (std::size_t k = 0; k < count && k < AnswerLines; ++k) {
+        const std::vector<std::string> &row = table.rows[k];
+        if (k > 0)
+            answer += "\n";
+        if (!row[0].empty() && count != 1)
+            answer += row[0] + ": ";
+        answer += "x = " + localized(row[1], locale) + " m, deflection " + localized(row[2], locale)
+                  + " mm, rotation " + localized(row[3], locale) + " rad, curvature " + localized(row[4], locale)
+                  + " /km, element " + row[5];
+    }
+    if (count > AnswerLines)
+        answer += "\n\u2026 and " + std::to_string(count - AnswerLines) + " more.";
+    return answer;
+}
+
 std::string tableText(const ValuesTable &table, const NumberLocale &locale)
 {
     std::string text;

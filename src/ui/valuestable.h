@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/beamvalues.h"
+#include "model/member.h"
 #include "pictureformats.h"
 #include "platform/numberlocale.h"
 
@@ -57,6 +58,17 @@ struct ValuesTable
     std::vector<std::vector<std::string>> rows;
 };
 ValuesTable valuesTable(const BeamValues &beam, const std::optional<BeamValues> &pinned, const TablePlaces &places);
+
+// The same for a whole member, x along it as its table gives x: every round step of 1, 2
+// or 5 × 10^k m from the first node that gives 20 to 200 rows, with each node ("node 3"),
+// the largest deflection and the inflection points named; and the table, whose last
+// column names the element each row is in (counted from 1; the one that starts there at a
+// node).
+TablePlaces memberDefaultPlaces(const Member &member);
+ValuesTable memberValuesTable(const Member &member, const TablePlaces &places);
+// What the values panel answers for a member: one place in a sentence, several as the
+// count and the first few rows.
+std::string memberTableAnswer(const ValuesTable &table, const NumberLocale &locale = {});
 
 // The table to paste into a spreadsheet: tab-separated, the locale's decimal separator,
 // "\n" after every line.

@@ -233,9 +233,10 @@ void TestPictureView::menuOffersWhatTheFaceCanSave()
                                         "Save values as CSV\u2026", "Show shape functions (after a separator)",
                                         "Unit shape functions", "Show scale", "Larger text and lines",
                                         "Drag the ends (after a separator)", "Pin this curve", "Clear pinned curve",
-                                        "Full screen (after a separator)"}));
+                                        "Full screen (after a separator)",
+                                        "Whole member\u2026 (after a separator)"}));
     const PictureView everything(&metrics, {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf});
-    QCOMPARE(texts(everything).size(), 15);
+    QCOMPARE(texts(everything).size(), 16);
     QCOMPARE(QString::fromUtf8(everything.menu()[3].text), QString("Save picture as PDF\u2026"));
 
     // A format the face cannot write is not saved, whatever asks.

@@ -78,7 +78,7 @@ void TestViewParts::menuStateComesFromWhatIsOnShow()
     const MenuModel pngOnly({PictureFormat::Png});
     MenuState state;
     std::vector<MenuItem> items = pngOnly.items(state);
-    QCOMPARE(items.size(), std::size_t(13)); // no SVG, no PDF
+    QCOMPARE(items.size(), std::size_t(14)); // no SVG, no PDF
     QVERIFY(!pngOnly.offers(Command::SaveSvg));
     QCOMPARE(items[1].shortcut, std::string("Ctrl+S"));
     QVERIFY(items[1].windowWide);

@@ -1,0 +1,344 @@
+#include "memberview.h"
+
+#include "membertexts.h"
+#include "pictureexport.h"
+#include "refusalmessage.h"
+#include "platform/numberformat.h"
+#include "valuetexts.h"
+#include "windowdesign.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// "Larger text and lines" draws them this many times their size, as in the element's view.
+constexpr double LargerZoom = 2;
+// Lines read in one step of a long table: a few hundredths of a second's work.
+constexpr std::size_t LinesPerStep = 20000;
+constexpr double MillimetresPerMetre = 1000;
+
+Reaction handled()
+{
+    Reaction reaction;
+    reaction.handled = true;
+    return reaction;
+}
+
+Reaction handled(FaceAction action)
+{
+    Reaction reaction = handled();
+    reaction.actions.push_back(std::move(action));
+    return reaction;
+}
+
+// A length in metres that the element's field reads back as exactly `millimetres`: the
+// shortest digits of the millimetres, the point moved three places (the field moves it
+// back the same way), or the millimetres with their unit where they have an exponent.
+std::string metresFieldText(double millimetres, const NumberLocale &locale)
+{
+    std::string digits = formatRoundTrip(millimetres);
+    if (digits.find_first_not_of("-0123456789.") != std::string::npos)
+        return formatRoundTrip(millimetres, locale) + " mm";
+    const bool negative = digits.front() == '-';
+    if (negative)
+        digits.erase(0, 1);
+    std::size_t point = digits.find('.');
+    if (point == std::string::npos)
+        point = digits.size();
+    std::string whole = digits.substr(0, point);
+    std::string fraction = point < digits.size() ? digits.substr(point + 1) : std::string();
+    while (whole.size() < 4)
+        whole.insert(0, 1, '0');
+    fraction.insert(0, whole.substr(whole.size() - 3));
+    whole.erase(whole.size() - 3);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    std::string text = (negative ? "-" : "") + whole;
+    if (!fraction.empty())
+        text += locale.decimalPoint + fraction;
+    return text;
+}
+
+} // namespace
+
+struct MemberView::Reading
+{
+    MemberTableReading table;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+MemberView::MemberView(const TextMetrics *metrics, std::vector<PictureFormat> writable)
+    : metrics(metrics), picture(Size{}, metrics), menuModel(std::move(writable), MenuOf::Member)
+{
+}
+
+MemberView::MemberView(MemberView &&) noexcept = default;
+MemberView &MemberView::operator=(MemberView &&) noexcept = default;
+MemberView::~MemberView() = default;
+
+void MemberView::resize(Size size)
+{
+    if (picture.size() == size)
+        return;
+    picture.resize(size);
+    shown.reset();
+}
+
+Reaction MemberView::redrawAtNewSize()
+{
+    if (onShow) {
+        const auto drawn = plot::drawMember(picture, *onShow, numbers, options);
+        if (const auto *member = std::get_if<plot::DrawnMember>(&drawn))
+            shown = *member;
+    }
+    return handled();
+}
+
+Reaction MemberView::draw(std::string_view table)
+{
+    pending.reset();
+    return drawRead(readMember(table, numbers));
+}
+
+void MemberView::startDrawing(std::string table)
+{
+    pending = std::make_unique<Reading>(Reading{MemberTableReading(std::move(table), numbers)});
+}
+
+bool MemberView::drawingStep()
+{
+    return !pending || pending->table.step(LinesPerStep);
+}
+
+bool MemberView::reading() const
+{
+    return pending != nullptr;
+}
+
+double MemberView::progress() const
+{
+    return pending ? pending->table.progress() : 1;
+}
+
+bool MemberView::showsProgress(double secondsSinceStart) const
+{
+    return pending && !pending->table.done() && secondsSinceStart >= memberview::ProgressAfterSeconds;
+}
+
+Reaction MemberView::finishDrawing()
+{
+    if (!pending)
+        return {};
+    std::unique_ptr<Reading> read = std::move(pending);
+    std::variant<std::vector<MemberRow>, MemberTableError> rows = read->table.result();
+    if (MemberTableError *error = std::get_if<MemberTableError>(&rows))
+        return drawRead(std::move(*error));
+    return drawRead(Member(std::get<std::vector<MemberRow>>(rows)));
+}
+
+Reaction MemberView::drawRead(std::variant<Member, MemberTableError> read)
+{
+    if (const MemberTableError *error = std::get_if<MemberTableError>(&read)) {
+        resultLine = memberRefusalMessage(*error, numbers);
+        resultRefused = true;
+        Reaction reaction = handled(face::Refuse{resultLine, std::nullopt});
+        if (error->line > 0)
+            reaction.actions.emplace_back(face::SelectTableLine{error->line});
+        return reaction;
+    }
+    auto member = std::make_unique<Member>(std::move(std::get<Member>(read)));
+    const auto drawn = plot::drawMember(picture, *member, numbers, options);
+    if (const PlotError *error = std::get_if<PlotError>(&drawn)) {
+        resultLine = refusalMessage(*error, std::string());
+        resultRefused = true;
+        return handled(face::Refuse{resultLine, std::nullopt});
+    }
+    onShow = std::move(member);
+    shown = std::get<plot::DrawnMember>(drawn);
+    resultLine = memberResultText(*onShow, numbers);
+    resultRefused = false;
+    menuColumn.reset();
+    if (question)
+        valuesAt(*question);
+    return handled(face::Announce{resultLine});
+}
+
+Reaction MemberView::key(Key key, unsigned modifiers, KeyTarget target)
+{
+    if (const std::optional<Command> command = menuModel.commandForKey(key, modifiers, target))
+        return run(*command);
+    if (target != KeyTarget::Picture)
+        return {};
+    if ((key == Key::F10 && modifiers == ShiftModifier) || (key == Key::ContextMenu && modifiers == NoModifier))
+        return contextMenu(std::nullopt);
+    return {};
+}
+
+MenuState MemberView::menuState() const
+{
+    plot::PlotOptions shownOptions;
+    shownOptions.scale = options.scale;
+    shownOptions.zoom = options.zoom;
+    MenuState state{shownOptions, shown.has_value(), false};
+    state.elementAtMenu = shown && menuColumn && plot::memberAbscissaAtColumn(*shown, *menuColumn);
+    return state;
+}
+
+std::vector<MenuItem> MemberView::menu() const
+{
+    return menuModel.items(menuState());
+}
+
+Reaction MemberView::contextMenu(std::optional<PointF> pointer)
+{
+    const Size size = picture.size();
+    const PointF at = pointer.value_or(PointF{size.width / 2.0, size.height / 2.0});
+    menuColumn = at.x;
+    if (pointer)
+        return handled(face::OpenMenu{PointF{at.x + design::MenuPointerOffset, at.y + design::MenuPointerOffset}});
+    return handled(face::OpenMenu{at});
+}
+
+Reaction MemberView::run(Command command)
+{
+    if (!menuModel.offers(command) || !menuModel.isEnabled(command, menuState()))
+        return {};
+    return runCommand(command);
+}
+
+Reaction MemberView::runCommand(Command command)
+{
+    if (const std::optional<PictureFormat> format = MenuModel::formatOf(command))
+        return shown ? handled(face::SavePicture{*format}) : Reaction{};
+    switch (command) {
+    case Command::CopyPicture:
+        return shown ? handled(face::CopyPicture{}) : Reaction{};
+    case Command::ShowScale: {
+        plot::MemberOptions next = options;
+        next.scale = !next.scale;
+        return redrawWith(next);
+    }
+    case Command::LargerText: {
+        plot::MemberOptions next = options;
+        next.zoom = next.zoom == 1 ? LargerZoom : 1;
+        return redrawWith(next);
+    }
+    case Command::ValuesAtX:
+        return shown ? handled(face::ShowValuesPanel{}) : Reaction{};
+    case Command::CopyValues: {
+        if (!shown)
+            return {};
+        const ValuesTable table = valuesTableOnShow();
+        return handled(face::CopyText{tableText(table, numbers), copiedMessage(table)});
+    }
+    case Command::SaveValues:
+        return shown ? handled(face::SaveValues{}) : Reaction{};
+    case Command::OpenElement:
+        return openElement();
+    default:
+        return {};
+    }
+}
+
+Reaction MemberView::redrawWith(const plot::MemberOptions &next)
+{
+    if (!onShow) {
+        options = next;
+        return handled();
+    }
+    const auto drawn = plot::drawMember(picture, *onShow, numbers, next);
+    if (const PlotError *error = std::get_if<PlotError>(&drawn))
+        return handled(face::Refuse{refusalMessage(*error, std::string()), std::nullopt});
+    options = next;
+    shown = std::get<plot::DrawnMember>(drawn);
+    return handled(face::Announce{description()});
+}
+
+Reaction MemberView::openElement() const
+{
+    if (!shown || !onShow || !menuColumn)
+        return {};
+    const std::optional<double> x = plot::memberAbscissaAtColumn(*shown, *menuColumn);
+    if (!x)
+        return {};
+    const std::optional<std::size_t> index = onShow->elementAt(*x);
+    if (!index)
+        return {};
+    const BeamValues &beam = onShow->elements()[*index].beam;
+    return handled(face::OpenElement{{
+        {BeamField::Def_i, formatRoundTrip(beam.Def_i, numbers)},
+        {BeamField::Rot_i, formatRoundTrip(beam.Rot_i, numbers)},
+        {BeamField::Def_j, formatRoundTrip(beam.Def_j, numbers)},
+        {BeamField::Rot_j, formatRoundTrip(beam.Rot_j, numbers)},
+        {BeamField::Span, metresFieldText(beam.Span, numbers)},
+    }});
+}
+
+Reaction MemberView::valuesAt(const std::string &text)
+{
+    if (!onShow)
+        return {};
+    question = text;
+    askedPlaces.reset();
+    const std::variant<TablePlaces, std::string> read = readValuesQuestion(text, onShow->last(), numbers);
+    if (const std::string *refusal = std::get_if<std::string>(&read)) {
+        answer = *refusal;
+        answerRefused = true;
+        return handled();
+    }
+    const TablePlaces &places = std::get<TablePlaces>(read);
+    for (const TablePlace &place : places) {
+        if (place.x < onShow->first()) {
+            answer = "x: \u201c" + place.point + "\u201d is before the member, which runs from "
+                     + formatRoundTrip(onShow->first() / MillimetresPerMetre, numbers) + " to "
+                     + formatRoundTrip(onShow->last() / MillimetresPerMetre, numbers) + " m.";
+            answerRefused = true;
+            return handled();
+        }
+    }
+    askedPlaces = places;
+    answer = memberTableAnswer(memberValuesTable(*onShow, places), numbers);
+    answerRefused = false;
+    return handled();
+}
+
+ValuesTable MemberView::valuesTableOnShow() const
+{
+    if (!onShow)
+        return {};
+    return memberValuesTable(*onShow, askedPlaces ? *askedPlaces : memberDefaultPlaces(*onShow));
+}
+
+std::string MemberView::readoutAt(double column) const
+{
+    return shown && onShow ? plot::memberReadoutText(*shown, *onShow, column, numbers) : std::string();
+}
+
+std::variant<std::optional<int>, std::string> MemberView::saveWidth(SaveSize size, const std::string &typedWidth) const
+{
+    return chosenSaveWidth(size, typedWidth, picture.size().width, numbers);
+}
+
+std::optional<Canvas> MemberView::pictureAt(int width) const
+{
+    const Size onScreen = picture.size();
+    if (!shown || !onShow || onScreen.width < 1)
+        return std::nullopt;
+    const double scale = double(width) / onScreen.width;
+    Canvas sized(Size{width, std::max(1, int(std::lround(onScreen.height * scale)))}, metrics);
+    plot::MemberOptions sizedOptions = options;
+    sizedOptions.zoom = options.zoom * scale;
+    sized.Zoom = sizedOptions.zoom;
+    if (!std::holds_alternative<plot::DrawnMember>(plot::drawMember(sized, *onShow, numbers, sizedOptions)))
+        return std::nullopt;
+    return sized;
+}
+
+std::string MemberView::description() const
+{
+    return std::string(memberview::Title) + ": " + resultLine;
+}

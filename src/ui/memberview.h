@@ -1,0 +1,145 @@
+#pragma once
+
+#include "menumodel.h"
+#include "model/member.h"
+#include "pictureformats.h"
+#include "pictureview.h"
+#include "platform/canvas.h"
+#include "platform/numberlocale.h"
+#include "plot/memberplot.h"
+#include "savesize.h"
+#include "valuestable.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The member view's window or page section, and its parts' names and texts, in both faces.
+namespace memberview {
+inline constexpr char Title[] = "Whole member";
+inline constexpr char SectionName[] = "memberView";    // the page's section, and the address's #member
+inline constexpr char Address[] = "member";
+inline constexpr char TableObjectName[] = "memberTable";
+inline constexpr char TableName[] = "Member table"; // for screen readers
+inline constexpr char DrawObjectName[] = "drawMember";
+inline constexpr char DrawCaption[] = "Draw member";
+inline constexpr char PictureObjectName[] = "memberPicture";
+inline constexpr char ResultObjectName[] = "memberResult";
+inline constexpr char TableHint[] =
+    "One node per line: x (m), translation (mm), rotation (rad); optionally the uniform load w (kN/m) and "
+    "the bending stiffness EI (kN\u00b7m\u00b2) of the element that starts there. Paste from a spreadsheet "
+    "or type; a first line may name the columns with their units.";
+// What the table holds when the view first opens: a continuous beam of three spans, 5, 6
+// and 5 m, under 20 kN/m, its supports' rotations as an analysis gives them.
+inline constexpr char StartTable[] = "x (m)\ttranslation (mm)\trotation (rad)\tw (kN/m)\tEI (kN\u00b7m\u00b2)\n"
+                                     "0\t0\t0.00267113\t20\t20000\n"
+                                     "5\t0\t-0.000133929\t20\t20000\n"
+                                     "11\t0\t0.000133929\t20\t20000\n"
+                                     "16\t0\t-0.00267113\n";
+// The result line before the first drawing.
+inline constexpr char ResultBeforeDrawing[] = "Paste or type a table and click \"Draw member\".";
+// Reading a table shows its progress once it has taken this long.
+inline constexpr double ProgressAfterSeconds = 0.5;
+inline constexpr char ProgressText[] = "Reading the table\u2026";
+} // namespace memberview
+
+// What is on show in the member view, and every decision about it, for both faces: the
+// table last drawn, the view's options, reading a long table in steps. A face forwards its
+// events here and paints the canvas's drawing list, as for the element's picture; the menu,
+// the save sizes, the values table and its CSV files are the same parts.
+class MemberView
+{
+public:
+    // `writable`: the formats the face can save; the menu offers only those.
+    MemberView(const TextMetrics *metrics, std::vector<PictureFormat> writable);
+    MemberView(MemberView &&) noexcept;
+    MemberView &operator=(MemberView &&) noexcept;
+    ~MemberView();
+
+    void setLocale(const NumberLocale &locale) { numbers = locale; }
+
+    Canvas &canvas() { return picture; }
+    const Canvas &canvas() const { return picture; }
+    // A new size starts a blank canvas: redrawAtNewSize() draws the member on show on it.
+    void resize(Size size);
+    Reaction redrawAtNewSize();
+
+    // "Draw member": reads the table and draws it. Refused, the picture and the member on
+    // show stay, the result line says why, and the face selects the line named.
+    Reaction draw(std::string_view table);
+
+    // The same in steps, for a long table: startDrawing() takes the text, each
+    // drawingStep() reads some more of it (about a twentieth of a second's work) and says
+    // whether it is done; the face lets its events run between steps and shows the
+    // progress (0 to 1) once showsProgress() says so. finishDrawing() draws what was read,
+    // or refuses it, as draw() does. A new startDrawing() drops a reading in progress.
+    void startDrawing(std::string table);
+    bool drawingStep();
+    bool reading() const;
+    double progress() const;
+    bool showsProgress(double secondsSinceStart) const;
+    Reaction finishDrawing();
+
+    Reaction key(Key key, unsigned modifiers, KeyTarget target = KeyTarget::Picture);
+    Reaction run(Command command);
+    // The face's request for the menu: from a pointer at its point of the canvas, else
+    // (the Menu key) none. "Open this element" opens the element there, or from the
+    // keyboard the one in the picture's middle.
+    Reaction contextMenu(std::optional<PointF> pointer);
+    std::vector<MenuItem> menu() const;
+
+    // The values panel's question, as for the element, with x along the member as the
+    // table gives it (metres, or mm or %).
+    Reaction valuesAt(const std::string &text);
+    const std::string &valuesAnswer() const { return answer; }
+    bool valuesRefused() const { return answerRefused; }
+    ValuesTable valuesTableOnShow() const;
+    std::vector<CsvFileType> valuesFileTypes() const { return csvFileTypes(numbers); }
+    std::string valuesCsv(CsvKind kind) const { return tableCsv(valuesTableOnShow(), kind, numbers); }
+
+    // What the pointer reads at a column of the canvas (logical pixels); empty in the margins.
+    std::string readoutAt(double column) const;
+
+    std::variant<std::optional<int>, std::string> saveWidth(SaveSize size, const std::string &typedWidth) const;
+    std::optional<Canvas> pictureAt(int width) const;
+
+    const std::optional<plot::DrawnMember> &drawn() const { return shown; }
+    const Member *member() const { return onShow.get(); }
+    const plot::MemberOptions &plotOptions() const { return options; }
+
+    // The result line: the largest deflection, or why the last table was refused, or
+    // before the first drawing how to draw one.
+    const std::string &result() const { return resultLine; }
+    bool refused() const { return resultRefused; }
+    // What the canvas is described as for screen readers.
+    std::string description() const;
+
+private:
+    Reaction drawRead(std::variant<Member, MemberTableError> read);
+    Reaction redrawWith(const plot::MemberOptions &next);
+    Reaction runCommand(Command command);
+    Reaction openElement() const;
+    MenuState menuState() const;
+
+    const TextMetrics *metrics;
+    Canvas picture;
+    MenuModel menuModel;
+    NumberLocale numbers;
+    plot::MemberOptions options;
+    std::unique_ptr<Member> onShow;
+    std::optional<plot::DrawnMember> shown;
+    std::string resultLine = memberview::ResultBeforeDrawing;
+    bool resultRefused = false;
+    // Where the menu was opened: "Open this element" opens the element there.
+    std::optional<double> menuColumn;
+    std::optional<std::string> question;
+    std::optional<TablePlaces> askedPlaces;
+    std::string answer;
+    bool answerRefused = false;
+    struct Reading;
+    std::unique_ptr<Reading> pending;
+};
