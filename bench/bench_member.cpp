@@ -4,6 +4,7 @@
 #include "desktop/canvaspainter.h"
 #include "model/member.h"
 #include "plot/memberplot.h"
+#include "ui/memberview.h"
 
 #include <QGuiApplication>
 
@@ -11,6 +12,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
@@ -66,6 +68,40 @@ BENCHMARK(MemberPastedReadDrawn)
     ->Args({10000, 1920, 1080})
     ->Args({100, 1920, 1080})
     ->Unit(benchmark::kMillisecond);
+
+// What a click of "Draw member" costs the desktop: the view reads, draws and the canvas
+// is painted. Goal: under 20 ms for 10,000 nodes.
+void MemberViewDrawn(benchmark::State &state)
+{
+    const std::string text = table(int(state.range(0)));
+    MemberView view(&metrics(), {PictureFormat::Png});
+    view.resize(Size{int(state.range(1)), int(state.range(2))});
+    for (auto _ : state) {
+        if (view.draw(text).find<face::Refuse>()) {
+            state.SkipWithError("the table was refused");
+            break;
+        }
+        benchmark::DoNotOptimize(canvasImage(view.canvas()).constBits());
+    }
+    state.counters["nodes"] = double(state.range(0));
+}
+BENCHMARK(MemberViewDrawn)->Args({10000, 406, 231})->Args({10000, 1920, 1080})->Unit(benchmark::kMillisecond);
+
+// One step of a long table's reading, between which a face answers its events: it should
+// stay well under a tenth of a second.
+void MemberReadingStep(benchmark::State &state)
+{
+    const std::string text = table(1000000);
+    std::optional<MemberTableReading> reading;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!reading || reading->done())
+            reading.emplace(text);
+        state.ResumeTiming();
+        reading->step(std::size_t(state.range(0)));
+    }
+}
+BENCHMARK(MemberReadingStep)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void MemberRead(benchmark::State &state)
 {

@@ -106,6 +106,9 @@ private:
     void act(const face::Refuse &refusal);
     void act(const face::Announce &) {}
     void act(const face::SetFieldTexts &) {}
+    void act(const face::ShowMemberView &) {}
+    void act(const face::OpenElement &) {}
+    void act(const face::SelectTableLine &) {}
     void showValuesPanel();
     // The picture alone on the whole screen, drawn anew at that size, and back.
     void enterFullScreen();
