@@ -284,15 +284,25 @@ Reaction MemberView::valuesAt(const std::string &text)
         return {};
     question = text;
     askedPlaces.reset();
-    const std::variant<TablePlaces, std::string> read = readValuesQuestion(text, onShow->last(), numbers);
+    // A list names places along the member as its table gives x; a step counts from the
+    // first node, whose place the table may give as other than 0.
+    const bool step = isStepQuestion(text);
+    std::variant<TablePlaces, std::string> read =
+        readValuesQuestion(text, step ? onShow->length() : onShow->last(), numbers);
     if (const std::string *refusal = std::get_if<std::string>(&read)) {
         answer = *refusal;
         answerRefused = true;
         return handled();
     }
-    const TablePlaces &places = std::get<TablePlaces>(read);
-    for (const TablePlace &place : places) {
-        if (place.x < onShow->first()) {
+    TablePlaces &places = std::get<TablePlaces>(read);
+    for (TablePlace &place : places) {
+        if (step) {
+            place.x += onShow->first();
+            if (!place.point.empty())
+                place.point = place.x == onShow->first() ? "node 1" : "node " + std::to_string(onShow->nodes().size());
+            if (onShow->first() != 0)
+                place.roundDecimals.reset();
+        } else if (place.x < onShow->first()) {
             answer = "x: \u201c" + place.point + "\u201d is before the member, which runs from "
                      + formatRoundTrip(onShow->first() / MillimetresPerMetre, numbers) + " to "
                      + formatRoundTrip(onShow->last() / MillimetresPerMetre, numbers) + " m.";
@@ -300,8 +310,8 @@ Reaction MemberView::valuesAt(const std::string &text)
             return handled();
         }
     }
-    askedPlaces = places;
-    answer = memberTableAnswer(memberValuesTable(*onShow, places), numbers);
+    askedPlaces = std::move(places);
+    answer = memberTableAnswer(memberValuesTable(*onShow, *askedPlaces), numbers);
     answerRefused = false;
     return handled();
 }

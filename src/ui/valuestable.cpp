@@ -248,6 +248,11 @@ TablePlaces defaultPlaces(const BeamValues &beam)
     return places;
 }
 
+bool isStepQuestion(const std::string &text)
+{
+    return startsWithIgnoringCase(trimmedText(text), StepWord);
+}
+
 std::variant<TablePlaces, std::string> readValuesQuestion(const std::string &text, double span,
                                                           const NumberLocale &locale)
 {

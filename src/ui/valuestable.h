@@ -41,6 +41,9 @@ TablePlaces defaultPlaces(const BeamValues &beam);
 std::variant<TablePlaces, std::string> readValuesQuestion(const std::string &text, double span,
                                                           const NumberLocale &locale = {});
 
+// Whether the question asks for a step ("every 0.5 m") rather than places.
+bool isStepQuestion(const std::string &text);
+
 // The most rows a question may ask for.
 inline constexpr std::size_t MaxAskedRows = 1000;
 

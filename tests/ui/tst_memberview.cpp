@@ -1,5 +1,6 @@
 #include "model/beamvalues.h"
 #include "model/deflection.h"
+#include "platform/numberconversion.h"
 #include "testlocale.h"
 #include "ui/memberview.h"
 
@@ -153,16 +154,29 @@ void TestMemberView::openElementGivesTextsThatReadBackExactly()
 void TestMemberView::valuesAreAlongTheMember()
 {
     MemberView view = drawnView("2 0 0.001\n6 2.5 -0.002\n11 0 0");
+    // Unasked, the table steps along the whole member and names its nodes and extreme once each.
+    const ValuesTable defaults = view.valuesTableOnShow();
+    QVERIFY(defaults.rows.size() >= 20 && defaults.rows.size() <= 210);
+    for (const char *named : {"node 1", "node 2", "node 3", "largest"})
+        QCOMPARE(std::count_if(defaults.rows.begin(), defaults.rows.end(),
+                               [&](const auto &row) { return row[0].find(named) != std::string::npos; }), 1L);
+    QVERIFY(std::is_sorted(defaults.rows.begin(), defaults.rows.end(),
+                           [](const auto &a, const auto &b) { return *textToDouble(a[1]) < *textToDouble(b[1]); }));
     view.valuesAt("7");
     QVERIFY(!view.valuesRefused());
     QVERIFY(view.valuesAnswer().starts_with("x = 7 m, deflection "));
     QVERIFY(view.valuesAnswer().ends_with(", element 2"));
     view.valuesAt("1");
     QVERIFY(view.valuesRefused());
+    // A step counts from the first node, wherever the table puts it.
     view.valuesAt("every 1 m");
+    QVERIFY(!view.valuesRefused());
     const ValuesTable table = view.valuesTableOnShow();
     QCOMPARE(table.header.back(), std::string("element"));
-    QVERIFY(table.rows.size() >= 10);
+    QCOMPARE(table.rows.size(), std::size_t(10));
+    QCOMPARE(table.rows.front()[0], std::string("node 1"));
+    QCOMPARE(table.rows.front()[1], std::string("2"));
+    QCOMPARE(table.rows.back()[0], std::string("node 3"));
     QCOMPARE(table.rows.back()[1], std::string("11"));
 }
 
