@@ -21,6 +21,7 @@ private slots:
     void openElementGivesTextsThatReadBackExactly_data();
     void openElementGivesTextsThatReadBackExactly();
     void valuesAreAlongTheMember();
+    void theElementsMenuOpensTheMemberView();
 };
 
 namespace {
@@ -164,6 +165,18 @@ void TestMemberView::valuesAreAlongTheMember()
     QCOMPARE(table.header.back(), std::string("element"));
     QVERIFY(table.rows.size() >= 10);
     QCOMPARE(table.rows.back()[1], std::string("11"));
+}
+
+void TestMemberView::theElementsMenuOpensTheMemberView()
+{
+    // "Whole member…" ends the element's menu, and asks the face for the member view.
+    PictureView element(nullptr, {PictureFormat::Png});
+    const std::vector<MenuItem> entries = element.menu();
+    QCOMPARE(std::string(entries.back().text), std::string("Whole member\u2026"));
+    QVERIFY(entries.back().separatorBefore && entries.back().enabled);
+    const Reaction reaction = element.run(Command::WholeMember);
+    QVERIFY(reaction.handled && reaction.find<face::ShowMemberView>());
+    QCOMPARE(reaction.deed(), std::string_view("showMemberView"));
 }
 
 QTEST_APPLESS_MAIN(TestMemberView)
