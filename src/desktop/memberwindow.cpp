@@ -153,10 +153,10 @@ void MemberWindow::readStep()
         finishReading();
         return;
     }
-    if (memberView.showsProgress(readingTime.nsecsElapsed() / 1e9)) {
-        progress->setValue(int(std::lround(memberView.progress() * ProgressSteps)));
+    if (memberView.showsProgress(readingTime.nsecsElapsed() / 1e9))
         progress->show();
-    }
+    if (progress->isVisible())
+        progress->setValue(int(std::lround(memberView.progress() * ProgressSteps)));
     QTimer::singleShot(0, this, &MemberWindow::readStep);
 }
 

@@ -77,8 +77,8 @@ public:
     Reaction draw(std::string_view table);
 
     // The same in steps, for a long table: startDrawing() takes the text, each
-    // drawingStep() reads some more of it (about a twentieth of a second's work) and says
-    // whether it is done; the face lets its events run between steps and shows the
+    // drawingStep() reads some more of it (about a twentieth of a second's work), or once
+    // it is read builds the member, and says whether it is done; the face lets its events run between steps and shows the
     // progress (0 to 1) once showsProgress() says so. finishDrawing() draws what was read,
     // or refuses it, as draw() does. A new startDrawing() drops a reading in progress.
     void startDrawing(std::string table);

@@ -98,6 +98,11 @@ void TestMemberView::stepsGiveWhatOneReadGives()
     QVERIFY(!stepped.reading());
     QCOMPARE(stepped.result(), once.result());
     QVERIFY(stepped.canvas().operations() == once.canvas().operations());
+
+    // A table of a step's length is read, built and ready to draw in one step.
+    MemberView small(nullptr, {PictureFormat::Png});
+    small.startDrawing("0 0 0\n5 1 0");
+    QVERIFY(small.drawingStep());
 }
 
 void TestMemberView::menuIsTheMembers()
