@@ -284,6 +284,13 @@ void MemberWindow::showValuesPanel()
 
 bool MemberWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Tab types a tab in the table, as a spreadsheet's cells are separated; Ctrl+Tab and
+    // Ctrl+Shift+Tab leave it, as in other text boxes that take tabs.
+    if (watched == table && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier))
+            return focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    }
     const bool keyed = watched == table
                        || (valuesPanel && (watched == valuesPanel || watched == valuesPanel->findChild<QLineEdit *>()));
     if (keyed && event->type() == QEvent::KeyPress && windowKey(static_cast<QKeyEvent *>(event)))

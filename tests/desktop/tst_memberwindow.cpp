@@ -194,6 +194,23 @@ void TestMemberWindow::opensFromTheElementsMenu()
     QCOMPARE(result()->text(), QStringLiteral("Paste or type a table and click \"Draw member\"."));
     QVERIFY(memberPicture());
 
+    // The Tab key types a tab, a spreadsheet's separator; Ctrl+Tab leaves the table.
+    members()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(members()));
+    QCOMPARE(QApplication::focusWidget(), table());
+    table()->moveCursor(QTextCursor::End);
+    QTest::keyClick(table(), Qt::Key_Tab);
+    QVERIFY(table()->toPlainText().endsWith(u'\t'));
+    QTest::keyClick(table(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), drawButton());
+    QTest::keyClick(drawButton(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), memberPicture());
+    QTest::keyClick(memberPicture(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(drawButton(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), table());
+    QTest::keyClick(table(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != table());
+
     // Chosen again, the one window comes to the front; the element's picture is not redrawn.
     window->findChild<PictureBox *>("Picture1")->findChild<QAction *>("wholeMemberAction")->trigger();
     int memberWindows = 0;
