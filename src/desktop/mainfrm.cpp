@@ -496,6 +496,8 @@ void MainFrm::showStatus(const QString &text)
 {
     // The window's status: a line along its foot, over the panel, for a few seconds; the
     // controls stay where they are.
+    if (text.isEmpty())
+        return;
     if (!statusLine)
         statusLine = new StatusLine(this);
     statusLine->say(text);

@@ -34,6 +34,7 @@
 #include <QToolTip>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -150,8 +151,8 @@ private:
         QTest::mouseClick(drawButton(), Qt::LeftButton);
     }
     // Chooses a menu entry of the member's picture, the menu opened by the pointer at a point
-    // of the canvas: whether the entry was there and available.
-    bool chooseFromMenu(QPoint at, const QString &entry);
+    // of the canvas, or with none by Shift+F10: whether the entry was there and available.
+    bool chooseFromMenu(std::optional<QPoint> at, const QString &entry);
 
     std::unique_ptr<MainFrm> window;
     std::unique_ptr<DialogAnswerer> answerer;
@@ -299,7 +300,7 @@ void TestMemberWindow::refusalPointsAtItsLine()
     QVERIFY(drawnResult != result()->text());
 }
 
-bool TestMemberWindow::chooseFromMenu(QPoint at, const QString &entry)
+bool TestMemberWindow::chooseFromMenu(std::optional<QPoint> at, const QString &entry)
 {
     bool found = false;
     QTimer::singleShot(0, this, [&] {
@@ -313,7 +314,12 @@ bool TestMemberWindow::chooseFromMenu(QPoint at, const QString &entry)
         }
         QTest::keyClick(menu, found ? Qt::Key_Return : Qt::Key_Escape);
     });
-    const QPoint inside = memberPicture()->contentsRect().topLeft() + at;
+    if (!at) {
+        memberPicture()->setFocus();
+        QTest::keyClick(memberPicture(), Qt::Key_F10, Qt::ShiftModifier);
+        return found;
+    }
+    const QPoint inside = memberPicture()->contentsRect().topLeft() + *at;
     QContextMenuEvent event(QContextMenuEvent::Mouse, inside, memberPicture()->mapToGlobal(inside));
     QApplication::sendEvent(memberPicture(), &event);
     return found;
@@ -359,6 +365,14 @@ void TestMemberWindow::openThisElementDrawsItInTheElementsWindow()
     // In a margin there is no element to open: the entry is off, nothing is drawn.
     QVERIFY(!chooseFromMenu(QPoint(1, 40), QStringLiteral("Open this element")));
     QCOMPARE(redraws.count(), 1);
+
+    // From the keyboard, the element in the picture's middle.
+    QVERIFY(chooseFromMenu(std::nullopt, QStringLiteral("Open this element")));
+    QCOMPARE(redraws.count(), 2);
+    const Member &member = *members()->view().member();
+    const double middle = *plot::memberAbscissaAtColumn(*members()->view().drawn(),
+                                                        memberPicture()->contentsRect().width() / 2.0);
+    QVERIFY(window->beamValues() == member.elements()[*member.elementAt(middle)].beam);
 }
 
 void TestMemberWindow::aLongTableShowsProgressAndEndsDrawn()
