@@ -41,7 +41,7 @@ namespace {
 const QLocale English(QLocale::English, QLocale::UnitedStates);
 
 // What the member view draws for the table on a canvas of the given size, with no window.
-QImage expectedMember(const QString &table, QSize size, qreal ratio)
+QImage expectedMember(const QString &table, QSize size, qreal ratio, const std::vector<Command> &options = {})
 {
     const QtTextMetrics metrics;
     MemberView view(&metrics, {PictureFormat::Png});
@@ -49,6 +49,8 @@ QImage expectedMember(const QString &table, QSize size, qreal ratio)
     view.resize(Size{size.width(), size.height()});
     if (view.draw(table.toStdString()).find<face::Refuse>())
         return QImage();
+    for (Command option : options)
+        view.run(option);
     return canvasImage(view.canvas(), ratio);
 }
 
@@ -141,9 +143,10 @@ private:
     QLabel *result() { return members()->findChild<QLabel *>("memberResult"); }
     QPushButton *drawButton() { return members()->findChild<QPushButton *>("drawMember"); }
     QImage picture() { return memberPicture()->image().copy(); }
-    QImage expected(const QString &text)
+    QImage expected(const QString &text, const std::vector<Command> &options = {})
     {
-        return expectedMember(text, memberPicture()->contentsRect().size(), memberPicture()->devicePixelRatioF());
+        return expectedMember(text, memberPicture()->contentsRect().size(), memberPicture()->devicePixelRatioF(),
+                              options);
     }
     void drawTable(const QString &text)
     {
@@ -188,6 +191,8 @@ void TestMemberWindow::opensFromTheElementsMenu()
     QSignalSpy redraws(window.get(), &MainFrm::redrawn);
     QCOMPARE(members()->windowTitle(), QStringLiteral("Whole member"));
     QVERIFY(members()->isWindow() && members()->isVisible());
+    // The program ends with the element's window.
+    QVERIFY(!members()->testAttribute(Qt::WA_QuitOnClose));
     QCOMPARE(table()->accessibleName(), QStringLiteral("Member table"));
     QCOMPARE(table()->toolTip(), QString::fromUtf8(memberview::TableHint));
     QCOMPARE(table()->toPlainText(), QString::fromUtf8(memberview::StartTable));
@@ -425,11 +430,19 @@ void TestMemberWindow::aLongTableShowsProgressAndEndsDrawn()
 
 void TestMemberWindow::aNewSizeRedrawsTheMember()
 {
+    // With the scale on, at a new size, and on the clipboard.
     const QString typed = QString::fromUtf8(memberview::StartTable);
     drawTable(typed);
+    auto *scale = memberPicture()->findChild<QAction *>("showScaleAction");
+    scale->trigger();
+    QVERIFY(scale->isChecked());
     members()->resize(members()->size() + QSize(120, 80));
     QTRY_COMPARE(memberPicture()->canvas().size().width, memberPicture()->contentsRect().width());
-    QCOMPARE(picture(), expected(typed));
+    QCOMPARE(picture(), expected(typed, {Command::ShowScale}));
+    memberPicture()->setFocus();
+    QTest::keyClick(memberPicture(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+             picture().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestMemberWindow::valuesCopySaveAndReadout()
