@@ -111,6 +111,14 @@ void TestMemberView::menuIsTheMembers()
     const std::vector<std::string> expected{"copyPicture", "savePicture", "savePictureSvg", "valuesAt", "copyValues",
                                             "saveValues", "showScale", "largerText", "openElement"};
     QVERIFY(commandNames(view) == expected);
+    // Its groups apart as in the element's menu, though the shape functions' entry, which
+    // starts the group of the view's options there, is not the member's.
+    std::vector<std::string> afterSeparators;
+    for (const MenuItem &item : view.menu()) {
+        if (item.separatorBefore)
+            afterSeparators.emplace_back(item.name);
+    }
+    QVERIFY(afterSeparators == (std::vector<std::string>{"valuesAt", "showScale", "openElement"}));
     // From the keyboard the menu opens in the picture's middle, over an element.
     const Reaction opened = view.contextMenu(std::nullopt);
     QVERIFY(opened.find<face::OpenMenu>());
