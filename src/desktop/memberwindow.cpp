@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -296,6 +297,14 @@ bool MemberWindow::eventFilter(QObject *watched, QEvent *event)
     if (keyed && event->type() == QEvent::KeyPress && windowKey(static_cast<QKeyEvent *>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+void MemberWindow::hideEvent(QHideEvent *event)
+{
+    // The values panel asks about this window's member: it goes with it.
+    QWidget::hideEvent(event);
+    if (valuesPanel && !event->spontaneous())
+        valuesPanel->hide();
 }
 
 void MemberWindow::keyPressEvent(QKeyEvent *event)

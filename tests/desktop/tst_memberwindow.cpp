@@ -476,6 +476,8 @@ void TestMemberWindow::valuesCopySaveAndReadout()
     QTest::keyClick(entry, Qt::Key_Return);
     const QString answer = members()->findChild<QLabel *>("valuesAtX")->text();
     QVERIFY2(answer.startsWith("x = 7 m, deflection ") && answer.endsWith(", element 2"), qPrintable(answer));
+    QCOMPARE(members()->findChild<QLabel *>("valuesAtX")->parentWidget()->findChild<QLabel *>()->text(),
+             QStringLiteral("x along the member:"));
 
     // The picture as SVG: the member's curve, titled as the window is.
     QTemporaryDir dir;
@@ -487,6 +489,14 @@ void TestMemberWindow::valuesCopySaveAndReadout()
     QVERIFY(saved.contains("<title>Whole member</title>"));
     QVERIFY(saved.contains(QByteArray::fromStdString(view.drawn()->label)));
     QVERIFY(answerer->messages.isEmpty());
+
+    // Closed, the window takes its values panel with it, and opens again as it was.
+    QVERIFY(entry->window()->isVisible());
+    members()->close();
+    QVERIFY(!entry->window()->isVisible());
+    window->findChild<PictureBox *>("Picture1")->findChild<QAction *>("wholeMemberAction")->trigger();
+    QVERIFY(members()->isVisible());
+    QVERIFY(result()->text().startsWith("Largest deflection "));
 
 }
 
