@@ -2,33 +2,23 @@
 
 #include "appicon.h"
 #include "forms.h"
+#include "memberwindow.h"
 #include "picturebox.h"
-#include "picturefile.h"
-#include "picturesizedialog.h"
-#include "shortcutaction.h"
-#include "ui/facetexts.h"
-#include "ui/refusalmessage.h"
-#include "valuespanel.h"
+#include "statusline.h"
 #include "ui/windowdesign.h"
+#include "valuespanel.h"
 
-#include <QAction>
 #include <QClipboard>
-#include <QDir>
-#include <QGuiApplication>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QVBoxLayout>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -195,22 +185,7 @@ void MainFrm::createActions()
     // themselves go to the view, which decides where each works (Ctrl+S anywhere in the
     // window, Ctrl+C on the picture only, Meta as Ctrl): the canvas forwards its own, the
     // window those its controls leave, and the shortcuts of the actions never fire.
-    for (const MenuItem &item : Picture1->view().menu()) {
-        if (item.separatorBefore) {
-            auto *separator = new QAction(Picture1);
-            separator->setSeparator(true);
-            Picture1->addAction(separator);
-        }
-        QAction *action = addShortcutAction(Picture1, (std::string(item.name) + "Action").c_str(),
-                                            QString::fromUtf8(item.text),
-                                            QKeySequence(QString::fromStdString(item.shortcut)));
-        action->setCheckable(item.checkable);
-        action->setChecked(item.checked);
-        action->setEnabled(item.enabled);
-        const Command command = item.command;
-        connect(action, &QAction::triggered, this, [this, command] { apply(view().run(command)); });
-        menuActions.push_back(action);
-    }
+    pictureMenu.build(Picture1, Picture1->view().menu(), [this](Command command) { apply(view().run(command)); });
     connect(Picture1, &PictureBox::reacted, this, &MainFrm::apply);
     Picture1->setFieldTexts([this] { return ReadInputs(); });
 }
@@ -350,12 +325,7 @@ void MainFrm::apply(const Reaction &reaction)
     if (valuesPanel)
         valuesPanel->setAnswer(QString::fromStdString(Picture1->view().valuesAnswer()));
     // The menu's checks as the view has them: the actions were made from its menu, in order.
-    const std::vector<MenuItem> items = Picture1->view().menu();
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        const QSignalBlocker quiet(menuActions[k]);
-        menuActions[k]->setChecked(items[k].checked);
-        menuActions[k]->setEnabled(items[k].enabled);
-    }
+    pictureMenu.follow(Picture1->view().menu());
     // Screen readers hear the canvas's description change (showView()); the fields are set.
     for (const FaceAction &action : reaction.actions)
         std::visit([this](const auto &deed) { act(deed); }, action);
@@ -407,8 +377,32 @@ void MainFrm::act(const face::Refuse &refusal)
     report(refusal.message, refusal.field);
 }
 
+void MainFrm::act(const face::ShowMemberView &)
+{
+    if (!members) {
+        members = new MemberWindow(saver);
+        connect(members, &MemberWindow::elementOpened, this,
+                [this](const std::vector<FieldText> &texts) { act(face::OpenElement{texts}); });
+    }
+    members->open();
+}
+
+void MainFrm::act(const face::OpenElement &open)
+{
+    for (const FieldText &text : open.texts) {
+        textBox(text.field)->setText(QString::fromStdString(text.text));
+        showStart(textBox(text.field));
+    }
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    DrawFunction();
+}
+
 MainFrm::~MainFrm()
 {
+    delete members;
     // The picture is the window's, wherever it is shown.
     if (fullScreenHost) {
         fullScreenHost->removeEventFilter(this);
@@ -504,30 +498,14 @@ void MainFrm::showStatus(const QString &text)
     // controls stay where they are.
     if (text.isEmpty())
         return;
-    if (!statusLine) {
-        statusLine = new QLabel(this);
-        statusLine->setObjectName(QStringLiteral("statusLine"));
-        statusLine->setAutoFillBackground(true);
-        statusLine->setTextFormat(Qt::PlainText);
-        statusLine->setAccessibleName(QStringLiteral("Status"));
-        statusHider = new QTimer(this);
-        statusHider->setSingleShot(true);
-        connect(statusHider, &QTimer::timeout, statusLine, &QWidget::hide);
-    }
-    statusLine->setText(text);
-    statusLine->adjustSize();
-    statusLine->move(0, height() - statusLine->height());
-    statusLine->show();
-    statusLine->raise();
-    statusHider->start(StatusSeconds * 1000);
+    if (!statusLine)
+        statusLine = new StatusLine(this);
+    statusLine->say(text);
 }
 
 void MainFrm::warn(const QString &message)
 {
-    // Plain text: a message quotes what the user typed, which is never markup.
-    QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    showWarning(this, message);
 }
 
 void MainFrm::showValuesPanel()
@@ -544,28 +522,8 @@ void MainFrm::showValuesPanel()
         valuesPanel->findChild<QLineEdit *>()->installEventFilter(this);
     }
     if (!valuesPanel->isVisible())
-        placeBeside(valuesPanel);
+        valuesPanel->placeBeside(this);
     valuesPanel->open();
-}
-
-void MainFrm::placeBeside(QWidget *panel)
-{
-    // Beside the window, where the picture stays in sight: on its right, else its left,
-    // else below it, within the screen.
-    panel->adjustSize();
-    const QRect frame = frameGeometry();
-    const QSize size = panel->frameGeometry().size();
-    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(frame.topLeft(), frame.size() * 3);
-    constexpr int Gap = 8;
-    const QList<QPoint> places{frame.topRight() + QPoint(Gap, 0), frame.topLeft() - QPoint(size.width() + Gap, 0),
-                               frame.bottomLeft() + QPoint(0, Gap)};
-    for (const QPoint &place : places) {
-        if (screenArea.contains(QRect(place, size))) {
-            panel->move(place);
-            return;
-        }
-    }
-    panel->move(places.front());
 }
 
 void MainFrm::keyPressEvent(QKeyEvent *event)
@@ -585,99 +543,18 @@ bool MainFrm::windowKey(QKeyEvent *event)
     return true;
 }
 
-QString MainFrm::askSavePath(const QString &title, const QStringList &filters, const FileType &type,
-                             QString *chosenFilter)
-{
-    QFileDialog dialog(this, title);
-    dialog.setObjectName(QStringLiteral("saveDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QString::fromLatin1(type.suffix));
-    // Where the last file went, else the user's documents or pictures, as file dialogs do.
-    QString folder = lastSaveFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(type.suffix == ValuesFile.suffix ? QStandardPaths::DocumentsLocation
-                                                                                 : QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    dialog.setDirectory(folder);
-    dialog.selectNameFilter(QString::fromLatin1(type.filter));
-    dialog.selectFile(QString::fromLatin1(type.defaultName));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog](const QString &filter) { dialog.setDefaultSuffix(pictureSuffixOf(filter)); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    if (chosenFilter)
-        *chosenFilter = dialog.selectedNameFilter();
-    return withPictureSuffix(dialog.selectedFiles().constFirst(), dialog.selectedNameFilter());
-}
-
 void MainFrm::savePictureAs(PictureFormat format)
 {
     const std::optional<plot::DrawnPlot> &plot = Picture1->drawnPlot();
     if (!plot)
         return;
-    QStringList filters;
-    for (const PictureFormatInfo &info : PictureFormats)
-        filters << QString::fromLatin1(info.filter);
-    QString filter;
-    const QString path =
-        askSavePath(QString::fromLatin1(SavePictureTitle), filters, formatInfo(format), &filter);
-    if (path.isEmpty())
-        return;
-    // The format is known now, from the name or else the file type chosen: only then is a
-    // raster picture's size asked, once. Cancelled, nothing is saved.
-    const auto chosenType = std::find_if(PictureFormats.begin(), PictureFormats.end(), [&](const PictureFormatInfo &info) {
-        return filter == QLatin1StringView(info.filter);
-    });
-    const std::optional<PictureFormat> saved =
-        savedFormat(path.toStdString(), chosenType == PictureFormats.end() ? format : chosenType->format);
-    std::optional<int> width;
-    if (saved && asksSize(*saved)) {
-        PictureSizeDialog sizes([this](SaveSize size, const std::string &typed) { return view().saveWidth(size, typed); },
-                                this);
-        if (sizes.exec() != QDialog::Accepted)
-            return;
-        width = sizes.width();
-    }
-    // A PNG of the width asked for is the picture drawn anew at that width; anything else
-    // is the picture on show, a PNG at the screen's device pixels.
-    std::optional<QString> reason;
-    if (width) {
-        const std::optional<Canvas> sized = Picture1->view().pictureAt(*width);
-        reason = sized ? savePicture(path, *sized, *plot) : QString::fromLatin1(facetexts::PictureNotDrawn);
-    } else {
-        reason = savePicture(path, Picture1->canvas(), *plot, Picture1->devicePixelRatioF());
-    }
-    if (reason) {
-        warn(QString::fromStdString(
-            saveFailureMessage(QDir::toNativeSeparators(path).toStdString(), reason->toStdString())));
-        return;
-    }
-    lastSaveFolder = QFileInfo(path).absolutePath();
+    saver.savePicture(this, format,
+                      PictureToSave{Picture1->canvas(), Picture1->devicePixelRatioF(), design::CanvasName, plot->label,
+                                    [this](SaveSize size, const std::string &typed) { return view().saveWidth(size, typed); },
+                                    [this](int width) { return Picture1->view().pictureAt(width); }});
 }
 
 void MainFrm::saveValuesAs()
 {
-    // The CSV for the user's spreadsheet first, the one with commas and points beside it.
-    const std::vector<CsvFileType> types = view().valuesFileTypes();
-    QStringList filters;
-    for (const CsvFileType &type : types)
-        filters << QString::fromUtf8(type.file.filter);
-    QString chosen;
-    const QString path = askSavePath(QString::fromLatin1(SaveValuesTitle), filters, types.front().file, &chosen);
-    if (path.isEmpty())
-        return;
-    CsvKind kind = types.front().kind;
-    for (const CsvFileType &type : types) {
-        if (chosen == QString::fromUtf8(type.file.filter))
-            kind = type.kind;
-    }
-    const std::string csv = view().valuesCsv(kind);
-    if (const std::optional<QString> reason = saveWhole(path, QByteArray::fromStdString(csv))) {
-        warn(QString::fromStdString(
-            valuesSaveFailureMessage(QDir::toNativeSeparators(path).toStdString(), reason->toStdString())));
-        return;
-    }
-    lastSaveFolder = QFileInfo(path).absolutePath();
+    saver.saveValues(this, view().valuesFileTypes(), [this](CsvKind kind) { return view().valuesCsv(kind); });
 }

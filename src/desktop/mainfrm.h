@@ -1,8 +1,10 @@
 #pragma once
 
+#include "filesaver.h"
 #include "model/beamvalues.h"
 #include "platform/twips.h"
 #include "ui/pictureview.h"
+#include "viewmenu.h"
 
 #include <QFont>
 #include <QWidget>
@@ -13,15 +15,15 @@
 #include <utility>
 #include <vector>
 
+class MemberWindow;
 class PictureBox;
+class StatusLine;
 class ValuesPanel;
-class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScreen;
-class QTimer;
 
 // The program's window: the canvas above, the input panel below. Showing it lays it
 // out and draws the first plot from the default texts; "Draw function" redraws from
@@ -48,6 +50,9 @@ public:
     // Asks where to save the table of values along the beam, and in which CSV (the one
     // for the user's spreadsheet offered first), and saves it there.
     void saveValuesAs();
+
+    // The member view's window, once "Whole member…" has opened it.
+    MemberWindow *memberWindow() const { return members; }
 
 signals:
     // After every redraw, drawn or refused.
@@ -106,8 +111,9 @@ private:
     void act(const face::Refuse &refusal);
     void act(const face::Announce &) {}
     void act(const face::SetFieldTexts &) {}
-    void act(const face::ShowMemberView &) {}
-    void act(const face::OpenElement &) {}
+    void act(const face::ShowMemberView &);
+    // From the member's window: its element drawn here as "Draw function" draws it.
+    void act(const face::OpenElement &open);
     void act(const face::SelectTableLine &) {}
     void showValuesPanel();
     // The picture alone on the whole screen, drawn anew at that size, and back.
@@ -115,11 +121,6 @@ private:
     void leaveFullScreen();
     // The canvas takes the size it now has and the values on show are drawn on it.
     void redrawAtNewSize();
-    void placeBeside(QWidget *panel);
-    // Asks a save dialog for a file of the given type, starting where the last file went;
-    // `chosenFilter` gets the file type chosen in it.
-    QString askSavePath(const QString &title, const QStringList &filters, const FileType &type,
-                        QString *chosenFilter = nullptr);
     // A key no control of the window took, given to the view as one of the window's:
     // whether it was the view's.
     bool windowKey(QKeyEvent *event);
@@ -143,9 +144,9 @@ private:
     bool followingScreen = false;
     QMetaObject::Connection screenDpiConnection;
     ValuesPanel *valuesPanel = nullptr;
-    QString lastSaveFolder; // for this run only: the program keeps no settings
-    std::vector<QAction *> menuActions; // in the order of the view's menu
-    QWidget *fullScreenHost = nullptr;  // the window the picture fills the screen in
-    QLabel *statusLine = nullptr;
-    QTimer *statusHider = nullptr;
+    FileSaver saver; // shared with the member's window
+    ViewMenu pictureMenu;
+    QWidget *fullScreenHost = nullptr; // the window the picture fills the screen in
+    StatusLine *statusLine = nullptr;
+    MemberWindow *members = nullptr; // a window of its own, not above this one
 };

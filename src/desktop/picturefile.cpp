@@ -55,10 +55,24 @@ QString withPictureSuffix(const QString &path, const QString &filter)
     return path + u'.' + suffix;
 }
 
+namespace {
+
+PictureTexts elementTexts(const plot::DrawnPlot &plot)
+{
+    return PictureTexts{design::CanvasName, plot.label};
+}
+
+} // namespace
+
+bool writeSvg(QIODevice &device, const Canvas &canvas, const PictureTexts &texts)
+{
+    const std::string svg = toSvg(canvas, svgFont(), texts.title, texts.description);
+    return device.write(svg.data(), qint64(svg.size())) == qint64(svg.size());
+}
+
 bool writeSvg(QIODevice &device, const Canvas &canvas, const plot::DrawnPlot &plot)
 {
-    const std::string svg = toSvg(canvas, svgFont(), design::CanvasName, plot.label);
-    return device.write(svg.data(), qint64(svg.size())) == qint64(svg.size());
+    return writeSvg(device, canvas, elementTexts(plot));
 }
 
 bool writePdf(QIODevice &device, const Canvas &canvas)
@@ -81,6 +95,12 @@ bool writePdf(QIODevice &device, const Canvas &canvas)
 std::optional<QString> savePicture(const QString &path, const Canvas &canvas, const plot::DrawnPlot &plot,
                                    qreal devicePixelRatio)
 {
+    return savePicture(path, canvas, elementTexts(plot), devicePixelRatio);
+}
+
+std::optional<QString> savePicture(const QString &path, const Canvas &canvas, const PictureTexts &texts,
+                                   qreal devicePixelRatio)
+{
     const std::optional<PictureFormat> format = pictureFormatOf(path);
     if (!format)
         return QStringLiteral("the name must end in .png, .svg or .pdf");
@@ -100,7 +120,7 @@ std::optional<QString> savePicture(const QString &path, const Canvas &canvas, co
         made = !data.isEmpty();
         break;
     case PictureFormat::Svg:
-        made = writeSvg(buffer, canvas, plot);
+        made = writeSvg(buffer, canvas, texts);
         break;
     case PictureFormat::Pdf:
         made = writePdf(buffer, canvas);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 // The format a file name's suffix asks for, in any letter case.
 std::optional<PictureFormat> pictureFormatOf(const QString &path);
@@ -23,12 +24,22 @@ QString withPictureSuffix(const QString &path, const QString &filter);
 // Why a save fails when the picture could not be drawn.
 inline constexpr char PictureNotDrawn[] = "the picture could not be drawn";
 
+// What a vector file says of its picture: what it is, and what it shows.
+struct PictureTexts
+{
+    std::string title;
+    std::string description;
+};
+
 // Writes the canvas to a file whose suffix gives the format: a PNG is the canvas image at
 // the pixel ratio pixel for pixel (canvasImage()), its device pixels; an SVG or a PDF is
 // the canvas's drawing as vectors at the true positions of its points, at the canvas's
 // size in pixels and 96 dpi, the label as real text. Goes through a temporary file in
 // the same folder, so a failed save leaves nothing behind. Returns why the file could
 // not be written.
+[[nodiscard]] std::optional<QString> savePicture(const QString &path, const Canvas &canvas,
+                                                 const PictureTexts &texts, qreal devicePixelRatio = 1);
+// The element's picture: the canvas's name, and the plot's label.
 [[nodiscard]] std::optional<QString> savePicture(const QString &path, const Canvas &canvas,
                                                  const plot::DrawnPlot &plot, qreal devicePixelRatio = 1);
 
@@ -39,5 +50,6 @@ inline constexpr char PictureNotDrawn[] = "the picture could not be drawn";
 // The vector drawings on their own, for the benchmarks and the tests. A PDF page is
 // measured in whole points here, so its page is the canvas at 96 dpi rounded up to the
 // next point, the drawing at its exact size in the top-left corner.
+[[nodiscard]] bool writeSvg(QIODevice &device, const Canvas &canvas, const PictureTexts &texts);
 [[nodiscard]] bool writeSvg(QIODevice &device, const Canvas &canvas, const plot::DrawnPlot &plot);
 [[nodiscard]] bool writePdf(QIODevice &device, const Canvas &canvas);

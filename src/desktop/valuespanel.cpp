@@ -1,9 +1,8 @@
 #include "valuespanel.h"
 
-#include "ui/pictureview.h"
-
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -13,18 +12,18 @@ constexpr int AnswerWidth = 340;
 
 } // namespace
 
-ValuesPanel::ValuesPanel(QWidget *parent) : QDialog(parent)
+ValuesPanel::ValuesPanel(QWidget *parent, const QString &entryName, const QString &prompt) : QDialog(parent)
 {
     setObjectName(QStringLiteral("valuesPanel"));
     setWindowTitle(QString::fromUtf8(valuespanel::Title));
     setModal(false);
 
-    auto *caption = new QLabel(QString::fromUtf8(valuespanel::EntryName) + u':', this);
+    auto *caption = new QLabel(entryName + u':', this);
     entry = new QLineEdit(this);
     entry->setObjectName(QString::fromUtf8(valuespanel::EntryObjectName));
-    entry->setAccessibleName(QString::fromUtf8(valuespanel::EntryName));
+    entry->setAccessibleName(entryName);
     caption->setBuddy(entry);
-    answerLabel = new QLabel(QString::fromUtf8(valuespanel::Prompt), this);
+    answerLabel = new QLabel(prompt, this);
     answerLabel->setObjectName(QString::fromUtf8(valuespanel::AnswerObjectName));
     answerLabel->setTextFormat(Qt::PlainText); // it quotes what was typed
     answerLabel->setWordWrap(true);
@@ -60,4 +59,23 @@ void ValuesPanel::setAnswer(const QString &answer)
 void ValuesPanel::selectEntry()
 {
     entry->selectAll();
+}
+
+void ValuesPanel::placeBeside(const QWidget *window)
+{
+    adjustSize();
+    const QRect frame = window->frameGeometry();
+    const QSize size = frameGeometry().size();
+    const QRect screenArea = window->screen() ? window->screen()->availableGeometry()
+                                              : QRect(frame.topLeft(), frame.size() * 3);
+    constexpr int Gap = 8;
+    const QList<QPoint> places{frame.topRight() + QPoint(Gap, 0), frame.topLeft() - QPoint(size.width() + Gap, 0),
+                               frame.bottomLeft() + QPoint(0, Gap)};
+    for (const QPoint &place : places) {
+        if (screenArea.contains(QRect(place, size))) {
+            move(place);
+            return;
+        }
+    }
+    move(places.front());
 }

@@ -1,21 +1,29 @@
 #pragma once
 
+#include "ui/valuesquestion.h"
+
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 
-// A small window beside the main one that gives the values at a chosen abscissa: one
-// entry, and the answer below it. Enter asks; what the answer says is the view's.
+// A small window beside a picture's window that gives the values at a chosen abscissa:
+// one entry, and the answer below it. Enter asks; what the answer says is the view's.
 class ValuesPanel : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit ValuesPanel(QWidget *parent = nullptr);
+    // The entry's name and the prompt before the first answer: the element's, unless
+    // another view gives its own.
+    explicit ValuesPanel(QWidget *parent = nullptr, const QString &entryName = QString::fromUtf8(valuespanel::EntryName),
+                         const QString &prompt = QString::fromUtf8(valuespanel::Prompt));
 
     // Shows the panel with the entry focused and its text selected.
     void open();
+    // Beside the window, where its picture stays in sight: on its right, else its left,
+    // else below it, within the screen.
+    void placeBeside(const QWidget *window);
     void setAnswer(const QString &answer);
     // After a refusal: the text selected, to be typed over.
     void selectEntry();

@@ -8,7 +8,6 @@
 #include "windowdesign.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -68,7 +67,10 @@ std::string metresFieldText(double millimetres, const NumberLocale &locale)
 struct MemberView::Reading
 {
     MemberTableReading table;
-    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    // Once the table is read, the member is built in a step of its own, so that the
+    // face's events run between the reading and the drawing.
+    std::optional<std::variant<Member, MemberTableError>> read;
+    bool stepped = false;
 };
 
 MemberView::MemberView(const TextMetrics *metrics, std::vector<PictureFormat> writable)
@@ -111,7 +113,21 @@ void MemberView::startDrawing(std::string table)
 
 bool MemberView::drawingStep()
 {
-    return !pending || pending->table.step(LinesPerStep);
+    if (!pending || pending->read)
+        return true;
+    if (!pending->table.done()) {
+        // A table read in one step is drawn at once; a longer one's member is built in
+        // the step after its last lines.
+        const bool first = !std::exchange(pending->stepped, true);
+        if (!pending->table.step(LinesPerStep) || !first)
+            return false;
+    }
+    std::variant<std::vector<MemberRow>, MemberTableError> rows = pending->table.result();
+    if (MemberTableError *error = std::get_if<MemberTableError>(&rows))
+        pending->read = std::move(*error);
+    else
+        pending->read = Member(std::get<std::vector<MemberRow>>(rows));
+    return true;
 }
 
 bool MemberView::reading() const
@@ -126,15 +142,17 @@ double MemberView::progress() const
 
 bool MemberView::showsProgress(double secondsSinceStart) const
 {
-    return pending && !pending->table.done() && secondsSinceStart >= memberview::ProgressAfterSeconds;
+    return pending && !pending->read && secondsSinceStart >= memberview::ProgressAfterSeconds;
 }
 
 Reaction MemberView::finishDrawing()
 {
     if (!pending)
         return {};
-    std::unique_ptr<Reading> read = std::move(pending);
-    std::variant<std::vector<MemberRow>, MemberTableError> rows = read->table.result();
+    std::unique_ptr<Reading> reading = std::move(pending);
+    if (reading->read)
+        return drawRead(std::move(*reading->read));
+    std::variant<std::vector<MemberRow>, MemberTableError> rows = reading->table.result();
     if (MemberTableError *error = std::get_if<MemberTableError>(&rows))
         return drawRead(std::move(*error));
     return drawRead(Member(std::get<std::vector<MemberRow>>(rows)));

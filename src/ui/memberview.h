@@ -45,6 +45,10 @@ inline constexpr char ResultBeforeDrawing[] = "Paste or type a table and click \
 // Reading a table shows its progress once it has taken this long.
 inline constexpr double ProgressAfterSeconds = 0.5;
 inline constexpr char ProgressText[] = "Reading the table\u2026";
+// The values panel over the member: x is along the member, as the table gives it.
+inline constexpr char ValuesEntryName[] = "x along the member";
+inline constexpr char ValuesPrompt[] = "Type an x along the member in metres, or with mm, m or %, several of them "
+                                       "(\"2; 4.5; 7\") or a step (\"every 0.5 m\"), and press Enter.";
 } // namespace memberview
 
 // What is on show in the member view, and every decision about it, for both faces: the
@@ -73,8 +77,8 @@ public:
     Reaction draw(std::string_view table);
 
     // The same in steps, for a long table: startDrawing() takes the text, each
-    // drawingStep() reads some more of it (about a twentieth of a second's work) and says
-    // whether it is done; the face lets its events run between steps and shows the
+    // drawingStep() reads some more of it (about a twentieth of a second's work), or once
+    // it is read builds the member, and says whether it is done; the face lets its events run between steps and shows the
     // progress (0 to 1) once showsProgress() says so. finishDrawing() draws what was read,
     // or refuses it, as draw() does. A new startDrawing() drops a reading in progress.
     void startDrawing(std::string table);

@@ -148,12 +148,16 @@ bool MenuModel::isEnabled(Command command, const MenuState &state) const
 std::vector<MenuItem> MenuModel::items(const MenuState &state) const
 {
     std::vector<MenuItem> items;
+    // A group whose first entry this view leaves out still starts after a separator.
+    bool separator = false;
     for (const MenuEntry &entry : MenuEntries) {
+        separator = separator || entry.separatorBefore;
         if (!offers(entry.command))
             continue;
         items.push_back(MenuItem{entry.command, entry.name, entry.text, shortcutText(entry.key, entry.modifiers),
-                                 entry.windowWide, entry.checkable, entry.separatorBefore,
+                                 entry.windowWide, entry.checkable, separator && !items.empty(),
                                  isChecked(entry.command, state), isEnabled(entry.command, state)});
+        separator = false;
     }
     return items;
 }

@@ -290,6 +290,8 @@ Reaction PictureView::runCommand(Command command)
     }
     case Command::FullScreen:
         return toggleFullScreen();
+    case Command::WholeMember:
+        return handled(face::ShowMemberView{});
     case Command::ValuesAtX:
         return shown ? handled(face::ShowValuesPanel{}) : Reaction{};
     case Command::CopyValues:

@@ -51,7 +51,7 @@ const QStringList MenuEntries{"Copy picture",       "Save picture as PNG\u2026",
                               "Copy values",         "Save values as CSV\u2026",  "",
                               "Show shape functions", "Unit shape functions", "Show scale",
                               "Larger text and lines", "", "Drag the ends", "Pin this curve",
-                              "Clear pinned curve", "", "Full screen"};
+                              "Clear pinned curve", "", "Full screen", "", "Whole member\u2026"};
 
 // What the plot draws for these values on a canvas of the given size, with no window.
 QImage expectedPicture(const BeamValues &beam, QSize size, qreal ratio, const plot::PlotOptions &options = {})

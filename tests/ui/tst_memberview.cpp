@@ -22,6 +22,7 @@ private slots:
     void openElementGivesTextsThatReadBackExactly_data();
     void openElementGivesTextsThatReadBackExactly();
     void valuesAreAlongTheMember();
+    void theElementsMenuOpensTheMemberView();
 };
 
 namespace {
@@ -98,6 +99,11 @@ void TestMemberView::stepsGiveWhatOneReadGives()
     QVERIFY(!stepped.reading());
     QCOMPARE(stepped.result(), once.result());
     QVERIFY(stepped.canvas().operations() == once.canvas().operations());
+
+    // A table of a step's length is read, built and ready to draw in one step.
+    MemberView small(nullptr, {PictureFormat::Png});
+    small.startDrawing("0 0 0\n5 1 0");
+    QVERIFY(small.drawingStep());
 }
 
 void TestMemberView::menuIsTheMembers()
@@ -106,6 +112,14 @@ void TestMemberView::menuIsTheMembers()
     const std::vector<std::string> expected{"copyPicture", "savePicture", "savePictureSvg", "valuesAt", "copyValues",
                                             "saveValues", "showScale", "largerText", "openElement"};
     QVERIFY(commandNames(view) == expected);
+    // Its groups apart as in the element's menu, though the shape functions' entry, which
+    // starts the group of the view's options there, is not the member's.
+    std::vector<std::string> afterSeparators;
+    for (const MenuItem &item : view.menu()) {
+        if (item.separatorBefore)
+            afterSeparators.emplace_back(item.name);
+    }
+    QVERIFY(afterSeparators == (std::vector<std::string>{"valuesAt", "showScale", "openElement"}));
     // From the keyboard the menu opens in the picture's middle, over an element.
     const Reaction opened = view.contextMenu(std::nullopt);
     QVERIFY(opened.find<face::OpenMenu>());
@@ -178,6 +192,18 @@ void TestMemberView::valuesAreAlongTheMember()
     QCOMPARE(table.rows.front()[1], std::string("2"));
     QCOMPARE(table.rows.back()[0], std::string("node 3"));
     QCOMPARE(table.rows.back()[1], std::string("11"));
+}
+
+void TestMemberView::theElementsMenuOpensTheMemberView()
+{
+    // "Whole member…" ends the element's menu, and asks the face for the member view.
+    PictureView element(nullptr, {PictureFormat::Png});
+    const std::vector<MenuItem> entries = element.menu();
+    QCOMPARE(std::string(entries.back().text), std::string("Whole member\u2026"));
+    QVERIFY(entries.back().separatorBefore && entries.back().enabled);
+    const Reaction reaction = element.run(Command::WholeMember);
+    QVERIFY(reaction.handled && reaction.find<face::ShowMemberView>());
+    QCOMPARE(reaction.deed(), std::string_view("showMemberView"));
 }
 
 QTEST_APPLESS_MAIN(TestMemberView)

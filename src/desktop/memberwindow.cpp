@@ -1,0 +1,325 @@
+#include "memberwindow.h"
+
+#include "appicon.h"
+#include "filesaver.h"
+#include "forms.h"
+#include "memberpicture.h"
+#include "statusline.h"
+#include "valuespanel.h"
+
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// The progress bar counts in thousandths.
+constexpr int ProgressSteps = 1000;
+// A tab in the table reaches past the widest header, "translation (mm)".
+constexpr int TabStopCharacters = 18;
+constexpr QSize StartSize(640, 600);
+
+} // namespace
+
+MemberWindow::MemberWindow(FileSaver &saver, QWidget *parent) : QWidget(parent, Qt::Window), saver(saver)
+{
+    setObjectName(QStringLiteral("memberWindow"));
+    setWindowTitle(QString::fromUtf8(memberview::Title));
+    setWindowIcon(appIcon());
+    // The program ends with the element's window, whether this one is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    createControls();
+    resize(StartSize);
+}
+
+MemberWindow::~MemberWindow() = default;
+
+void MemberWindow::createControls()
+{
+    auto *caption = new QLabel(QString::fromUtf8(memberview::TableName) + u':', this);
+    table = new QPlainTextEdit(this);
+    table->setObjectName(QString::fromLatin1(memberview::TableObjectName));
+    table->setAccessibleName(QString::fromUtf8(memberview::TableName));
+    table->setToolTip(QString::fromUtf8(memberview::TableHint));
+    table->setAccessibleDescription(QString::fromUtf8(memberview::TableHint));
+    // A table's columns line up, and a long row is scrolled to rather than wrapped.
+    table->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    table->setLineWrapMode(QPlainTextEdit::NoWrap);
+    table->setTabStopDistance(table->fontMetrics().horizontalAdvance(u' ') * TabStopCharacters);
+    table->setPlainText(QString::fromUtf8(memberview::StartTable));
+    // The window's shortcuts before the table's keys, as in the element's fields.
+    table->installEventFilter(this);
+    caption->setBuddy(table);
+
+    drawButton = new QPushButton(QString::fromUtf8(memberview::DrawCaption), this);
+    drawButton->setObjectName(QString::fromLatin1(memberview::DrawObjectName));
+    drawButton->setAutoDefault(false);
+    connect(drawButton, &QPushButton::clicked, this, &MemberWindow::drawMember);
+
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("memberProgress"));
+    progress->setRange(0, ProgressSteps);
+    progress->setFormat(QString::fromUtf8(memberview::ProgressText));
+    progress->setAccessibleName(QString::fromUtf8(memberview::ProgressText));
+    progress->hide();
+
+    picture = new MemberPicture(this);
+    picture->setAccessibleName(QString::fromUtf8(memberview::Title));
+    connect(picture, &MemberPicture::reacted, this, &MemberWindow::apply);
+    connect(picture, &MemberPicture::resized, this, &MemberWindow::redrawAtNewSize);
+    pictureMenu.build(picture, picture->view().menu(), [this](Command command) { apply(view().run(command)); });
+
+    result = new QLabel(QString::fromStdString(picture->view().result()), this);
+    result->setObjectName(QString::fromLatin1(memberview::ResultObjectName));
+    result->setTextFormat(Qt::PlainText); // a refusal quotes what was typed
+    result->setWordWrap(true);
+    result->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    picture->setAccessibleDescription(QString::fromStdString(picture->view().description()));
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(drawButton);
+    buttonRow->addWidget(progress, 1);
+    buttonRow->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    layout->addWidget(table, 2);
+    layout->addLayout(buttonRow);
+    layout->addWidget(picture, 3);
+    layout->addWidget(result);
+
+    setTabOrder(table, drawButton);
+    setTabOrder(drawButton, picture);
+    setTabOrder(picture, result);
+    table->setFocus();
+}
+
+void MemberWindow::open()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+MemberView &MemberWindow::view()
+{
+    // The user's locale may have changed since the last event; the view reads with it.
+    MemberView &memberView = picture->view();
+    memberView.setLocale(numberLocale());
+    return memberView;
+}
+
+bool MemberWindow::reading() const
+{
+    return picture->view().reading();
+}
+
+void MemberWindow::drawMember()
+{
+    if (reading())
+        return;
+    MemberView &memberView = view();
+    memberView.startDrawing(table->toPlainText().toStdString());
+    readingTime.start();
+    // A table of a step's length is drawn at once; a longer one lets the window's events
+    // run between its steps, with "Draw member" off and the table kept as it is read.
+    if (memberView.drawingStep()) {
+        finishReading();
+        return;
+    }
+    drawButton->setEnabled(false);
+    table->setReadOnly(true);
+    QTimer::singleShot(0, this, &MemberWindow::readStep);
+}
+
+void MemberWindow::readStep()
+{
+    MemberView &memberView = view();
+    if (memberView.drawingStep()) {
+        finishReading();
+        return;
+    }
+    if (memberView.showsProgress(readingTime.nsecsElapsed() / 1e9))
+        progress->show();
+    if (progress->isVisible())
+        progress->setValue(int(std::lround(memberView.progress() * ProgressSteps)));
+    QTimer::singleShot(0, this, &MemberWindow::readStep);
+}
+
+void MemberWindow::finishReading()
+{
+    const Reaction reaction = view().finishDrawing();
+    progress->hide();
+    progress->reset();
+    table->setReadOnly(false);
+    if (!drawButton->isEnabled()) {
+        drawButton->setEnabled(true);
+        if (focusWidget() == picture || !focusWidget())
+            drawButton->setFocus(Qt::OtherFocusReason);
+    }
+    apply(reaction);
+    emit drawn();
+}
+
+void MemberWindow::redrawAtNewSize()
+{
+    apply(view().redrawAtNewSize());
+}
+
+void MemberWindow::apply(const Reaction &reaction)
+{
+    picture->showView();
+    const MemberView &memberView = picture->view();
+    const QString line = QString::fromStdString(memberView.result());
+    if (result->text() != line)
+        result->setText(line);
+    // Every drawing answers the panel's question again, for its own member.
+    if (valuesPanel)
+        valuesPanel->setAnswer(QString::fromStdString(memberView.valuesAnswer()));
+    pictureMenu.follow(memberView.menu());
+    for (const FaceAction &action : reaction.actions)
+        std::visit([this](const auto &deed) { act(deed); }, action);
+}
+
+void MemberWindow::act(const face::OpenMenu &menu)
+{
+    picture->openMenu(menu.at);
+}
+
+void MemberWindow::act(const face::CopyPicture &)
+{
+    picture->copyPicture();
+}
+
+void MemberWindow::act(const face::SavePicture &save)
+{
+    const std::optional<plot::DrawnMember> &drawnMember = view().drawn();
+    if (!drawnMember)
+        return;
+    saver.savePicture(this, save.format,
+                      PictureToSave{picture->canvas(), picture->devicePixelRatioF(), memberview::Title,
+                                    drawnMember->label,
+                                    [this](SaveSize size, const std::string &typed) { return view().saveWidth(size, typed); },
+                                    [this](int width) { return view().pictureAt(width); }});
+}
+
+void MemberWindow::act(const face::ShowValuesPanel &)
+{
+    showValuesPanel();
+}
+
+void MemberWindow::act(const face::CopyText &copy)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(copy.text));
+    if (copy.copied.empty())
+        return;
+    if (!statusLine)
+        statusLine = new StatusLine(this);
+    statusLine->say(QString::fromStdString(copy.copied));
+}
+
+void MemberWindow::act(const face::SaveValues &)
+{
+    saver.saveValues(this, view().valuesFileTypes(), [this](CsvKind kind) { return view().valuesCsv(kind); });
+}
+
+void MemberWindow::act(const face::Refuse &refusal)
+{
+    // A table refused is said in the result line; anything else refused (an option the
+    // member cannot be drawn with) as the element's window says it.
+    if (refusal.message != picture->view().result())
+        showWarning(this, QString::fromStdString(refusal.message));
+}
+
+void MemberWindow::act(const face::OpenElement &open)
+{
+    emit elementOpened(open.texts);
+}
+
+void MemberWindow::act(const face::SelectTableLine &select)
+{
+    // The line refused, selected to be typed over; the text stays as it is.
+    const QTextBlock block = table->document()->findBlockByNumber(int(select.line) - 1);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    table->setTextCursor(cursor);
+    table->centerCursor();
+    table->setFocus(Qt::OtherFocusReason);
+}
+
+void MemberWindow::showValuesPanel()
+{
+    if (!valuesPanel) {
+        valuesPanel = new ValuesPanel(this, QString::fromUtf8(memberview::ValuesEntryName),
+                                      QString::fromUtf8(memberview::ValuesPrompt));
+        connect(valuesPanel, &ValuesPanel::asked, this, [this](const QString &text) {
+            apply(view().valuesAt(text.toStdString()));
+            if (picture->view().valuesRefused())
+                valuesPanel->selectEntry();
+        });
+        // The window's shortcuts work in the panel too: the keys its entry leaves go to the view.
+        valuesPanel->installEventFilter(this);
+        valuesPanel->findChild<QLineEdit *>()->installEventFilter(this);
+    }
+    if (!valuesPanel->isVisible())
+        valuesPanel->placeBeside(this);
+    valuesPanel->open();
+}
+
+bool MemberWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Tab types a tab in the table, as a spreadsheet's cells are separated; Ctrl+Tab and
+    // Ctrl+Shift+Tab leave it, as in other text boxes that take tabs.
+    if (watched == table && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier))
+            return focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    }
+    const bool keyed = watched == table
+                       || (valuesPanel && (watched == valuesPanel || watched == valuesPanel->findChild<QLineEdit *>()));
+    if (keyed && event->type() == QEvent::KeyPress && windowKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void MemberWindow::hideEvent(QHideEvent *event)
+{
+    // The values panel asks about this window's member: it goes with it.
+    QWidget::hideEvent(event);
+    if (valuesPanel && !event->spontaneous())
+        valuesPanel->hide();
+}
+
+void MemberWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (!windowKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+bool MemberWindow::windowKey(QKeyEvent *event)
+{
+    const Reaction reaction = view().key(CanvasFrame::viewKey(event->key()),
+                                         CanvasFrame::viewModifiers(event->modifiers()), KeyTarget::Window);
+    if (!reaction.handled)
+        return false;
+    event->accept();
+    apply(reaction);
+    return true;
+}

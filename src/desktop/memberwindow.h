@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ui/memberview.h"
+#include "viewmenu.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <vector>
+
+class FileSaver;
+class MemberPicture;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class StatusLine;
+class ValuesPanel;
+
+// "Whole member": a window of its own with the member table to paste or type into, "Draw
+// member", the member's picture and the result line. The member view decides everything;
+// this window reads the table in steps so that a long one never freezes it, shows the
+// progress where the view says, and hands an element opened from the picture's menu on to
+// the element's window.
+class MemberWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `saver`: the save dialogs, which start where the last file of the program went.
+    explicit MemberWindow(FileSaver &saver, QWidget *parent = nullptr);
+    ~MemberWindow() override;
+
+    // Shows the window, or brings it to the front.
+    void open();
+
+    // The member view, reading with the user's locale as it is now.
+    MemberView &view();
+    // Whether a table is being read.
+    bool reading() const;
+
+signals:
+    // "Open this element": its texts, for the element's window to draw.
+    void elementOpened(const std::vector<FieldText> &texts);
+    // After every "Draw member", drawn or refused.
+    void drawn();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void createControls();
+    void drawMember();
+    // One step of reading the table; the next runs once the window's events have.
+    void readStep();
+    void finishReading();
+    void redrawAtNewSize();
+    void apply(const Reaction &reaction);
+    void act(const face::OpenMenu &menu);
+    void act(const face::CopyPicture &);
+    void act(const face::SavePicture &save);
+    void act(const face::ShowValuesPanel &);
+    void act(const face::CopyText &copy);
+    void act(const face::SaveValues &);
+    void act(const face::EnterFullScreen &) {}
+    void act(const face::LeaveFullScreen &) {}
+    void act(const face::Announce &) {}
+    void act(const face::Refuse &refusal);
+    void act(const face::SetFieldTexts &) {}
+    void act(const face::ShowMemberView &) { open(); }
+    void act(const face::OpenElement &open);
+    void act(const face::SelectTableLine &select);
+    void showValuesPanel();
+    // A key no control of the window took, given to the view as one of the window's.
+    bool windowKey(QKeyEvent *event);
+
+    FileSaver &saver;
+    QPlainTextEdit *table;
+    QPushButton *drawButton;
+    QProgressBar *progress;
+    MemberPicture *picture;
+    QLabel *result;
+    ViewMenu pictureMenu;
+    ValuesPanel *valuesPanel = nullptr;
+    StatusLine *statusLine = nullptr;
+    QElapsedTimer readingTime;
+};
