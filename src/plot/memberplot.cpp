@@ -3,6 +3,7 @@
 #include "deflectionplot.h"
 #include "pixelpen.h"
 #include "platform/numberformat.h"
+#include "scaleview.h"
 #include "unitformat.h"
 #include "viewrules.h"
 
@@ -23,6 +24,8 @@ constexpr double BezierShare = 0.5e-6;
 // However heavy the load against the view, an element gets no more segments than this.
 constexpr int MostSegments = 4096;
 constexpr int MetreDecimals = 3;
+// The scale view's label, as the element's: a tiny deflection reads as itself, not 0.
+constexpr int ScaleLabelDigits = 4;
 
 struct Curve
 {
@@ -239,12 +242,58 @@ void drawInflections(Canvas &canvas, const Member &member, const std::vector<dou
     }
 }
 
+// The strokes and marks of the member, on a canvas scaled for its view.
+void drawMemberStrokes(Canvas &canvas, const Member &member, const DrawnMember &drawn, const Curve &curve,
+                       const std::vector<PointF> &exact)
+{
+    canvas.DrawWidth = 1;
+    canvas.ForeColor = CurveColor;
+    canvas.ScreenOnly = true;
+    canvas.polyline(curve.points, CurveColor, Dash::Solid);
+    canvas.ScreenOnly = false;
+    canvas.bezier(exact, CurveColor, Dash::Solid);
+
+    canvas.DrawWidth = AxisWidth;
+    canvas.Line(float(member.first()), 0, float(member.last()), 0, AxisColor);
+    drawNodes(canvas, member);
+    drawInflections(canvas, member, drawn.inflections);
+
+    const MemberExtreme &largest = drawn.largest;
+    canvas.DrawWidth = 1;
+    canvas.Line(float(largest.x), 0, float(largest.x), float(largest.deflection), MarkerColor);
+}
+
+// What the layout places the member's texts around: the axis from the first node to the
+// last, the nodes numbered from 1, the red line at the largest deflection.
+LayoutFrame memberFrame(const Member &member, const DrawnMember &drawn, const NumberLocale &locale)
+{
+    LayoutFrame frame;
+    frame.start = member.first();
+    frame.end = member.last();
+    const std::vector<MemberNode> &nodes = member.nodes();
+    frame.nodes.reserve(nodes.size());
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        frame.nodes.push_back({std::to_string(k + 1), PointF{nodes[k].x, nodes[k].translation}});
+    frame.marker = PointF{drawn.largest.x, drawn.largest.deflection};
+    frame.labelOffset = drawn.length * LabelOffset;
+    frame.designLabel = drawn.label;
+    frame.scaleLabel = memberScaleLabelText(drawn.largest, drawn.first, locale);
+    frame.locale = locale;
+    return frame;
+}
+
 } // namespace
 
 std::string memberLabelText(const MemberExtreme &extreme, double first, const NumberLocale &locale)
 {
     return LabelPrefix + millimetresText(extreme.deflection, locale) + " mm @ "
            + formatDecimal((extreme.x - first) / MillimetresPerMetre, MetreDecimals, locale) + " m";
+}
+
+std::string memberScaleLabelText(const MemberExtreme &extreme, double first, const NumberLocale &locale)
+{
+    return LabelPrefix + formatAtLeastSignificant(extreme.deflection, ScaleLabelDigits, locale) + " mm @ "
+           + formatAtLeastSignificant((extreme.x - first) / MillimetresPerMetre, ScaleLabelDigits, locale) + " m";
 }
 
 double DrawnMember::left() const
@@ -340,30 +389,35 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
     if (!allFinite(exact))
         return PlotError{PlotError::Overflow, std::nullopt};
 
-    canvas.Zoom = 1;
-    canvas.Cls();
-    canvas.Scale(drawn.left(), top, drawn.right(), bottom);
+    drawn.label = memberLabelText(drawn.largest, drawn.first, locale);
+    if (!options.scale && options.zoom == 1) {
+        canvas.Zoom = 1;
+        canvas.Cls();
+        canvas.Scale(drawn.left(), top, drawn.right(), bottom);
+        drawn.mapping = canvas.mapping();
+        drawMemberStrokes(canvas, member, drawn, curve, exact);
+        const MemberExtreme &largest = drawn.largest;
+        canvas.CurrentX = float(largest.x + drawn.length * LabelOffset);
+        canvas.CurrentY = float(largest.deflection / 2);
+        printLabel(canvas, drawn.label, largest.x);
+        return drawn;
+    }
+
+    // As the element's picture is laid out: larger text and lines alone keep the design's
+    // view with the label placed clear of the strokes; the scale view makes room for its
+    // scales, the nodes' numbers and the label.
+    PictureTexts texts;
+    texts.label = options.scale ? PictureTexts::Label::Scale : PictureTexts::Label::Design;
+    if (options.scale) {
+        texts.side = PictureTexts::Side::Deflection;
+        texts.beamScale = true;
+    }
+    canvas.Zoom = options.zoom;
+    const LayoutFrame frame = memberFrame(member, drawn, locale);
+    drawn.label = drawLaidOut(canvas, frame, drawn.left(), drawn.right(), VerticalView{top, bottom}, false,
+                              !options.scale, texts, [&] { drawMemberStrokes(canvas, member, drawn, curve, exact); });
     drawn.mapping = canvas.mapping();
-
-    canvas.DrawWidth = 1;
-    canvas.ForeColor = CurveColor;
-    canvas.ScreenOnly = true;
-    canvas.polyline(curve.points, CurveColor, Dash::Solid);
-    canvas.ScreenOnly = false;
-    canvas.bezier(exact, CurveColor, Dash::Solid);
-
-    canvas.DrawWidth = AxisWidth;
-    canvas.Line(float(member.first()), 0, float(member.last()), 0, AxisColor);
-    drawNodes(canvas, member);
-    drawInflections(canvas, member, drawn.inflections);
-
-    const MemberExtreme &largest = drawn.largest;
-    canvas.DrawWidth = 1;
-    canvas.Line(float(largest.x), 0, float(largest.x), float(largest.deflection), MarkerColor);
-    canvas.CurrentX = float(largest.x + drawn.length * LabelOffset);
-    canvas.CurrentY = float(largest.deflection / 2);
-    drawn.label = memberLabelText(largest, drawn.first, locale);
-    printLabel(canvas, drawn.label, largest.x);
+    canvas.Zoom = 1;
     return drawn;
 }
 

@@ -1,5 +1,6 @@
 #include "memberfixture.h"
 #include "plot/deflectionplot.h"
+#include "plot/layoutcheck.h"
 #include "plot/memberplot.h"
 #include "testlocale.h"
 
@@ -27,6 +28,9 @@ private slots:
     void nodesInflectionsAndTheLargestAreMarked();
     void aRefusedDrawingLeavesThePicture_data();
     void aRefusedDrawingLeavesThePicture();
+    void scaleViewTextsStayInsideAndApart_data();
+    void scaleViewTextsStayInsideAndApart();
+    void largerTextDrawsTheSameViewLarger();
 };
 
 namespace {
@@ -36,6 +40,18 @@ constexpr Size DesignInner{406, 231};
 const std::string ThreeSpans = "0 0 -0.0009\n6 0 0.0018\n9 4.95 0\n12 0 -0.0018\n18 0 0.0009";
 const std::string ProppedCantilever = "0 0 0.005208333333333333 20 10000\n5 0 0";
 const std::string Hinge = "0 0 0\n3 4.5 0.00225\n3 4.5 -0.001125\n7 0 -0.001125";
+const std::string LoadedSpans = "0\t0\t0.00267113\t20\t20000\n5\t0\t-0.000133929\t20\t20000\n"
+                                "11\t0\t0.000133929\t20\t20000\n16\t0\t-0.00267113\n";
+
+// Texts of a drawing in the order drawn.
+QStringList textsOf(const Canvas &canvas)
+{
+    QStringList texts;
+    for (const DrawOp &op : canvas.operations())
+        if (op.kind == DrawOp::Text)
+            texts << QString::fromStdString(op.text);
+    return texts;
+}
 
 const DrawOp &only(const Canvas &canvas, DrawOp::Kind kind, Rgb color)
 {
@@ -251,6 +267,90 @@ void TestMemberPlot::aRefusedDrawingLeavesThePicture()
     QVERIFY(std::holds_alternative<PlotError>(drawn));
     QCOMPARE(int(std::get<PlotError>(drawn).reason), reason);
     QVERIFY(canvas.operations() == before);
+}
+
+void TestMemberPlot::scaleViewTextsStayInsideAndApart_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Size>("size");
+    QTest::addColumn<double>("zoom");
+    // Which nodes must be numbered, and the numbers that must stand along the axis.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::newRow("three loaded spans") << QString::fromStdString(LoadedSpans) << DesignInner << 1.0
+                                        << QStringList{"1", "2", "3", "4"} << QStringList{"0", "16 m"};
+    QTest::newRow("three loaded spans, larger") << QString::fromStdString(LoadedSpans) << Size{812, 462} << 2.0
+                                                << QStringList{"1", "4"} << QStringList{"0", "16 m"};
+    QTest::newRow("a hinge") << QString::fromStdString(Hinge) << DesignInner << 1.0 << QStringList{"1", "3"}
+                             << QStringList{"0", "7 m"};
+    // Starting at 2.5 m as the table gives x: the axis is numbered so.
+    QTest::newRow("not from zero") << "2.5 0 0.001\n4 -1 0\n6.5 0 -0.001" << DesignInner << 1.0
+                                   << QStringList{"1", "3"} << QStringList{"2.5", "6.5 m"};
+    QTest::newRow("a propped cantilever, narrow") << QString::fromStdString(ProppedCantilever) << Size{120, 200}
+                                                  << 1.0 << QStringList{} << QStringList{"0", "5 m"};
+    QTest::newRow("a phone held upright, larger") << QString::fromStdString(ThreeSpans) << Size{360, 740} << 2.0
+                                                  << QStringList{"1"} << QStringList{"0", "18 m"};
+    std::string many;
+    for (int k = 0; k <= 2000; ++k)
+        many += number(k / 100.0) + " " + number(std::sin(k / 50.0) * 5) + " " + number(std::cos(k / 50.0) / 10)
+                + "\n";
+    QTest::newRow("2000 elements") << QString::fromStdString(many) << DesignInner << 1.0 << QStringList{"1"}
+                                   << QStringList{"0", "20 m"};
+    QTest::newRow("2000 elements, narrow") << QString::fromStdString(many) << Size{150, 231} << 1.0 << QStringList{}
+                                           << QStringList{"0", "20 m"};
+}
+
+void TestMemberPlot::scaleViewTextsStayInsideAndApart()
+{
+    QFETCH(QString, table);
+    QFETCH(Size, size);
+    QFETCH(double, zoom);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, numbers);
+    const Member m = member(table.toStdString());
+    Canvas canvas(size);
+    const auto result = plot::drawMember(canvas, m, {}, plot::MemberOptions{true, zoom});
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(result));
+    const plot::DrawnMember &drawn = std::get<plot::DrawnMember>(result);
+    QCOMPARE(canvas.Zoom, 1.0);
+    const QStringList faults = layoutcheck::layoutFaults(canvas, drawn, m);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+
+    const QStringList texts = textsOf(canvas);
+    for (const QString &text : names + numbers + QStringList{"mm", "+"})
+        QVERIFY2(texts.contains(text), qPrintable(text + " not in " + texts.join(" | ")));
+    // The strokes are as large as the text.
+    QCOMPARE(only(canvas, DrawOp::Line, plot::MarkerColor).zoom, zoom);
+    // The picture's mapping is the one the readout reads through.
+    QVERIFY(drawn.mapping.left == canvas.mapping().left && drawn.mapping.width == canvas.mapping().width);
+    QVERIFY(plot::memberAbscissaAtColumn(drawn, canvas.toPixel(float(m.first()), 0).x + 1).has_value());
+}
+
+void TestMemberPlot::largerTextDrawsTheSameViewLarger()
+{
+    // "Larger text and lines" alone: the design's view, its strokes and texts twice their
+    // size, the label placed clear of them; a picture saved twice as large at zoom 2 is
+    // the screen's view scaled.
+    const Member m = member(LoadedSpans);
+    Canvas plain(DesignInner);
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(plot::drawMember(plain, m)));
+    Canvas larger(DesignInner);
+    const auto drawn = plot::drawMember(larger, m, {}, plot::MemberOptions{false, 2});
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(drawn));
+    const QStringList faults = layoutcheck::layoutFaults(larger, std::get<plot::DrawnMember>(drawn), m);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    QVERIFY(larger.mapping().left == plain.mapping().left && larger.mapping().width == plain.mapping().width);
+    for (const DrawOp &op : larger.operations())
+        QCOMPARE(op.zoom, 2.0);
+    QCOMPARE(textsOf(larger), textsOf(plain));
+
+    Canvas saved(Size{2 * DesignInner.width, 2 * DesignInner.height});
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(plot::drawMember(saved, m, {}, plot::MemberOptions{false, 2})));
+    QVERIFY(saved.mapping().left == plain.mapping().left && saved.mapping().width == plain.mapping().width);
+    const DrawOp &marker = only(saved, DrawOp::Line, plot::MarkerColor);
+    const DrawOp &small = only(plain, DrawOp::Line, plot::MarkerColor);
+    QCOMPARE(marker.from.x, 2 * small.from.x);
+    QCOMPARE(marker.zoom, 2.0);
 }
 
 QTEST_APPLESS_MAIN(TestMemberPlot)
