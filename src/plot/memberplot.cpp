@@ -3,6 +3,7 @@
 #include "deflectionplot.h"
 #include "pixelpen.h"
 #include "platform/numberformat.h"
+#include "readout.h"
 #include "scaleview.h"
 #include "unitformat.h"
 #include "viewrules.h"
@@ -448,10 +449,18 @@ std::string memberReadoutText(const DrawnMember &drawn, const Member &member, do
     if (!point)
         return {};
     const BeamValues &beam = member.elements()[point->element].beam;
-    return "x = " + metresText(point->x, locale) + " m\ndeflection = " + millimetresText(point->deflection, locale)
-           + " mm\nrotation = " + milliradiansText(beam, point->rotation, locale) + " mrad\ncurvature = "
-           + perKilometreText(beam, point->curvature, locale) + " /km\nelement "
-           + std::to_string(point->element + 1);
+    std::string text = "x = " + metresText(point->x, locale) + " m\ndeflection = "
+                       + millimetresText(point->deflection, locale) + " mm\nrotation = "
+                       + milliradiansText(beam, point->rotation, locale) + " mrad\ncurvature = "
+                       + perKilometreText(beam, point->curvature, locale) + " /km\nelement "
+                       + std::to_string(point->element + 1);
+    // Near the red line, the largest deflection as the member's shape has it, between
+    // samples or not.
+    const double marker = snappedPixel(drawn.mapping.toPixel(float(drawn.largest.x), 0).x);
+    if (std::abs(std::floor(column) - marker) <= MarkerReach)
+        text += "\nexact " + millimetresText(drawn.largest.deflection, locale) + " mm @ "
+                + metresText(drawn.largest.x, locale) + " m";
+    return text;
 }
 
 } // namespace plot

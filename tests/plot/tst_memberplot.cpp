@@ -31,6 +31,8 @@ private slots:
     void scaleViewTextsStayInsideAndApart_data();
     void scaleViewTextsStayInsideAndApart();
     void largerTextDrawsTheSameViewLarger();
+    void readout_data();
+    void readout();
 };
 
 namespace {
@@ -351,6 +353,58 @@ void TestMemberPlot::largerTextDrawsTheSameViewLarger()
     const DrawOp &small = only(plain, DrawOp::Line, plot::MarkerColor);
     QCOMPARE(marker.from.x, 2 * small.from.x);
     QCOMPARE(marker.zoom, 2.0);
+}
+
+void TestMemberPlot::readout_data()
+{
+    QTest::addColumn<bool>("scale");
+    QTest::addColumn<double>("metres");  // read in the column this x is drawn in,
+    QTest::addColumn<double>("columns"); // this many columns beside it
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("element"); // the last line but the exact extreme
+    QTest::addColumn<QString>("exact");   // empty: none
+    // The largest deflection of the three spans is the node at 9 m, 4.95 mm.
+    QTest::newRow("first node") << false << 0.0 << 0.0 << "en_US" << "element 1" << "";
+    QTest::newRow("inside the second element") << false << 7.5 << 0.0 << "en_US" << "element 2" << "";
+    QTest::newRow("at the marker") << false << 9.0 << 0.0 << "en_US" << "" << "exact 4.95 mm @ 9 m";
+    QTest::newRow("near the marker, German") << false << 9.0 << -5.0 << "de_DE" << "element 2"
+                                             << "exact 4,95 mm @ 9 m";
+    QTest::newRow("beyond the marker's reach") << false << 9.0 << 6.0 << "en_US" << "element 3" << "";
+    QTest::newRow("the scale view, at the marker") << true << 9.0 << 2.0 << "en_US" << "element 3"
+                                                   << "exact 4.95 mm @ 9 m";
+    QTest::newRow("the last node") << true << 18.0 << 0.0 << "en_US" << "element 4" << "";
+}
+
+void TestMemberPlot::readout()
+{
+    QFETCH(bool, scale);
+    QFETCH(double, metres);
+    QFETCH(double, columns);
+    QFETCH(QString, locale);
+    QFETCH(QString, element);
+    QFETCH(QString, exact);
+    const NumberLocale numbers = localeNamed(locale);
+    const Member m = member(ThreeSpans);
+    Canvas canvas(DesignInner);
+    const auto drawn = plot::drawMember(canvas, m, numbers, plot::MemberOptions{scale, 1});
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(drawn));
+    const double column = std::floor(canvas.toPixel(float(metres * 1000), 0).x) + columns + 0.5;
+    const QStringList lines =
+        QString::fromStdString(plot::memberReadoutText(std::get<plot::DrawnMember>(drawn), m, column, numbers))
+            .split('\n');
+    QCOMPARE(lines.size(), exact.isEmpty() ? 5 : 6);
+    QVERIFY2(lines[0].startsWith("x = ") && lines[0].endsWith(" m"), qPrintable(lines[0]));
+    QVERIFY(lines[1].startsWith("deflection = ") && lines[1].endsWith(" mm"));
+    if (!element.isEmpty())
+        QCOMPARE(lines[4], element);
+    if (!exact.isEmpty())
+        QCOMPARE(lines[5], exact);
+
+    // The readout's x is the column's: drawn in it.
+    const double x = QString(lines[0]).remove("x = ").remove(" m").replace(',', '.').toDouble() * 1000;
+    QVERIFY(std::abs(canvas.toPixel(float(x), 0).x - (column - 0.5)) <= 1);
+    // In the margins, nothing.
+    QCOMPARE(plot::memberReadoutText(std::get<plot::DrawnMember>(drawn), m, 1.5, numbers), "");
 }
 
 QTEST_APPLESS_MAIN(TestMemberPlot)
