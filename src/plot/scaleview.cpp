@@ -168,7 +168,7 @@ class PictureLayout
 public:
     PictureLayout(Canvas &canvas, const LayoutFrame &frame, const PictureTexts &texts, const LayoutBands &bands)
         : canvas(canvas), frame(frame), texts(texts), bands(bands), zoom(canvas.Zoom), map(canvas.mapping()),
-          obstacles(canvas.size().width)
+          obstacles(canvas.size().width), used(canvas.size().width)
     {
         nodeI = map.exactPixel(frame.start, 0);
         nodeJ = map.exactPixel(frame.end, 0);
@@ -220,10 +220,10 @@ private:
                     obstacles.addPath(op.points, half);
                 break;
             case DrawOp::Dot:
-                used.push_back(PixelBox{op.from.x - half, op.from.y - half, 2 * half, 2 * half});
+                used.add(PixelBox{op.from.x - half, op.from.y - half, 2 * half, 2 * half});
                 break;
             case DrawOp::Text:
-                used.push_back(textBox(canvas, op.text, op.from.x, op.from.y));
+                used.add(textBox(canvas, op.text, op.from.x, op.from.y));
                 break;
             default:
                 break;
@@ -235,15 +235,15 @@ private:
     {
         const PixelBox padded{box.left - 1, box.top - 1, box.width + 2, box.height + 2};
         // The cheap tests first: most places fail them.
-        return inside(canvas, box) && !strip.overlaps(box) && clearOf(box, used) && !obstacles.crosses(padded);
+        return inside(canvas, box) && !strip.overlaps(box) && !used.overlaps(box) && !obstacles.crosses(padded);
     }
 
     bool clearOfTexts(const PixelBox &box) const
     {
-        return inside(canvas, box) && clearOf(box, used) && !strip.overlaps(box);
+        return inside(canvas, box) && !used.overlaps(box) && !strip.overlaps(box);
     }
 
-    void take(const PixelBox &box) { used.push_back(box); }
+    void take(const PixelBox &box) { used.add(box); }
 
     // The free place nearest to a point, searched on a grid in rings around it, nearest
     // ring first and so only as far as needed.
@@ -348,7 +348,7 @@ private:
     void placeInStrip(const std::string &text, const PixelBox &box)
     {
         const PixelBox padded{box.left - 1, box.top - 1, box.width + 2, box.height + 2};
-        if (inside(canvas, box) && clearOf(box, used) && !obstacles.crosses(padded)) {
+        if (inside(canvas, box) && !used.overlaps(box) && !obstacles.crosses(padded)) {
             take(box);
             printAt(canvas, text, box);
         }
@@ -371,7 +371,6 @@ private:
     {
         const double gap = px(NumberGap);
         std::vector<PixelBox> boxes;
-        std::vector<PixelBox> taken = used;
         for (std::size_t k = 0; k < row.size(); ++k) {
             const auto &[x, text] = row[k];
             const PointF foot = map.exactPixel(x, 0);
@@ -389,7 +388,7 @@ private:
             for (const double left : lefts) {
                 const PixelBox box = textBox(canvas, text, left, top);
                 const PixelBox padded{box.left - 1, box.top - 1, box.width + 2, box.height + 2};
-                if (inside(canvas, box) && !strip.overlaps(box) && clearOf(box, taken)
+                if (inside(canvas, box) && !strip.overlaps(box) && !used.overlaps(box) && clearOf(box, boxes)
                     && !obstacles.crosses(padded)) {
                     found = box;
                     break;
@@ -398,7 +397,6 @@ private:
             if (!found)
                 return std::nullopt;
             boxes.push_back(*found);
-            taken.push_back(*found);
         }
         return boxes;
     }
@@ -676,18 +674,19 @@ private:
     }
 
     // The nodes' names in order, the first's outward away from the other end. Where many
-    // nodes crowd, one nearer to the last one tried than its name is wide is passed over:
-    // the names cost no more than the width has room for.
+    // nodes crowd, one nearer to the last one tried than the longest name is wide is passed
+    // over: the names cost no more than the width has room for.
     void nameNodes()
     {
         const double outward = nodeI.x <= nodeJ.x ? -1 : 1;
         const bool many = frame.nodes.size() > 2;
+        // Measured once: text is slow to measure, and the last name is the longest.
+        const double spacing = many ? canvas.textSize(frame.nodes.back().name).width + px(TextGap) : 0;
         std::optional<double> lastTried;
         for (std::size_t k = 0; k < frame.nodes.size(); ++k) {
             const NamedNode &node = frame.nodes[k];
             const PointF at = map.exactPixel(node.at.x, node.at.y);
-            if (many && lastTried
-                && std::abs(at.x - *lastTried) < canvas.textSize(node.name).width + px(TextGap))
+            if (many && lastTried && std::abs(at.x - *lastTried) < spacing)
                 continue;
             lastTried = at.x;
             nameNode(node.name, at, k == 0 ? outward : -outward);
@@ -701,7 +700,7 @@ private:
     double zoom;
     CanvasMapping map;
     CurveMap obstacles;
-    std::vector<PixelBox> used;
+    BoxSet used;
     PointF nodeI;
     PointF nodeJ;
     SideTicks side;
