@@ -247,7 +247,17 @@ private:
 
     // The free place nearest to a point, searched on a grid in rings around it, nearest
     // ring first and so only as far as needed.
-    std::optional<PixelBox> nearestFree(double w, double h, PointF centre, int rings) const
+    // A node's name: free, a character's width from other texts and marks beside it, so
+    // that it does not read as part of a number there, and off the row of numbers along the
+    // axis, which are numbers too.
+    bool freeForName(const PixelBox &box) const
+    {
+        const double apart = std::ceil(canvas.textSize("0").width);
+        return free(box) && !used.overlaps(PixelBox{box.left - apart, box.top, box.width + 2 * apart, box.height})
+               && !(rowBand && rowBand->overlaps(box));
+    }
+
+    std::optional<PixelBox> nearestFree(double w, double h, PointF centre, int rings, bool name = false) const
     {
         const double step = px(SearchStep);
         const int reach = int(std::ceil(std::max(canvas.size().width, canvas.size().height) / step));
@@ -262,7 +272,7 @@ private:
                     const PixelBox box{std::floor(centre.x - w / 2 + i * step), std::floor(centre.y - h / 2 + j * step),
                                        w, h};
                     const double distance = std::hypot(i, j);
-                    if ((!best || distance < bestDistance) && free(box)) {
+                    if ((!best || distance < bestDistance) && (name ? freeForName(box) : free(box))) {
                         best = box;
                         bestDistance = distance;
                     }
@@ -388,7 +398,9 @@ private:
             for (const double left : lefts) {
                 const PixelBox box = textBox(canvas, text, left, top);
                 const PixelBox padded{box.left - 1, box.top - 1, box.width + 2, box.height + 2};
-                if (inside(canvas, box) && !strip.overlaps(box) && !used.overlaps(box) && clearOf(box, boxes)
+                // Apart from the row's other numbers by a gap: two touching would read as one.
+                const PixelBox spaced{box.left - px(TextGap), box.top, box.width + 2 * px(TextGap), box.height};
+                if (inside(canvas, box) && !strip.overlaps(box) && !used.overlaps(box) && clearOf(spaced, boxes)
                     && !obstacles.crosses(padded)) {
                     found = box;
                     break;
@@ -414,12 +426,18 @@ private:
             take(boxes[k]);
             printAt(canvas, row[k].second, boxes[k]);
         }
+        const auto [low, high] = std::minmax_element(boxes.begin(), boxes.end(), [](const PixelBox &a, const PixelBox &b) {
+            return a.top < b.top;
+        });
+        if (!boxes.empty())
+            rowBand = PixelBox{0, low->top, double(canvas.size().width), high->bottom() - low->top};
     }
 
     // Ticks along the axis at every multiple of 1, 2 or 5 times a power of ten metres
     // between its ends, and the ends, the last with the unit, numbered on one side of the
     // axis: below where it has room, else above. Where numbers between the ends would
-    // touch, the step grows until none is left between them; the ends are always there.
+    // touch or cross a curve on either side, the step grows until none is left between
+    // them; the ends are always there.
     void drawBeamRow()
     {
         const double direction = frame.end < frame.start ? -1 : 1;
@@ -442,24 +460,26 @@ private:
             row.push_back({frame.end, beamEndNumber(direction * to, step, locale) + MetresUnit});
             return row;
         };
-        for (const bool below : {true, false}) {
-            for (double step = least;; step = niceStep(step * 1.5)) {
-                auto row = rowFor(step);
+        for (double step = least;; step = niceStep(step * 1.5)) {
+            auto row = rowFor(step);
+            for (const bool below : {true, false}) {
                 if (auto boxes = rowPlaces(row, below)) {
                     commitRow(row, *boxes);
                     return;
                 }
-                // A last number too near the end gives way to it.
-                if (row.size() > 2) {
-                    row.erase(row.end() - 2);
+            }
+            // A last number too near the end gives way to it.
+            if (row.size() > 2) {
+                row.erase(row.end() - 2);
+                for (const bool below : {true, false}) {
                     if (auto boxes = rowPlaces(row, below)) {
                         commitRow(row, *boxes);
                         return;
                     }
                 }
-                if (row.size() <= 2 || !(step < metres * 2) || !std::isfinite(step))
-                    break;
             }
+            if (row.size() <= 2 || !(step < metres * 2) || !std::isfinite(step))
+                break;
         }
     }
 
@@ -660,13 +680,13 @@ private:
         const std::vector<PixelBox> places{textBox(canvas, name, centre, above), textBox(canvas, name, centre, below),
                                            textBox(canvas, name, beyond, node.y - size.height / 2),
                                            textBox(canvas, name, beyond, above), textBox(canvas, name, beyond, below)};
-        auto place = std::find_if(places.begin(), places.end(), [&](const PixelBox &b) { return free(b); });
+        auto place = std::find_if(places.begin(), places.end(), [&](const PixelBox &b) { return freeForName(b); });
         std::optional<PixelBox> box;
         if (place != places.end())
             box = *place;
         else
             box = nearestFree(places.front().width, places.front().height,
-                              PointF{node.x, node.y - gap - size.height / 2}, NameRings);
+                              PointF{node.x, node.y - gap - size.height / 2}, NameRings, true);
         if (!box)
             return;
         take(*box);
@@ -705,6 +725,7 @@ private:
     PointF nodeJ;
     SideTicks side;
     PixelBox strip{};
+    std::optional<PixelBox> rowBand; // the numbers along the axis, across the canvas
 };
 
 } // namespace
