@@ -443,9 +443,17 @@ std::string memberReadoutText(const DrawnMember &drawn, const Member &member, do
                               const NumberLocale &locale)
 {
     const std::optional<double> x = memberAbscissaAtColumn(drawn, column);
-    if (!x)
-        return {};
-    const std::optional<MemberPoint> point = member.valuesAt(*x);
+    return x ? memberReadoutAt(drawn, member, *x, locale) : std::string();
+}
+
+double memberColumnOfAbscissa(const DrawnMember &drawn, double x)
+{
+    return snappedPixel(drawn.mapping.toPixel(float(x), 0).x);
+}
+
+std::string memberReadoutAt(const DrawnMember &drawn, const Member &member, double x, const NumberLocale &locale)
+{
+    const std::optional<MemberPoint> point = member.valuesAt(x);
     if (!point)
         return {};
     const BeamValues &beam = member.elements()[point->element].beam;
@@ -456,8 +464,7 @@ std::string memberReadoutText(const DrawnMember &drawn, const Member &member, do
                        + std::to_string(point->element + 1);
     // Near the red line, the largest deflection as the member's shape has it, between
     // samples or not.
-    const double marker = snappedPixel(drawn.mapping.toPixel(float(drawn.largest.x), 0).x);
-    if (std::abs(std::floor(column) - marker) <= MarkerReach)
+    if (std::abs(memberColumnOfAbscissa(drawn, x) - memberColumnOfAbscissa(drawn, drawn.largest.x)) <= MarkerReach)
         text += "\nexact " + millimetresText(drawn.largest.deflection, locale) + " mm @ "
                 + metresText(drawn.largest.x, locale) + " m";
     return text;

@@ -84,6 +84,13 @@ std::optional<double> memberAbscissaAtColumn(const DrawnMember &drawn, double co
 std::string memberReadoutText(const DrawnMember &drawn, const Member &member, double column,
                               const NumberLocale &locale = {});
 
+// The same at any abscissa along the member (mm): what the keyboard's walk along the
+// samples reads. Empty off the member.
+std::string memberReadoutAt(const DrawnMember &drawn, const Member &member, double x, const NumberLocale &locale = {});
+
+// The pixel column an abscissa is drawn in, snapped as the faces snap it.
+double memberColumnOfAbscissa(const DrawnMember &drawn, double x);
+
 // However heavy the loads, a member's vector curve has at most this many segments beyond
 // one per element: a million humps each as tall as the view would otherwise take
 // gigabytes, for a picture that is a solid band at any size it can be shown at.
