@@ -89,12 +89,13 @@ struct LayoutBands
 
 // The layout gives way in this order where room is short (see README.md):
 //  1. node names are left out where no place beside their node is free;
-//  2. numbers along the beam thin out to a larger step, down to 0 and the beam's end;
-//     numbers up the side scale are skipped where they would touch another text;
-//  3. the legend leaves the plot's corners for a band above the plot, which the curves
-//     make room for by shrinking vertically;
+//  2. numbers along the beam thin out to a larger step (each step tried below the axis,
+//     then above), down to the beam's ends; numbers up the side scale are skipped where
+//     they would touch another text;
+//  3. the legend and the note leave the plot's corners for a band above the plot, which
+//     the curves make room for by shrinking vertically;
 //  4. the label leaves the red line for that band;
-//  5. the band grows to hold both; failing that the legend takes a band below the plot.
+//  5. the band grows to hold them; failing that the legend takes a band below the plot.
 // A picture taller than wide (a phone held upright) starts at step 3: its label and legend
 // stand above the plot from the first, and its beam takes more of the width.
 // Each step is a set of bands; the plot is drawn again with the next while something
