@@ -265,16 +265,19 @@ void drawMemberStrokes(Canvas &canvas, const Member &member, const DrawnMember &
 }
 
 // What the layout places the member's texts around: the axis from the first node to the
-// last, the nodes numbered from 1, the red line at the largest deflection.
-LayoutFrame memberFrame(const Member &member, const DrawnMember &drawn, const NumberLocale &locale)
+// last, the nodes numbered from 1 where asked for, the red line at the largest deflection.
+// Of nodes within a pixel column of the last one kept, none could be named beside it: a
+// million nodes hand the layout no more than the canvas has columns.
+LayoutFrame memberFrame(const Member &member, const DrawnMember &drawn, const NumberLocale &locale, bool named)
 {
     LayoutFrame frame;
     frame.start = member.first();
     frame.end = member.last();
     const std::vector<MemberNode> &nodes = member.nodes();
-    frame.nodes.reserve(nodes.size());
-    for (std::size_t k = 0; k < nodes.size(); ++k)
-        frame.nodes.push_back({std::to_string(k + 1), PointF{nodes[k].x, nodes[k].translation}});
+    const double column = drawn.length / std::max(1, drawn.canvasSize.width);
+    for (std::size_t k = 0; named && k < nodes.size(); ++k)
+        if (frame.nodes.empty() || nodes[k].x - frame.nodes.back().at.x >= column)
+            frame.nodes.push_back({std::to_string(k + 1), PointF{nodes[k].x, nodes[k].translation}});
     frame.marker = PointF{drawn.largest.x, drawn.largest.deflection};
     frame.labelOffset = drawn.length * LabelOffset;
     frame.designLabel = drawn.label;
@@ -414,7 +417,7 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
         texts.beamScale = true;
     }
     canvas.Zoom = options.zoom;
-    const LayoutFrame frame = memberFrame(member, drawn, locale);
+    const LayoutFrame frame = memberFrame(member, drawn, locale, options.scale);
     drawn.label = drawLaidOut(canvas, frame, drawn.left(), drawn.right(), VerticalView{top, bottom}, false,
                               !options.scale, texts, [&] { drawMemberStrokes(canvas, member, drawn, curve, exact); });
     drawn.mapping = canvas.mapping();
