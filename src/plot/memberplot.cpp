@@ -394,7 +394,9 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
         return PlotError{PlotError::Overflow, std::nullopt};
 
     drawn.label = memberLabelText(drawn.largest, drawn.first, locale);
-    if (!options.scale && options.zoom == 1) {
+    // A zoom that is no size at all draws at the design's.
+    const double zoom = options.zoom > 0 && std::isfinite(options.zoom) ? options.zoom : 1;
+    if (!options.scale && zoom == 1) {
         canvas.Zoom = 1;
         canvas.Cls();
         canvas.Scale(drawn.left(), top, drawn.right(), bottom);
@@ -416,7 +418,7 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
         texts.side = PictureTexts::Side::Deflection;
         texts.beamScale = true;
     }
-    canvas.Zoom = options.zoom;
+    canvas.Zoom = zoom;
     const LayoutFrame frame = memberFrame(member, drawn, locale, options.scale);
     drawn.label = drawLaidOut(canvas, frame, drawn.left(), drawn.right(), VerticalView{top, bottom}, false,
                               !options.scale, texts, [&] { drawMemberStrokes(canvas, member, drawn, curve, exact); });

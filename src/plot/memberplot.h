@@ -66,8 +66,10 @@ struct DrawnMember
 // height), the axis, the nodes (hinges hollow), the inflection points, and a red line
 // with a label at the largest deflection. Where more elements share the picture than it
 // has columns, or any element is narrower than a column, each column draws the least and
-// largest deflection of what it covers, so that no extreme is lost between samples. A
-// refused drawing leaves the canvas as it was.
+// largest deflection of what it covers, so that no extreme is lost between samples. With
+// an option on, the element's layout places the texts (see scaleview.h): with the scale,
+// around ticks along the member, node numbers and a deflection scale; with larger text
+// alone, in the design's view. A refused drawing leaves the canvas as it was.
 [[nodiscard]] std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &member,
                                                               const NumberLocale &locale = {},
                                                               const MemberOptions &options = {});

@@ -346,6 +346,13 @@ void TestMemberPlot::largerTextDrawsTheSameViewLarger()
         QCOMPARE(op.zoom, 2.0);
     QCOMPARE(textsOf(larger), textsOf(plain));
 
+    // A zoom that is no size draws the design's picture.
+    for (const double nothing : {0.0, -1.0, std::nan("")}) {
+        Canvas none(DesignInner);
+        QVERIFY(std::holds_alternative<plot::DrawnMember>(plot::drawMember(none, m, {}, plot::MemberOptions{false, nothing})));
+        QVERIFY(none.operations() == plain.operations());
+    }
+
     Canvas saved(Size{2 * DesignInner.width, 2 * DesignInner.height});
     QVERIFY(std::holds_alternative<plot::DrawnMember>(plot::drawMember(saved, m, {}, plot::MemberOptions{false, 2})));
     QVERIFY(saved.mapping().left == plain.mapping().left && saved.mapping().width == plain.mapping().width);
