@@ -264,6 +264,23 @@ void drawMemberStrokes(Canvas &canvas, const Member &member, const DrawnMember &
     canvas.Line(float(largest.x), 0, float(largest.x), float(largest.deflection), MarkerColor);
 }
 
+// Rows the view keeps free at its top and bottom so that no node's square, as large as
+// the zoom draws it, is cut at the edge: none where every node stands clear of it, as
+// nodes mostly do, so that a picture saved larger keeps the screen's view.
+LayoutBands keptForNodes(const Member &member, double top, double bottom, double height, double zoom)
+{
+    const double reach = std::ceil(NodeSize * zoom / 2) + 1;
+    double low = bottom;
+    double high = top;
+    for (const MemberNode &node : member.nodes()) {
+        low = std::min(low, node.translation);
+        high = std::max(high, node.translation);
+    }
+    const auto pixel = [&](double d) { return (d - top) / (bottom - top) * height; };
+    const bool cut = pixel(low) < reach || pixel(high) > height - reach;
+    return cut ? LayoutBands{reach, reach} : LayoutBands{};
+}
+
 // What the layout places the member's texts around: the axis from the first node to the
 // last, the nodes numbered from 1 where asked for, the red line at the largest deflection.
 // Of nodes within a pixel column of the last one kept, none could be named beside it: a
@@ -421,7 +438,8 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
     canvas.Zoom = zoom;
     const LayoutFrame frame = memberFrame(member, drawn, locale, options.scale);
     drawn.label = drawLaidOut(canvas, frame, drawn.left(), drawn.right(), VerticalView{top, bottom}, false,
-                              !options.scale, texts, [&] { drawMemberStrokes(canvas, member, drawn, curve, exact); });
+                              !options.scale, texts, [&] { drawMemberStrokes(canvas, member, drawn, curve, exact); },
+                              keptForNodes(member, top, bottom, canvas.size().height, zoom));
     drawn.mapping = canvas.mapping();
     canvas.Zoom = 1;
     return drawn;

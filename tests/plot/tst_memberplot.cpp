@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 Q_DECLARE_METATYPE(BeamValues)
 Q_DECLARE_METATYPE(Size)
@@ -30,6 +31,7 @@ private slots:
     void aRefusedDrawingLeavesThePicture();
     void scaleViewTextsStayInsideAndApart_data();
     void scaleViewTextsStayInsideAndApart();
+    void scaleViewTextsStayInsideAndApartForAnyMember();
     void largerTextDrawsTheSameViewLarger();
     void readout_data();
     void readout();
@@ -326,6 +328,71 @@ void TestMemberPlot::scaleViewTextsStayInsideAndApart()
     // The picture's mapping is the one the readout reads through.
     QVERIFY(drawn.mapping.left == canvas.mapping().left && drawn.mapping.width == canvas.mapping().width);
     QVERIFY(plot::memberAbscissaAtColumn(drawn, canvas.toPixel(float(m.first()), 0).x + 1).has_value());
+}
+
+void TestMemberPlot::scaleViewTextsStayInsideAndApartForAnyMember()
+{
+    // A seeded sweep of members (a few elements to hundreds, starting anywhere, sagging,
+    // hogging, loaded or not, tiny and huge values) at the design's size, saved twice as
+    // large, full screen and on a phone held upright, with and without larger text, with
+    // the scale and with larger text alone: no picture has a fault of its layout.
+    std::mt19937_64 random(20261214);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    struct Screen
+    {
+        Size size;
+        double scale;
+    };
+    const std::vector<Screen> screens{{DesignInner, 1}, {{812, 462}, 2}, {{1920, 1080}, 1}, {{360, 740}, 1}};
+    QStringList faults;
+    constexpr int Members = 12;
+    for (int n = 0; n < Members; ++n) {
+        const int elements = n % 4 == 3 ? 300 : 1 + n % 5;
+        const double size = n % 6 == 2 ? 1e-5 : n % 6 == 4 ? 1e5 : 10;
+        const double spacing = std::pow(10.0, 2 * unit(random));
+        // Some start away from 0, a few elements' lengths.
+        double x = n % 3 == 1 ? 3 * spacing * unit(random) : 0;
+        std::string table;
+        for (int k = 0; k <= elements; ++k) {
+            table += number(x) + " " + number(size * unit(random)) + " " + number(size * unit(random) / spacing / 1000);
+            if (n % 2 == 1 && k < elements)
+                table += " " + number(20 * unit(random)) + " " + number(20000 / size);
+            table += '\n';
+            x += spacing * (0.5 + (unit(random) + 1) / 2);
+        }
+        const Member m = member(table);
+        for (const bool scale : {true, false}) {
+            for (const bool larger : {false, true}) {
+                for (const Screen &screen : screens) {
+                    const plot::MemberOptions options{scale, (larger ? 2 : 1) * screen.scale};
+                    if (options == plot::MemberOptions{})
+                        continue; // the design's picture, kept as it is
+                    Canvas canvas(screen.size);
+                    const auto result = plot::drawMember(canvas, m, {}, options);
+                    if (!std::holds_alternative<plot::DrawnMember>(result)) {
+                        faults << QStringLiteral("member %1 refused").arg(n);
+                        continue;
+                    }
+                    // A phone at twice the text size is some 30 characters wide: where the
+                    // curve is steep at both ends, numbers as long as "-139.8 m" at either
+                    // end find no place and the row gives way entirely (a known limit).
+                    const bool narrow = screen.size.width < 400 && options.zoom > 1;
+                    for (const QString &fault :
+                         layoutcheck::layoutFaults(canvas, std::get<plot::DrawnMember>(result), m))
+                        if (!(narrow && fault.startsWith("axis numbers do not run")))
+                            faults << QStringLiteral("member %1, scale %2, %3 x %4 zoom %5: %6")
+                                      .arg(n)
+                                      .arg(scale)
+                                      .arg(screen.size.width)
+                                      .arg(screen.size.height)
+                                      .arg(options.zoom)
+                                          .arg(fault);
+                }
+            }
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " faults, the first: "
+                                          + QStringList(faults.mid(0, 12)).join("\n")));
 }
 
 void TestMemberPlot::largerTextDrawsTheSameViewLarger()
