@@ -102,6 +102,28 @@ void MemberReadingStep(benchmark::State &state)
     }
 }
 BENCHMARK(MemberReadingStep)->Arg(20000)->Unit(benchmark::kMillisecond);
+// The member's scale view, and with larger text: drawn and painted as the desktop paints it.
+void MemberScaleViewDrawn(benchmark::State &state)
+{
+    const auto member = readMember(table(int(state.range(0))));
+    if (!std::holds_alternative<Member>(member)) {
+        state.SkipWithError("the table was refused");
+        return;
+    }
+    Canvas canvas(Size{int(state.range(1)), int(state.range(2))}, &metrics());
+    const plot::MemberOptions options{true, double(state.range(3))};
+    for (auto _ : state) {
+        if (!std::holds_alternative<plot::DrawnMember>(plot::drawMember(canvas, std::get<Member>(member), {}, options)))
+            state.SkipWithError("the drawing was refused");
+        benchmark::DoNotOptimize(canvasImage(canvas).constBits());
+    }
+    state.counters["nodes"] = double(state.range(0));
+}
+BENCHMARK(MemberScaleViewDrawn)
+    ->Args({10000, 406, 231, 1})
+    ->Args({10000, 1920, 1080, 1})
+    ->Args({1000, 1920, 1080, 2})
+    ->Unit(benchmark::kMillisecond);
 
 void MemberRead(benchmark::State &state)
 {

@@ -8,6 +8,8 @@ namespace plot {
 namespace {
 
 constexpr std::size_t ColumnStrokes = 8;
+// Pixel columns to a bin of the box set.
+constexpr double BinWidth = 32;
 
 } // namespace
 
@@ -83,6 +85,38 @@ void CurveMap::addPath(const std::vector<PointF> &points, double halfWidth)
         envelope.top = std::min(envelope.top, span.top);
         envelope.bottom = std::max(envelope.bottom, span.bottom);
     }
+}
+
+BoxSet::BoxSet(int width)
+    : bins(std::size_t(std::max(0.0, std::ceil(std::max(width, 0) / BinWidth))) + 1)
+{
+}
+
+std::pair<std::size_t, std::size_t> BoxSet::binsOf(const PixelBox &box) const
+{
+    // Beyond the canvas's columns, the first or last bin holds what is there.
+    const double last = double(bins.size()) - 1;
+    const auto bin = [&](double x) {
+        return std::isfinite(x) ? std::size_t(std::clamp(std::floor(x / BinWidth), 0.0, last)) : x > 0 ? std::size_t(last) : 0;
+    };
+    return {bin(box.left), bin(box.right())};
+}
+
+void BoxSet::add(const PixelBox &box)
+{
+    const auto [from, to] = binsOf(box);
+    for (std::size_t b = from; b <= to; ++b)
+        bins[b].push_back(box);
+}
+
+bool BoxSet::overlaps(const PixelBox &box) const
+{
+    const auto [from, to] = binsOf(box);
+    for (std::size_t b = from; b <= to; ++b)
+        for (const PixelBox &taken : bins[b])
+            if (taken.overlaps(box))
+                return true;
+    return false;
 }
 
 bool CurveMap::crosses(const PixelBox &box) const

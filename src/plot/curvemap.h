@@ -22,6 +22,21 @@ struct PixelBox
     }
 };
 
+// Boxes taken by texts and marks, kept by the columns they cover, so that asking whether a
+// box overlaps any of them looks only at those nearby: a member's many node marks would
+// otherwise be asked of every place the layout tries.
+class BoxSet
+{
+public:
+    explicit BoxSet(int width);
+    void add(const PixelBox &box);
+    bool overlaps(const PixelBox &box) const;
+
+private:
+    std::pair<std::size_t, std::size_t> binsOf(const PixelBox &box) const;
+    std::vector<std::vector<PixelBox>> bins;
+};
+
 // Where the curves on show run, column by column, so that texts can be put where they
 // cross none: each stroke between two points marks the columns it spans with its
 // vertical extent there.

@@ -175,70 +175,6 @@ bool laidOut(const PlotOptions &options)
            || options.handles || options.pinned;
 }
 
-// The view's horizontal extent: the design's margin of a tenth of the span beside each
-// end, wider where the layout needs the room, narrower on a picture taller than wide.
-std::pair<double, double> horizontalView(const Canvas &canvas, const DrawnPlot &drawn, const SideRoom &room)
-{
-    constexpr double UprightMargin = 0.04;
-    constexpr double LeastBeamShare = 0.3;
-    const double width = canvas.size().width;
-    const bool upright = canvas.size().height > canvas.size().width;
-    const double margin = upright ? UprightMargin : HorizontalMargin;
-    const double usual = margin / (1 + 2 * margin);
-    double left = std::max(usual, room.left / width);
-    double right = std::max(usual, room.right / width);
-    if (1 - left - right < LeastBeamShare) {
-        const double over = (left + right - (1 - LeastBeamShare)) / 2;
-        left -= over;
-        right -= over;
-    }
-    const double beamShare = 1 - left - right;
-    const double span = drawn.beam.Span;
-    return {-left / beamShare * span, (1 + right / beamShare) * span};
-}
-
-// A vertical view grown so that what `view` holds lies between the bands.
-VerticalView withBands(const VerticalView &view, const LayoutBands &bands, double height)
-{
-    const double inner = std::max(1.0, height - bands.top - bands.bottom);
-    const double perPixel = (view.bottom - view.top) / inner;
-    return VerticalView{view.top - perPixel * bands.top, view.bottom + perPixel * bands.bottom};
-}
-
-// Draws a laid-out picture: the strokes, then the texts and marks placed around them;
-// while something finds no free place, again with the layout's next step (see
-// scaleview.h), unless the view is held for a drag. Gives the label printed.
-template <class DrawStrokes>
-std::string drawLaidOut(Canvas &canvas, DrawnPlot &drawn, const VerticalView &content, bool held, bool designView,
-                        const PictureTexts &texts, DrawStrokes &&drawStrokes)
-{
-    // The design's view keeps its extent unless its label finds no free place: then a band
-    // above the plot, a line high with a gap either side, takes the label.
-    constexpr double LabelBandGap = 4;
-    const double labelBand = std::ceil(canvas.textSize("M").height + 2 * LabelBandGap * canvas.Zoom);
-    std::vector<LayoutBands> steps =
-        designView ? std::vector<LayoutBands>{{}, {labelBand, 0}} : layoutSteps(canvas, texts);
-    // Where no step finds room for everything, the label keeps its band above the plot
-    // and what has no free place is left out.
-    if (!designView)
-        steps.push_back(steps.size() > 2 ? steps[1] : steps.front());
-    for (std::size_t step = 0;; ++step) {
-        const LayoutBands &bands = steps[step];
-        const VerticalView view = held ? content : withBands(content, bands, canvas.size().height);
-        canvas.Cls();
-        // Scaled for the height first: the side scale's numbers set the room it needs.
-        canvas.Scale(drawn.left(), view.top, drawn.right(), view.bottom);
-        const auto [left, right] = designView ? std::pair{drawn.left(), drawn.right()}
-                                              : horizontalView(canvas, drawn, layoutRoom(canvas, drawn, texts));
-        canvas.Scale(left, view.top, right, view.bottom);
-        drawn.mapping = canvas.mapping();
-        drawStrokes();
-        const LaidOut laid = layOutPicture(canvas, drawn, texts, bands);
-        if (!laid.crowded || held || step + 1 == steps.size())
-            return laid.label;
-    }
-}
-
 } // namespace
 
 std::string labelText(double maxDef, double x, const NumberLocale &locale)
@@ -380,7 +316,10 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
             texts.legend.push_back({ShapeTerms[k].color, ShapeTerms[k].dash, ShapeTerms[k].unitName});
         const VerticalView content{VerticalStretch * std::max(unit.highest(), 1.0),
                                    VerticalStretch * std::min(unit.lowest(), 0.0)};
-        drawLaidOut(canvas, drawn, content, false, false, texts, [&] { unit.draw(canvas); });
+        drawLaidOut(canvas, elementFrame(drawn, 0), drawn.left(), drawn.right(), content, false, false, texts, [&] {
+            drawn.mapping = canvas.mapping();
+            unit.draw(canvas);
+        });
         canvas.Zoom = 1;
         return drawn;
     }
@@ -398,11 +337,17 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     if (options.shapeFunctions)
         for (const ShapeTerm &term : ShapeTerms)
             texts.legend.push_back({term.color, term.dash, termName(term, beam)});
+    if (options.scale)
+        texts.note = {AssumptionLine, LoadedSpanLine};
 
     // Text and lines larger, nothing else: the design's view, a saved copy of the
     // design's picture as large as asked for, its label placed clear of the strokes.
     const bool designView = options == PlotOptions{.zoom = options.zoom};
-    drawn.label = drawLaidOut(canvas, drawn, view, options.heldView.has_value(), designView, texts, [&] {
+    // The first sample at the extreme, which drawCurve() marks first.
+    const int marked = int(std::find(samples.begin(), samples.end(), MaxDef) - samples.begin());
+    const LayoutFrame frame = elementFrame(drawn, marked);
+    drawn.label = drawLaidOut(canvas, frame, XLeft, XRight, view, options.heldView.has_value(), designView, texts, [&] {
+        drawn.mapping = canvas.mapping();
         if (pinned)
             pinned->draw(canvas);
         if (options.shapeFunctions)

@@ -3,6 +3,8 @@
 #include "deflectionplot.h"
 #include "pixelpen.h"
 #include "platform/numberformat.h"
+#include "readout.h"
+#include "scaleview.h"
 #include "unitformat.h"
 #include "viewrules.h"
 
@@ -23,6 +25,8 @@ constexpr double BezierShare = 0.5e-6;
 // However heavy the load against the view, an element gets no more segments than this.
 constexpr int MostSegments = 4096;
 constexpr int MetreDecimals = 3;
+// The scale view's label, as the element's: a tiny deflection reads as itself, not 0.
+constexpr int ScaleLabelDigits = 4;
 
 struct Curve
 {
@@ -239,12 +243,78 @@ void drawInflections(Canvas &canvas, const Member &member, const std::vector<dou
     }
 }
 
+// The strokes and marks of the member, on a canvas scaled for its view.
+void drawMemberStrokes(Canvas &canvas, const Member &member, const DrawnMember &drawn, const Curve &curve,
+                       const std::vector<PointF> &exact)
+{
+    canvas.DrawWidth = 1;
+    canvas.ForeColor = CurveColor;
+    canvas.ScreenOnly = true;
+    canvas.polyline(curve.points, CurveColor, Dash::Solid);
+    canvas.ScreenOnly = false;
+    canvas.bezier(exact, CurveColor, Dash::Solid);
+
+    canvas.DrawWidth = AxisWidth;
+    canvas.Line(float(member.first()), 0, float(member.last()), 0, AxisColor);
+    drawNodes(canvas, member);
+    drawInflections(canvas, member, drawn.inflections);
+
+    const MemberExtreme &largest = drawn.largest;
+    canvas.DrawWidth = 1;
+    canvas.Line(float(largest.x), 0, float(largest.x), float(largest.deflection), MarkerColor);
+}
+
+// Rows the view keeps free at its top and bottom so that no node's square, as large as
+// the zoom draws it, is cut at the edge: none where every node stands clear of it, as
+// nodes mostly do, so that a picture saved larger keeps the screen's view.
+LayoutBands keptForNodes(const Member &member, double top, double bottom, double height, double zoom)
+{
+    const double reach = std::ceil(NodeSize * zoom / 2) + 1;
+    double low = bottom;
+    double high = top;
+    for (const MemberNode &node : member.nodes()) {
+        low = std::min(low, node.translation);
+        high = std::max(high, node.translation);
+    }
+    const auto pixel = [&](double d) { return (d - top) / (bottom - top) * height; };
+    const bool cut = pixel(low) < reach || pixel(high) > height - reach;
+    return cut ? LayoutBands{reach, reach} : LayoutBands{};
+}
+
+// What the layout places the member's texts around: the axis from the first node to the
+// last, the nodes numbered from 1 where asked for, the red line at the largest deflection.
+// Of nodes within a pixel column of the last one kept, none could be named beside it: a
+// million nodes hand the layout no more than the canvas has columns.
+LayoutFrame memberFrame(const Member &member, const DrawnMember &drawn, const NumberLocale &locale, bool named)
+{
+    LayoutFrame frame;
+    frame.start = member.first();
+    frame.end = member.last();
+    const std::vector<MemberNode> &nodes = member.nodes();
+    const double column = drawn.length / std::max(1, drawn.canvasSize.width);
+    for (std::size_t k = 0; named && k < nodes.size(); ++k)
+        if (frame.nodes.empty() || nodes[k].x - frame.nodes.back().at.x >= column)
+            frame.nodes.push_back({std::to_string(k + 1), PointF{nodes[k].x, nodes[k].translation}});
+    frame.marker = PointF{drawn.largest.x, drawn.largest.deflection};
+    frame.labelOffset = drawn.length * LabelOffset;
+    frame.designLabel = drawn.label;
+    frame.scaleLabel = memberScaleLabelText(drawn.largest, drawn.first, locale);
+    frame.locale = locale;
+    return frame;
+}
+
 } // namespace
 
 std::string memberLabelText(const MemberExtreme &extreme, double first, const NumberLocale &locale)
 {
     return LabelPrefix + millimetresText(extreme.deflection, locale) + " mm @ "
            + formatDecimal((extreme.x - first) / MillimetresPerMetre, MetreDecimals, locale) + " m";
+}
+
+std::string memberScaleLabelText(const MemberExtreme &extreme, double first, const NumberLocale &locale)
+{
+    return LabelPrefix + formatAtLeastSignificant(extreme.deflection, ScaleLabelDigits, locale) + " mm @ "
+           + formatAtLeastSignificant((extreme.x - first) / MillimetresPerMetre, ScaleLabelDigits, locale) + " m";
 }
 
 double DrawnMember::left() const
@@ -340,30 +410,38 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
     if (!allFinite(exact))
         return PlotError{PlotError::Overflow, std::nullopt};
 
-    canvas.Zoom = 1;
-    canvas.Cls();
-    canvas.Scale(drawn.left(), top, drawn.right(), bottom);
+    drawn.label = memberLabelText(drawn.largest, drawn.first, locale);
+    // A zoom that is no size at all draws at the design's.
+    const double zoom = options.zoom > 0 && std::isfinite(options.zoom) ? options.zoom : 1;
+    if (!options.scale && zoom == 1) {
+        canvas.Zoom = 1;
+        canvas.Cls();
+        canvas.Scale(drawn.left(), top, drawn.right(), bottom);
+        drawn.mapping = canvas.mapping();
+        drawMemberStrokes(canvas, member, drawn, curve, exact);
+        const MemberExtreme &largest = drawn.largest;
+        canvas.CurrentX = float(largest.x + drawn.length * LabelOffset);
+        canvas.CurrentY = float(largest.deflection / 2);
+        printLabel(canvas, drawn.label, largest.x);
+        return drawn;
+    }
+
+    // As the element's picture is laid out: larger text and lines alone keep the design's
+    // view with the label placed clear of the strokes; the scale view makes room for its
+    // scales, the nodes' numbers and the label.
+    PictureTexts texts;
+    texts.label = options.scale ? PictureTexts::Label::Scale : PictureTexts::Label::Design;
+    if (options.scale) {
+        texts.side = PictureTexts::Side::Deflection;
+        texts.beamScale = true;
+    }
+    canvas.Zoom = zoom;
+    const LayoutFrame frame = memberFrame(member, drawn, locale, options.scale);
+    drawn.label = drawLaidOut(canvas, frame, drawn.left(), drawn.right(), VerticalView{top, bottom}, false,
+                              !options.scale, texts, [&] { drawMemberStrokes(canvas, member, drawn, curve, exact); },
+                              keptForNodes(member, top, bottom, canvas.size().height, zoom));
     drawn.mapping = canvas.mapping();
-
-    canvas.DrawWidth = 1;
-    canvas.ForeColor = CurveColor;
-    canvas.ScreenOnly = true;
-    canvas.polyline(curve.points, CurveColor, Dash::Solid);
-    canvas.ScreenOnly = false;
-    canvas.bezier(exact, CurveColor, Dash::Solid);
-
-    canvas.DrawWidth = AxisWidth;
-    canvas.Line(float(member.first()), 0, float(member.last()), 0, AxisColor);
-    drawNodes(canvas, member);
-    drawInflections(canvas, member, drawn.inflections);
-
-    const MemberExtreme &largest = drawn.largest;
-    canvas.DrawWidth = 1;
-    canvas.Line(float(largest.x), 0, float(largest.x), float(largest.deflection), MarkerColor);
-    canvas.CurrentX = float(largest.x + drawn.length * LabelOffset);
-    canvas.CurrentY = float(largest.deflection / 2);
-    drawn.label = memberLabelText(largest, drawn.first, locale);
-    printLabel(canvas, drawn.label, largest.x);
+    canvas.Zoom = 1;
     return drawn;
 }
 
@@ -388,16 +466,31 @@ std::string memberReadoutText(const DrawnMember &drawn, const Member &member, do
                               const NumberLocale &locale)
 {
     const std::optional<double> x = memberAbscissaAtColumn(drawn, column);
-    if (!x)
-        return {};
-    const std::optional<MemberPoint> point = member.valuesAt(*x);
+    return x ? memberReadoutAt(drawn, member, *x, locale) : std::string();
+}
+
+double memberColumnOfAbscissa(const DrawnMember &drawn, double x)
+{
+    return snappedPixel(drawn.mapping.toPixel(float(x), 0).x);
+}
+
+std::string memberReadoutAt(const DrawnMember &drawn, const Member &member, double x, const NumberLocale &locale)
+{
+    const std::optional<MemberPoint> point = member.valuesAt(x);
     if (!point)
         return {};
     const BeamValues &beam = member.elements()[point->element].beam;
-    return "x = " + metresText(point->x, locale) + " m\ndeflection = " + millimetresText(point->deflection, locale)
-           + " mm\nrotation = " + milliradiansText(beam, point->rotation, locale) + " mrad\ncurvature = "
-           + perKilometreText(beam, point->curvature, locale) + " /km\nelement "
-           + std::to_string(point->element + 1);
+    std::string text = "x = " + metresText(point->x, locale) + " m\ndeflection = "
+                       + millimetresText(point->deflection, locale) + " mm\nrotation = "
+                       + milliradiansText(beam, point->rotation, locale) + " mrad\ncurvature = "
+                       + perKilometreText(beam, point->curvature, locale) + " /km\nelement "
+                       + std::to_string(point->element + 1);
+    // Near the red line, the largest deflection as the member's shape has it, between
+    // samples or not.
+    if (std::abs(memberColumnOfAbscissa(drawn, x) - memberColumnOfAbscissa(drawn, drawn.largest.x)) <= MarkerReach)
+        text += "\nexact " + millimetresText(drawn.largest.deflection, locale) + " mm @ "
+                + metresText(drawn.largest.x, locale) + " m";
+    return text;
 }
 
 } // namespace plot

@@ -19,6 +19,9 @@ constexpr Rgb InflectionColor = rgb(0, 158, 115);
 // "Max Def 47.04 mm @ 4.894 m": the member's largest deflection and where it is, in metres
 // from the first node.
 std::string memberLabelText(const MemberExtreme &extreme, double first, const NumberLocale &locale = {});
+// The scale view's label, with as many digits as the element's scale view gives: "Max Def
+// 47.04 mm @ 4.894 m", a tiny deflection as itself rather than 0.
+std::string memberScaleLabelText(const MemberExtreme &extreme, double first, const NumberLocale &locale = {});
 
 // The member view's options, as the element's picture has them.
 struct MemberOptions
@@ -63,8 +66,10 @@ struct DrawnMember
 // height), the axis, the nodes (hinges hollow), the inflection points, and a red line
 // with a label at the largest deflection. Where more elements share the picture than it
 // has columns, or any element is narrower than a column, each column draws the least and
-// largest deflection of what it covers, so that no extreme is lost between samples. A
-// refused drawing leaves the canvas as it was.
+// largest deflection of what it covers, so that no extreme is lost between samples. With
+// an option on, the element's layout places the texts (see scaleview.h): with the scale,
+// around ticks along the member, node numbers and a deflection scale; with larger text
+// alone, in the design's view. A refused drawing leaves the canvas as it was.
 [[nodiscard]] std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &member,
                                                               const NumberLocale &locale = {},
                                                               const MemberOptions &options = {});
@@ -75,10 +80,18 @@ std::optional<double> memberAbscissaAtColumn(const DrawnMember &drawn, double co
 
 // What the pointer reads off a drawn member at a pixel column: x along the member in m,
 // the deflection, rotation and curvature there, and the element, in the readout's words
-// and units with the locale's decimal separator; lines separated by newlines. Empty in
-// the margins.
+// and units with the locale's decimal separator, and within a few columns of the red line
+// the exact largest deflection ("exact 3.62 mm @ 8 m"); lines separated by newlines.
+// Empty in the margins. A binary search for the element, whatever the member's length.
 std::string memberReadoutText(const DrawnMember &drawn, const Member &member, double column,
                               const NumberLocale &locale = {});
+
+// The same at any abscissa along the member (mm): what the keyboard's walk along the
+// samples reads. Empty off the member.
+std::string memberReadoutAt(const DrawnMember &drawn, const Member &member, double x, const NumberLocale &locale = {});
+
+// The pixel column an abscissa is drawn in, snapped as the faces snap it.
+double memberColumnOfAbscissa(const DrawnMember &drawn, double x);
 
 // However heavy the loads, a member's vector curve has at most this many segments beyond
 // one per element: a million humps each as tall as the view would otherwise take

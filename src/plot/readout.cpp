@@ -13,9 +13,6 @@
 namespace plot {
 namespace {
 
-// Within this many pixel columns of a red marker, the readout adds the exact extreme.
-constexpr double MarkerReach = 5;
-
 bool isMarked(const DrawnPlot &plot, int sample)
 {
     return std::binary_search(plot.markedSamples.begin(), plot.markedSamples.end(), sample);

@@ -7,6 +7,9 @@
 
 namespace plot {
 
+// Within this many pixel columns of a red marker, a readout adds the exact extreme.
+inline constexpr double MarkerReach = 5;
+
 // What the pointer reads off a drawn plot at a pixel column of the canvas (logical
 // pixels from the inner area's left edge): the sample drawn in that column, its
 // deflection, the rotation and the curvature there, the four terms where the plot shows

@@ -135,13 +135,13 @@ double sideWidth(const Canvas &canvas, const PictureTexts &texts, const NumberLo
     return sideTicks(canvas, texts, locale).line + ArrowHead * canvas.Zoom + 1;
 }
 
-// The number at the beam's end: as the ticks write theirs where it is one of them.
-std::string beamEndNumber(double metres, double direction, double step, const NumberLocale &locale)
+// The number at an end of the axis: as the ticks write theirs where it is one of them.
+std::string beamEndNumber(double metres, double step, const NumberLocale &locale)
 {
     const double ratio = metres / step;
     if (std::abs(ratio - std::round(ratio)) < 1.0e-9)
-        return formatDecimal(direction * metres + 0.0, stepDecimals(step), locale);
-    return formatAtLeastSignificant(direction * metres, LabelDigits, locale);
+        return formatDecimal(metres + 0.0, stepDecimals(step), locale);
+    return formatAtLeastSignificant(metres, LabelDigits, locale);
 }
 
 SizeF legendSize(const Canvas &canvas, const std::vector<LegendRow> &rows)
@@ -155,15 +155,23 @@ SizeF legendSize(const Canvas &canvas, const std::vector<LegendRow> &rows)
                  std::ceil(double(rows.size()) * rowHeight + 2 * LegendMargin * zoom)};
 }
 
+SizeF noteSize(const Canvas &canvas, const std::vector<std::string> &lines)
+{
+    double width = 0;
+    for (const std::string &line : lines)
+        width = std::max(width, std::ceil(canvas.textSize(line).width));
+    return SizeF{width, double(lines.size()) * std::ceil(canvas.textSize("M").height)};
+}
+
 class PictureLayout
 {
 public:
-    PictureLayout(Canvas &canvas, const DrawnPlot &plot, const PictureTexts &texts, const LayoutBands &bands)
-        : canvas(canvas), plot(plot), texts(texts), bands(bands), zoom(canvas.Zoom), map(canvas.mapping()),
-          obstacles(canvas.size().width)
+    PictureLayout(Canvas &canvas, const LayoutFrame &frame, const PictureTexts &texts, const LayoutBands &bands)
+        : canvas(canvas), frame(frame), texts(texts), bands(bands), zoom(canvas.Zoom), map(canvas.mapping()),
+          obstacles(canvas.size().width), used(canvas.size().width)
     {
-        nodeI = map.exactPixel(0, 0);
-        nodeJ = map.exactPixel(plot.beam.Span, 0);
+        nodeI = map.exactPixel(frame.start, 0);
+        nodeJ = map.exactPixel(frame.end, 0);
     }
 
     LaidOut draw()
@@ -171,7 +179,7 @@ public:
         canvas.DrawWidth = 1;
         if (texts.side != PictureTexts::Side::None)
             drawSideStrokes();
-        if (texts.beamScale)
+        if (texts.beamScale && frame.markEnds)
             drawNodeMarks();
         takeInDrawing();
 
@@ -188,11 +196,10 @@ public:
             drawPinnedLabel(result.crowded);
         if (!texts.legend.empty())
             drawLegend(result.crowded);
-        if (texts.beamScale) {
-            const double outward = nodeI.x <= nodeJ.x ? -1 : 1;
-            nameNode(NodeIName, nodeI, outward);
-            nameNode(NodeJName, nodeJ, -outward);
-        }
+        if (!texts.note.empty())
+            drawNote(result.crowded);
+        if (texts.beamScale)
+            nameNodes();
         return result;
     }
 
@@ -213,10 +220,10 @@ private:
                     obstacles.addPath(op.points, half);
                 break;
             case DrawOp::Dot:
-                used.push_back(PixelBox{op.from.x - half, op.from.y - half, 2 * half, 2 * half});
+                used.add(PixelBox{op.from.x - half, op.from.y - half, 2 * half, 2 * half});
                 break;
             case DrawOp::Text:
-                used.push_back(textBox(canvas, op.text, op.from.x, op.from.y));
+                used.add(textBox(canvas, op.text, op.from.x, op.from.y));
                 break;
             default:
                 break;
@@ -228,19 +235,29 @@ private:
     {
         const PixelBox padded{box.left - 1, box.top - 1, box.width + 2, box.height + 2};
         // The cheap tests first: most places fail them.
-        return inside(canvas, box) && !strip.overlaps(box) && clearOf(box, used) && !obstacles.crosses(padded);
+        return inside(canvas, box) && !strip.overlaps(box) && !used.overlaps(box) && !obstacles.crosses(padded);
     }
 
     bool clearOfTexts(const PixelBox &box) const
     {
-        return inside(canvas, box) && clearOf(box, used) && !strip.overlaps(box);
+        return inside(canvas, box) && !used.overlaps(box) && !strip.overlaps(box);
     }
 
-    void take(const PixelBox &box) { used.push_back(box); }
+    void take(const PixelBox &box) { used.add(box); }
 
     // The free place nearest to a point, searched on a grid in rings around it, nearest
     // ring first and so only as far as needed.
-    std::optional<PixelBox> nearestFree(double w, double h, PointF centre, int rings) const
+    // A node's name: free, a character's width from other texts and marks beside it, so
+    // that it does not read as part of a number there, and off the row of numbers along the
+    // axis, which are numbers too.
+    bool freeForName(const PixelBox &box) const
+    {
+        const double apart = std::ceil(canvas.textSize("0").width);
+        return free(box) && !used.overlaps(PixelBox{box.left - apart, box.top, box.width + 2 * apart, box.height})
+               && !(rowBand && rowBand->overlaps(box));
+    }
+
+    std::optional<PixelBox> nearestFree(double w, double h, PointF centre, int rings, bool name = false) const
     {
         const double step = px(SearchStep);
         const int reach = int(std::ceil(std::max(canvas.size().width, canvas.size().height) / step));
@@ -255,7 +272,7 @@ private:
                     const PixelBox box{std::floor(centre.x - w / 2 + i * step), std::floor(centre.y - h / 2 + j * step),
                                        w, h};
                     const double distance = std::hypot(i, j);
-                    if ((!best || distance < bestDistance) && free(box)) {
+                    if ((!best || distance < bestDistance) && (name ? freeForName(box) : free(box))) {
                         best = box;
                         bestDistance = distance;
                     }
@@ -292,7 +309,7 @@ private:
     // downward; up with the unit shape functions, drawn positive upward.
     void drawSideStrokes()
     {
-        side = sideTicks(canvas, texts, plot.locale);
+        side = sideTicks(canvas, texts, frame.locale);
         const double line = side.line;
         const double top = std::floor(bands.top);
         const double bottom = canvas.size().height - std::floor(bands.bottom);
@@ -341,7 +358,7 @@ private:
     void placeInStrip(const std::string &text, const PixelBox &box)
     {
         const PixelBox padded{box.left - 1, box.top - 1, box.width + 2, box.height + 2};
-        if (inside(canvas, box) && clearOf(box, used) && !obstacles.crosses(padded)) {
+        if (inside(canvas, box) && !used.overlaps(box) && !obstacles.crosses(padded)) {
             take(box);
             printAt(canvas, text, box);
         }
@@ -351,8 +368,8 @@ private:
     {
         canvas.ForeColor = AxisColor;
         canvas.DrawWidth = int(NodeMark);
-        canvas.PSet(0, 0);
-        canvas.PSet(float(plot.beam.Span), 0);
+        canvas.PSet(float(frame.start), 0);
+        canvas.PSet(float(frame.end), 0);
         canvas.DrawWidth = 1;
     }
 
@@ -364,7 +381,6 @@ private:
     {
         const double gap = px(NumberGap);
         std::vector<PixelBox> boxes;
-        std::vector<PixelBox> taken = used;
         for (std::size_t k = 0; k < row.size(); ++k) {
             const auto &[x, text] = row[k];
             const PointF foot = map.exactPixel(x, 0);
@@ -382,7 +398,9 @@ private:
             for (const double left : lefts) {
                 const PixelBox box = textBox(canvas, text, left, top);
                 const PixelBox padded{box.left - 1, box.top - 1, box.width + 2, box.height + 2};
-                if (inside(canvas, box) && !strip.overlaps(box) && clearOf(box, taken)
+                // Apart from the row's other numbers by a gap: two touching would read as one.
+                const PixelBox spaced{box.left - px(TextGap), box.top, box.width + 2 * px(TextGap), box.height};
+                if (inside(canvas, box) && !strip.overlaps(box) && !used.overlaps(box) && clearOf(spaced, boxes)
                     && !obstacles.crosses(padded)) {
                     found = box;
                     break;
@@ -391,7 +409,6 @@ private:
             if (!found)
                 return std::nullopt;
             boxes.push_back(*found);
-            taken.push_back(*found);
         }
         return boxes;
     }
@@ -409,52 +426,67 @@ private:
             take(boxes[k]);
             printAt(canvas, row[k].second, boxes[k]);
         }
+        const auto [low, high] = std::minmax_element(boxes.begin(), boxes.end(), [](const PixelBox &a, const PixelBox &b) {
+            return a.top < b.top;
+        });
+        if (!boxes.empty())
+            rowBand = PixelBox{0, low->top, double(canvas.size().width), high->bottom() - low->top};
     }
 
-    // Ticks along the beam every 1, 2 or 5 times a power of ten metres from node i, and
-    // the beam's end with the unit, numbered on one side of the axis: below where it has
-    // room, else above. Where numbers between the ends would touch, the step grows until
-    // none is left between them; 0 and the end are always there.
+    // Ticks along the axis at every multiple of 1, 2 or 5 times a power of ten metres
+    // between its ends, and the ends, the last with the unit, numbered on one side of the
+    // axis: below where it has room, else above. Where numbers between the ends would
+    // touch or cross a curve on either side, the step grows until none is left between
+    // them; the ends are always there.
     void drawBeamRow()
     {
-        const double metres = std::abs(plot.beam.Span) / MillimetresPerMetre;
+        const double direction = frame.end < frame.start ? -1 : 1;
+        // Along the axis in its own direction, in metres.
+        const double from = direction * frame.start / MillimetresPerMetre;
+        const double to = direction * frame.end / MillimetresPerMetre;
+        const double metres = to - from;
         const double length = std::abs(nodeJ.x - nodeI.x);
-        const double direction = plot.beam.Span < 0 ? -1 : 1;
         const double least = niceStep(metres * px(BeamTickGap) / std::max(length, 1.0));
+        const NumberLocale &locale = frame.locale;
         auto rowFor = [&](double step) {
-            std::vector<std::pair<double, std::string>> row{{0.0, formatDecimal(0, 0, plot.locale)}};
+            std::vector<std::pair<double, std::string>> row{
+                {frame.start, from == 0 ? formatDecimal(0, 0, locale) : beamEndNumber(direction * from, step, locale)}};
             const int decimals = stepDecimals(step);
-            for (int k = 1; k * step < metres * (1 - 1.0e-9); ++k)
+            // The first multiple beyond the start: a start on one is numbered as the start.
+            const double firstMultiple = std::floor(from / step + 1.0e-9) + 1;
+            for (double k = firstMultiple; k * step - from < metres * (1 - 1.0e-9); ++k)
                 row.push_back({direction * k * step * MillimetresPerMetre,
-                               formatDecimal(direction * k * step, decimals, plot.locale)});
-            row.push_back({plot.beam.Span, beamEndNumber(metres, direction, step, plot.locale) + MetresUnit});
+                               formatDecimal(direction * k * step, decimals, locale)});
+            row.push_back({frame.end, beamEndNumber(direction * to, step, locale) + MetresUnit});
             return row;
         };
-        for (const bool below : {true, false}) {
-            for (double step = least;; step = niceStep(step * 1.5)) {
-                auto row = rowFor(step);
+        for (double step = least;; step = niceStep(step * 1.5)) {
+            auto row = rowFor(step);
+            for (const bool below : {true, false}) {
                 if (auto boxes = rowPlaces(row, below)) {
                     commitRow(row, *boxes);
                     return;
                 }
-                // A last number too near the end gives way to it.
-                if (row.size() > 2) {
-                    row.erase(row.end() - 2);
+            }
+            // A last number too near the end gives way to it.
+            if (row.size() > 2) {
+                row.erase(row.end() - 2);
+                for (const bool below : {true, false}) {
                     if (auto boxes = rowPlaces(row, below)) {
                         commitRow(row, *boxes);
                         return;
                     }
                 }
-                if (row.size() <= 2 || !(step < metres * 2) || !std::isfinite(step))
-                    break;
             }
+            if (row.size() <= 2 || !(step < metres * 2) || !std::isfinite(step))
+                break;
         }
     }
 
     // ξ = 0 and ξ = 1 at the element's ends, for the unit shape functions.
     void drawUnitEnds()
     {
-        const std::vector<std::pair<double, std::string>> row{{0.0, "0"}, {plot.beam.Span, "1"}};
+        const std::vector<std::pair<double, std::string>> row{{frame.start, "0"}, {frame.end, "1"}};
         for (const bool below : {true, false}) {
             if (auto boxes = rowPlaces(row, below)) {
                 commitRow(row, *boxes);
@@ -468,21 +500,20 @@ private:
     // free place, then in a band above or below the plot.
     std::string drawLabel(bool &crowded)
     {
-        const int marked = plot.markedSamples.empty() ? 0 : plot.markedSamples.front();
-        const double x = plot.abscissa(marked);
+        const double x = frame.marker.x;
         const bool design = texts.label == PictureTexts::Label::Design;
-        const std::string label = design ? labelText(plot.maxDef, x, plot.locale) : scaleLabelText(plot, plot.locale);
+        const std::string &label = design ? frame.designLabel : frame.scaleLabel;
         const SizeF size = canvas.textSize(label);
         const double w = std::ceil(size.width);
         const double h = std::ceil(size.height);
         const PointF foot = map.exactPixel(x, 0);
-        const PointF tip = map.exactPixel(x, plot.maxDef);
+        const PointF tip = map.exactPixel(x, frame.marker.y);
         const double middle = (foot.y + tip.y) / 2 - h / 2;
         const double gap = px(TextGap);
         const double beyond = tip.y >= foot.y ? tip.y + gap : tip.y - gap - h;
         std::vector<PixelBox> preferred;
         if (design) {
-            const PointF at = map.toPixel(float(x + plot.beam.Span * LabelOffset), float(plot.maxDef / 2));
+            const PointF at = map.toPixel(float(x + frame.labelOffset), float(frame.marker.y / 2));
             preferred.push_back({at.x, at.y, w, h});
         }
         for (const PixelBox &b : std::initializer_list<PixelBox>{{foot.x + gap, middle, w, h},
@@ -567,25 +598,7 @@ private:
     void drawLegend(bool &crowded)
     {
         const SizeF size = legendSize(canvas, texts.legend);
-        const double w = size.width;
-        const double h = size.height;
-        const double width = canvas.size().width;
-        const double height = canvas.size().height;
-        const double left = strip.right();
-        const double right = std::max(left, width - w);
-        const double bottom = std::max(0.0, height - h);
-        const double middle = std::floor((left + right) / 2);
-        std::optional<PixelBox> box;
-        for (const PointF &corner : {PointF{right, 0}, PointF{left, 0}, PointF{right, bottom}, PointF{left, bottom},
-                                     PointF{middle, 0}, PointF{middle, bottom}}) {
-            const PixelBox b{std::floor(corner.x), std::floor(corner.y), w, h};
-            if (free(b)) {
-                box = b;
-                break;
-            }
-        }
-        if (!box)
-            box = inBands(w, h);
+        const std::optional<PixelBox> box = blockPlace(size.width, size.height);
         if (!box) {
             crowded = true;
             return;
@@ -612,9 +625,51 @@ private:
         }
     }
 
+    // The note's lines one under the other, where the legend would go.
+    void drawNote(bool &crowded)
+    {
+        const SizeF size = noteSize(canvas, texts.note);
+        const std::optional<PixelBox> box = blockPlace(size.width, size.height);
+        if (!box) {
+            crowded = true;
+            return;
+        }
+        take(*box);
+        const double rowHeight = std::ceil(canvas.textSize("M").height);
+        double rowTop = box->top;
+        for (const std::string &line : texts.note) {
+            printAt(canvas, line, textBox(canvas, line, box->left, rowTop));
+            rowTop += rowHeight;
+        }
+    }
+
+    // A block of texts in the corner of the plot where it is free, else at the middle of
+    // its top or bottom edge, else in a band above or below the plot.
+    std::optional<PixelBox> blockPlace(double w, double h) const
+    {
+        const double width = canvas.size().width;
+        const double height = canvas.size().height;
+        const double left = strip.right();
+        const double right = std::max(left, width - w);
+        const double bottom = std::max(0.0, height - h);
+        const double middle = std::floor((left + right) / 2);
+        std::optional<PixelBox> box;
+        for (const PointF &corner : {PointF{right, 0}, PointF{left, 0}, PointF{right, bottom}, PointF{left, bottom},
+                                     PointF{middle, 0}, PointF{middle, bottom}}) {
+            const PixelBox b{std::floor(corner.x), std::floor(corner.y), w, h};
+            if (free(b)) {
+                box = b;
+                break;
+            }
+        }
+        if (!box)
+            box = inBands(w, h);
+        return box;
+    }
+
     // A node's name above its mark, else below, else beyond the end at the axis, above it
     // or below it, else the nearest free place near it; where none is free, it is left out.
-    void nameNode(const char *name, PointF node, double outward)
+    void nameNode(const std::string &name, PointF node, double outward)
     {
         const SizeF size = canvas.textSize(name);
         const double gap = px(TextGap / 2 + NodeMark / 2);
@@ -625,31 +680,52 @@ private:
         const std::vector<PixelBox> places{textBox(canvas, name, centre, above), textBox(canvas, name, centre, below),
                                            textBox(canvas, name, beyond, node.y - size.height / 2),
                                            textBox(canvas, name, beyond, above), textBox(canvas, name, beyond, below)};
-        auto place = std::find_if(places.begin(), places.end(), [&](const PixelBox &b) { return free(b); });
+        auto place = std::find_if(places.begin(), places.end(), [&](const PixelBox &b) { return freeForName(b); });
         std::optional<PixelBox> box;
         if (place != places.end())
             box = *place;
         else
             box = nearestFree(places.front().width, places.front().height,
-                              PointF{node.x, node.y - gap - size.height / 2}, NameRings);
+                              PointF{node.x, node.y - gap - size.height / 2}, NameRings, true);
         if (!box)
             return;
         take(*box);
         printAt(canvas, name, *box);
     }
 
+    // The nodes' names in order, the first's outward away from the other end. Where many
+    // nodes crowd, one nearer to the last one tried than the longest name is wide is passed
+    // over: the names cost no more than the width has room for.
+    void nameNodes()
+    {
+        const double outward = nodeI.x <= nodeJ.x ? -1 : 1;
+        const bool many = frame.nodes.size() > 2;
+        // Measured once: text is slow to measure, and the last name is the longest.
+        const double spacing = many ? canvas.textSize(frame.nodes.back().name).width + px(TextGap) : 0;
+        std::optional<double> lastTried;
+        for (std::size_t k = 0; k < frame.nodes.size(); ++k) {
+            const NamedNode &node = frame.nodes[k];
+            const PointF at = map.exactPixel(node.at.x, node.at.y);
+            if (many && lastTried && std::abs(at.x - *lastTried) < spacing)
+                continue;
+            lastTried = at.x;
+            nameNode(node.name, at, k == 0 ? outward : -outward);
+        }
+    }
+
     Canvas &canvas;
-    const DrawnPlot &plot;
+    const LayoutFrame &frame;
     const PictureTexts &texts;
     LayoutBands bands;
     double zoom;
     CanvasMapping map;
     CurveMap obstacles;
-    std::vector<PixelBox> used;
+    BoxSet used;
     PointF nodeI;
     PointF nodeJ;
     SideTicks side;
     PixelBox strip{};
+    std::optional<PixelBox> rowBand; // the numbers along the axis, across the canvas
 };
 
 } // namespace
@@ -657,9 +733,29 @@ private:
 std::string scaleLabelText(const DrawnPlot &plot, const NumberLocale &locale)
 {
     const int marked = plot.markedSamples.empty() ? 0 : plot.markedSamples.front();
-    const Extreme exact = exactExtreme(plot.beam, plot.abscissa(marked));
+    return scaleLabelText(plot.beam, plot.abscissa(marked), locale);
+}
+
+std::string scaleLabelText(const BeamValues &beam, double marked, const NumberLocale &locale)
+{
+    const Extreme exact = exactExtreme(beam, marked);
     return LabelPrefix + formatAtLeastSignificant(exact.deflection, LabelDigits, locale) + " mm @ "
            + formatAtLeastSignificant(exact.x / MillimetresPerMetre, LabelDigits, locale) + MetresUnit;
+}
+
+LayoutFrame elementFrame(const DrawnPlot &plot, int markedSample)
+{
+    const double x = plot.abscissa(markedSample);
+    LayoutFrame frame;
+    frame.end = plot.beam.Span;
+    frame.markEnds = true;
+    frame.nodes = {{NodeIName, PointF{0, 0}}, {NodeJName, PointF{plot.beam.Span, 0}}};
+    frame.marker = PointF{x, plot.maxDef};
+    frame.labelOffset = plot.beam.Span * LabelOffset;
+    frame.designLabel = labelText(plot.maxDef, x, plot.locale);
+    frame.scaleLabel = scaleLabelText(plot.beam, x, plot.locale);
+    frame.locale = plot.locale;
+    return frame;
 }
 
 double niceStep(double least)
@@ -686,7 +782,10 @@ std::vector<LayoutBands> layoutSteps(const Canvas &canvas, const PictureTexts &t
     if (texts.beamScale || texts.unitEnds)
         marks = std::max(marks, std::ceil(canvas.textSize("0").height + (NumberGap + 1) * zoom));
     const double label = texts.label == PictureTexts::Label::None ? 0 : std::ceil(canvas.textSize("M").height) + gap;
-    const double legend = texts.legend.empty() ? 0 : legendSize(canvas, texts.legend).height + gap;
+    double legend = texts.legend.empty() ? 0 : legendSize(canvas, texts.legend).height + gap;
+    // The note stands beside the legend or under it, in the same band.
+    if (!texts.note.empty())
+        legend += noteSize(canvas, texts.note).height + gap;
     std::vector<LayoutBands> steps{
         {marks, marks},
         {marks + label + gap, marks},
@@ -699,7 +798,7 @@ std::vector<LayoutBands> layoutSteps(const Canvas &canvas, const PictureTexts &t
     return steps;
 }
 
-SideRoom layoutRoom(const Canvas &canvas, const DrawnPlot &plot, const PictureTexts &texts)
+SideRoom layoutRoom(const Canvas &canvas, const LayoutFrame &frame, const PictureTexts &texts)
 {
     const double zoom = canvas.Zoom;
     const double gap = TextGap * zoom;
@@ -707,14 +806,19 @@ SideRoom layoutRoom(const Canvas &canvas, const DrawnPlot &plot, const PictureTe
     double before = 0;
     double after = 0;
     if (texts.beamScale) {
-        // The end as a multiple of a step or with its own digits, whichever is wider.
-        const double metres = std::abs(plot.beam.Span) / MillimetresPerMetre;
-        const double direction = plot.beam.Span < 0 ? -1 : 1;
-        const std::string round = beamEndNumber(metres, direction, metres, plot.locale) + MetresUnit;
-        const std::string exact = formatAtLeastSignificant(direction * metres, LabelDigits, plot.locale) + MetresUnit;
-        before = std::max(canvas.textSize("0").width, canvas.textSize(NodeIName).width);
-        after = std::max(
-            {canvas.textSize(round).width, canvas.textSize(exact).width, canvas.textSize(NodeJName).width});
+        // An end as a multiple of a step or with its own digits, whichever is wider.
+        const auto widest = [&](double millimetres, const char *unit) {
+            const double metres = millimetres / MillimetresPerMetre;
+            const std::string round = beamEndNumber(metres, std::abs(metres), frame.locale) + unit;
+            const std::string exact = formatAtLeastSignificant(metres, LabelDigits, frame.locale) + unit;
+            return metres == 0 ? canvas.textSize("0").width
+                               : std::max(canvas.textSize(round).width, canvas.textSize(exact).width);
+        };
+        const auto name = [&](std::size_t k) {
+            return k < frame.nodes.size() ? canvas.textSize(frame.nodes[k].name).width : 0.0;
+        };
+        before = std::max(widest(frame.start, ""), name(0));
+        after = std::max(widest(frame.end, MetresUnit), name(frame.nodes.size() - 1));
     }
     if (texts.unitEnds) {
         before = std::max(before, canvas.textSize("0").width);
@@ -723,14 +827,78 @@ SideRoom layoutRoom(const Canvas &canvas, const DrawnPlot &plot, const PictureTe
     if (texts.pinnedEnd)
         after = std::max(after, canvas.textSize(PinnedLabel).width);
     SideRoom room;
-    room.left = sideWidth(canvas, texts, plot.locale) + gap + before + NumberGap * zoom + gap;
+    room.left = sideWidth(canvas, texts, frame.locale) + gap + before + NumberGap * zoom + gap;
     room.right = after + NumberGap * zoom + gap;
     return room;
 }
 
-LaidOut layOutPicture(Canvas &canvas, const DrawnPlot &plot, const PictureTexts &texts, const LayoutBands &bands)
+LaidOut layOutPicture(Canvas &canvas, const LayoutFrame &frame, const PictureTexts &texts, const LayoutBands &bands)
 {
-    return PictureLayout(canvas, plot, texts, bands).draw();
+    return PictureLayout(canvas, frame, texts, bands).draw();
+}
+
+namespace {
+
+// The view's horizontal extent: the design's margin of a tenth of the axis's length beside
+// each end, wider where the layout needs the room, narrower on a picture taller than wide.
+std::pair<double, double> horizontalView(const Canvas &canvas, const LayoutFrame &frame, const SideRoom &room)
+{
+    constexpr double UprightMargin = 0.04;
+    constexpr double LeastBeamShare = 0.3;
+    const double width = canvas.size().width;
+    const bool upright = canvas.size().height > canvas.size().width;
+    const double margin = upright ? UprightMargin : HorizontalMargin;
+    const double usual = margin / (1 + 2 * margin);
+    double left = std::max(usual, room.left / width);
+    double right = std::max(usual, room.right / width);
+    if (1 - left - right < LeastBeamShare) {
+        const double over = (left + right - (1 - LeastBeamShare)) / 2;
+        left -= over;
+        right -= over;
+    }
+    const double beamShare = 1 - left - right;
+    const double span = frame.end - frame.start;
+    return {frame.start + -left / beamShare * span, frame.start + (1 + right / beamShare) * span};
+}
+
+// A vertical view grown so that what `view` holds lies between the bands.
+VerticalView withBands(const VerticalView &view, const LayoutBands &bands, double height)
+{
+    const double inner = std::max(1.0, height - bands.top - bands.bottom);
+    const double perPixel = (view.bottom - view.top) / inner;
+    return VerticalView{view.top - perPixel * bands.top, view.bottom + perPixel * bands.bottom};
+}
+
+} // namespace
+
+std::string drawLaidOut(Canvas &canvas, const LayoutFrame &frame, double left, double right,
+                        const VerticalView &content, bool held, bool designView, const PictureTexts &texts,
+                        const std::function<void()> &drawStrokes, const LayoutBands &kept)
+{
+    // The design's view keeps its extent unless its label finds no free place: then a band
+    // above the plot, a line high with a gap either side, takes the label.
+    constexpr double LabelBandGap = 4;
+    const double labelBand = std::ceil(canvas.textSize("M").height + 2 * LabelBandGap * canvas.Zoom);
+    std::vector<LayoutBands> steps =
+        designView ? std::vector<LayoutBands>{kept, {kept.top + labelBand, kept.bottom}} : layoutSteps(canvas, texts);
+    // Where no step finds room for everything, the label keeps its band above the plot
+    // and what has no free place is left out.
+    if (!designView)
+        steps.push_back(steps.size() > 2 ? steps[1] : steps.front());
+    for (std::size_t step = 0;; ++step) {
+        const LayoutBands &bands = steps[step];
+        const VerticalView view = held ? content : withBands(content, bands, canvas.size().height);
+        canvas.Cls();
+        // Scaled for the height first: the side scale's numbers set the room it needs.
+        canvas.Scale(left, view.top, right, view.bottom);
+        const auto [from, to] =
+            designView ? std::pair{left, right} : horizontalView(canvas, frame, layoutRoom(canvas, frame, texts));
+        canvas.Scale(from, view.top, to, view.bottom);
+        drawStrokes();
+        const LaidOut laid = layOutPicture(canvas, frame, texts, bands);
+        if (!laid.crowded || held || step + 1 == steps.size())
+            return laid.label;
+    }
 }
 
 } // namespace plot

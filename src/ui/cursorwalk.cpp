@@ -10,37 +10,72 @@ namespace {
 // Shift and an arrow move the cursor this many samples.
 constexpr int LongStep = 10;
 
-int nearestSample(const plot::DrawnPlot &plot, double x)
+} // namespace
+
+int ElementCurve::nearestSample(double x) const
 {
     return std::clamp(int(std::lround(x / plot.beam.Span * plot.intervals)), 0, plot.lastSample);
 }
 
-} // namespace
+std::optional<int> ElementCurve::markedSample() const
+{
+    if (plot.markedSamples.empty())
+        return std::nullopt;
+    return plot.markedSamples.front();
+}
 
-CursorWalk::Step CursorWalk::key(Key key, unsigned modifiers, const plot::DrawnPlot &plot)
+double ElementCurve::columnOfAbscissa(double x) const
+{
+    return plot::columnOfAbscissa(plot, x);
+}
+
+std::string ElementCurve::readoutForAbscissa(double x) const
+{
+    return plot::readoutForAbscissa(plot, x);
+}
+
+int MemberCurve::nearestSample(double x) const
+{
+    if (!(drawn.length > 0))
+        return 0;
+    return std::clamp(int(std::lround((x - drawn.first) / drawn.length * drawn.intervals)), 0, drawn.lastSample);
+}
+
+double MemberCurve::columnOfAbscissa(double x) const
+{
+    return plot::memberColumnOfAbscissa(drawn, x);
+}
+
+std::string MemberCurve::readoutForAbscissa(double x) const
+{
+    return plot::memberReadoutAt(drawn, member, x, locale);
+}
+
+CursorWalk::Step CursorWalk::key(Key key, unsigned modifiers, const WalkedCurve &curve)
 {
     if (modifiers & ~unsigned(ShiftModifier))
         return Step::NotTheWalks;
     const int step = modifiers & ShiftModifier ? LongStep : 1;
-    const int marked = plot.markedSamples.empty() ? 0 : plot.markedSamples.front();
-    const int direction = plot::columnOfSample(plot, plot.lastSample) < plot::columnOfSample(plot, 0) ? -1 : 1;
+    const std::optional<int> marked = curve.markedSample();
+    const int start = marked.value_or(0);
+    const int direction = curve.columnOfSample(curve.lastSample()) < curve.columnOfSample(0) ? -1 : 1;
     switch (key) {
     case Key::ArrowRight:
-        moveTo(cursor ? *cursor + direction * step : marked, plot);
+        moveTo(cursor ? *cursor + direction * step : start, curve);
         return Step::Moved;
     case Key::ArrowLeft:
-        moveTo(cursor ? *cursor - direction * step : marked, plot);
+        moveTo(cursor ? *cursor - direction * step : start, curve);
         return Step::Moved;
     case Key::Home:
-        moveTo(0, plot);
+        moveTo(0, curve);
         return Step::Moved;
     case Key::End:
-        moveTo(plot.lastSample, plot);
+        moveTo(curve.lastSample(), curve);
         return Step::Moved;
     case Key::M:
-        if (plot.markedSamples.empty())
+        if (!marked)
             return Step::NotTheWalks;
-        moveTo(marked, plot);
+        moveTo(*marked, curve);
         return Step::Moved;
     case Key::Escape:
         if (!cursor)
@@ -52,15 +87,15 @@ CursorWalk::Step CursorWalk::key(Key key, unsigned modifiers, const plot::DrawnP
     }
 }
 
-void CursorWalk::moveTo(int sample, const plot::DrawnPlot &plot)
+void CursorWalk::moveTo(int sample, const WalkedCurve &curve)
 {
     abscissa.reset();
-    cursor = std::clamp(sample, 0, plot.lastSample);
+    cursor = std::clamp(sample, 0, curve.lastSample());
 }
 
-void CursorWalk::placeAt(double x, const plot::DrawnPlot &plot)
+void CursorWalk::placeAt(double x, const WalkedCurve &curve)
 {
-    cursor = nearestSample(plot, x);
+    cursor = curve.nearestSample(x);
     abscissa = x;
 }
 
@@ -70,31 +105,31 @@ void CursorWalk::hide()
     abscissa.reset();
 }
 
-void CursorWalk::keepPlaceOn(const plot::DrawnPlot &plot)
+void CursorWalk::keepPlaceOn(const WalkedCurve &curve)
 {
     if (cursor && !abscissa)
-        near = plot.abscissa(*cursor);
+        near = curve.abscissa(*cursor);
 }
 
-void CursorWalk::follow(const plot::DrawnPlot &plot)
+void CursorWalk::follow(const WalkedCurve &curve)
 {
     if (cursor && near)
-        cursor = nearestSample(plot, *near);
+        cursor = curve.nearestSample(*near);
     if (cursor)
-        cursor = std::clamp(*cursor, 0, plot.lastSample);
+        cursor = std::clamp(*cursor, 0, curve.lastSample());
     near.reset();
 }
 
-std::optional<double> CursorWalk::column(const plot::DrawnPlot &plot) const
+std::optional<double> CursorWalk::column(const WalkedCurve &curve) const
 {
     if (!cursor)
         return std::nullopt;
-    return abscissa ? plot::columnOfAbscissa(plot, *abscissa) : plot::columnOfSample(plot, *cursor);
+    return abscissa ? curve.columnOfAbscissa(*abscissa) : curve.columnOfSample(*cursor);
 }
 
-std::string CursorWalk::readout(const plot::DrawnPlot &plot) const
+std::string CursorWalk::readout(const WalkedCurve &curve) const
 {
     if (!cursor)
         return {};
-    return abscissa ? plot::readoutForAbscissa(plot, *abscissa) : plot::readoutForSample(plot, *cursor);
+    return abscissa ? curve.readoutForAbscissa(*abscissa) : curve.readoutForAbscissa(curve.abscissa(*cursor));
 }

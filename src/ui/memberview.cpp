@@ -3,6 +3,7 @@
 #include "membertexts.h"
 #include "pictureexport.h"
 #include "refusalmessage.h"
+#include "resulttext.h"
 #include "platform/numberformat.h"
 #include "valuetexts.h"
 #include "windowdesign.h"
@@ -86,6 +87,8 @@ void MemberView::resize(Size size)
 {
     if (picture.size() == size)
         return;
+    if (shown && onShow)
+        walk.keepPlaceOn(MemberCurve(*shown, *onShow, numbers));
     picture.resize(size);
     shown.reset();
 }
@@ -94,8 +97,10 @@ Reaction MemberView::redrawAtNewSize()
 {
     if (onShow) {
         const auto drawn = plot::drawMember(picture, *onShow, numbers, options);
-        if (const auto *member = std::get_if<plot::DrawnMember>(&drawn))
+        if (const auto *member = std::get_if<plot::DrawnMember>(&drawn)) {
             shown = *member;
+            walk.follow(MemberCurve(*shown, *onShow, numbers));
+        }
     }
     return handled();
 }
@@ -177,6 +182,7 @@ Reaction MemberView::drawRead(std::variant<Member, MemberTableError> read)
     }
     onShow = std::move(member);
     shown = std::get<plot::DrawnMember>(drawn);
+    walk.hide();
     resultLine = memberResultText(*onShow, numbers);
     resultRefused = false;
     menuColumn.reset();
@@ -193,7 +199,20 @@ Reaction MemberView::key(Key key, unsigned modifiers, KeyTarget target)
         return {};
     if ((key == Key::F10 && modifiers == ShiftModifier) || (key == Key::ContextMenu && modifiers == NoModifier))
         return contextMenu(std::nullopt);
+    // The keyboard's cursor walks the member's samples as the element's does.
+    if (shown && onShow && walk.key(key, modifiers, MemberCurve(*shown, *onShow, numbers)) != CursorWalk::Step::NotTheWalks)
+        return handled(face::Announce{description()});
     return {};
+}
+
+std::optional<double> MemberView::cursorColumn() const
+{
+    return shown && onShow ? walk.column(MemberCurve(*shown, *onShow, numbers)) : std::nullopt;
+}
+
+std::string MemberView::cursorReadout() const
+{
+    return shown && onShow ? walk.readout(MemberCurve(*shown, *onShow, numbers)) : std::string();
 }
 
 MenuState MemberView::menuState() const
@@ -273,6 +292,7 @@ Reaction MemberView::redrawWith(const plot::MemberOptions &next)
         return handled(face::Refuse{refusalMessage(*error, std::string()), std::nullopt});
     options = next;
     shown = std::get<plot::DrawnMember>(drawn);
+    walk.follow(MemberCurve(*shown, *onShow, numbers));
     return handled(face::Announce{description()});
 }
 
@@ -368,5 +388,7 @@ std::optional<Canvas> MemberView::pictureAt(int width) const
 
 std::string MemberView::description() const
 {
+    if (walk.shown())
+        return readoutSentence(cursorReadout());
     return std::string(memberview::Title) + ": " + resultLine;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cursorwalk.h"
 #include "menumodel.h"
 #include "model/member.h"
 #include "pictureformats.h"
@@ -107,6 +108,11 @@ public:
 
     // What the pointer reads at a column of the canvas (logical pixels); empty in the margins.
     std::string readoutAt(double column) const;
+    // The keyboard's cursor (arrows along the samples, ten with Shift, Home and End to the
+    // member's ends, M to the largest deflection, Escape to stop), as on the element's
+    // picture: the column it stands in and what it reads there, for the face to paint.
+    std::optional<double> cursorColumn() const;
+    std::string cursorReadout() const;
 
     std::variant<std::optional<int>, std::string> saveWidth(SaveSize size, const std::string &typedWidth) const;
     std::optional<Canvas> pictureAt(int width) const;
@@ -119,7 +125,8 @@ public:
     // before the first drawing how to draw one.
     const std::string &result() const { return resultLine; }
     bool refused() const { return resultRefused; }
-    // What the canvas is described as for screen readers.
+    // What the canvas is described as for screen readers: the cursor's readout while it
+    // shows, else the result.
     std::string description() const;
 
 private:
@@ -140,6 +147,7 @@ private:
     bool resultRefused = false;
     // Where the menu was opened: "Open this element" opens the element there.
     std::optional<double> menuColumn;
+    CursorWalk walk;
     std::optional<std::string> question;
     std::optional<TablePlaces> askedPlaces;
     std::string answer;

@@ -4,6 +4,7 @@
 
 #include "plot/curvemap.h"
 #include "plot/deflectionplot.h"
+#include "plot/memberplot.h"
 #include "plot/scaleview.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,11 +48,27 @@ inline bool isNumber(const std::string &text, double *value = nullptr)
     return ok;
 }
 
+// What a laid-out picture should show, from what its drawing says it drew.
+struct Expected
+{
+    CanvasMapping mapping;
+    double zoom = 1;
+    // Numbers along the axis from `start` to `end` (mm), in metres, the last with its unit.
+    bool axisRow = false;
+    double start = 0;
+    double end = 0;
+    std::vector<std::string> names; // of the nodes
+    // The label, which must be printed where the canvas is wide enough for it, and what the
+    // drawing says it printed.
+    std::optional<std::string> label;
+    std::string printed;
+};
+
 // What is wrong with a laid-out picture, if anything: texts overlapping each other,
-// crossed by a stroke or outside the canvas; node squares or handles cut at the edge;
-// the numbers along the beam not on one side of the axis, not starting at 0 or not
-// reaching the beam's end.
-inline QStringList layoutFaults(const Canvas &canvas, const plot::DrawnPlot &drawn)
+// crossed by a stroke as wide as it is drawn, or outside the canvas; node squares or
+// handles cut at the edge; the numbers along the axis not on one side of it, not
+// starting at its start or not reaching its end.
+inline QStringList layoutFaults(const Canvas &canvas, const Expected &expected)
 {
     QStringList faults;
     const Size size = canvas.size();
@@ -61,19 +79,18 @@ inline QStringList layoutFaults(const Canvas &canvas, const plot::DrawnPlot &dra
         return left >= 0 && top >= 0 && right <= size.width && bottom <= size.height;
     };
     for (const DrawOp &op : canvas.operations()) {
+        const double half = strokeWidth(op) / 2;
         if (op.kind == DrawOp::Line) {
-            strokes.addStroke(op.from, op.to);
+            strokes.addStroke(op.from, op.to, half);
         } else if (op.kind == DrawOp::Polyline && paintedOnScreen(op)) {
-            strokes.addPath(op.points);
+            strokes.addPath(op.points, half);
             // A handle: a closed black ring, wholly inside with its stroke.
             if (op.color == plot::AxisColor && op.points.size() > 2 && op.points.front() == op.points.back()) {
-                const double half = strokeWidth(op) / 2;
                 for (const PointF &p : op.points)
                     if (!insideCanvas(p.x - half, p.y - half, p.x + half, p.y + half))
                         faults << QStringLiteral("handle cut at %1,%2").arg(p.x).arg(p.y);
             }
         } else if (op.kind == DrawOp::Dot) {
-            const double half = strokeWidth(op) / 2;
             marks.push_back(plot::PixelBox{op.from.x - half, op.from.y - half, 2 * half, 2 * half});
             if (op.width > 1 && !insideCanvas(op.from.x - half, op.from.y - half, op.from.x + half, op.from.y + half))
                 faults << QStringLiteral("node square cut at %1,%2").arg(op.from.x).arg(op.from.y);
@@ -94,46 +111,85 @@ inline QStringList layoutFaults(const Canvas &canvas, const plot::DrawnPlot &dra
                 faults << QStringLiteral("\"%1\" over \"%2\"").arg(name, QString::fromStdString(texts[b].text));
     }
 
-    if (drawn.options.scale && !drawn.options.unitShapeFunctions) {
-        // The numbers along the beam: right of the side scale, next to the axis.
-        const PointF nodeI = drawn.mapping.exactPixel(0, 0);
-        const double lineHeight = canvas.textSize("0").height * drawn.options.zoom;
-        // The deflection scale's line: a black vertical stroke left of node i.
+    if (expected.axisRow) {
+        // The numbers along the axis: right of the side scale, next to the axis.
+        const PointF start = expected.mapping.exactPixel(expected.start, 0);
+        const double lineHeight = canvas.textSize("0").height * expected.zoom;
+        // The deflection scale's line: a black vertical stroke left of the axis's start.
         double scaleLine = 0;
         for (const DrawOp &op : canvas.operations())
             if (op.kind == DrawOp::Line && op.color == plot::AxisColor && std::abs(op.from.x - op.to.x) < 0.01
-                && op.from.x < nodeI.x - 1)
+                && op.from.x < start.x - 1)
                 scaleLine = std::max(scaleLine, op.from.x);
+        // The nodes' names are drawn last, and the member's are numbers too.
+        auto names = texts.end();
+        while (names != texts.begin()
+               && std::find(expected.names.begin(), expected.names.end(), (names - 1)->text) != expected.names.end())
+            --names;
         std::vector<Placed> row;
-        for (const Placed &t : texts) {
+        for (const Placed &t : std::vector<Placed>(texts.begin(), names)) {
             const double middle = t.box.top + t.box.height / 2;
             if (isNumber(t.text) && t.box.left > scaleLine
-                && std::abs(middle - nodeI.y) < lineHeight + 6 * drawn.options.zoom)
+                && std::abs(middle - start.y) < lineHeight + 6 * expected.zoom)
                 row.push_back(t);
         }
         std::sort(row.begin(), row.end(), [](const Placed &a, const Placed &b) { return a.box.left < b.box.left; });
+        const auto near = [](double value, double metres) {
+            return std::abs(value - metres) <= 1.0e-3 * std::max(std::abs(metres), 1.0e-9);
+        };
+        double first = 0;
         double end = 0;
-        if (row.size() < 2 || row.front().text != "0" || !row.back().text.ends_with(" m")
+        if (row.size() < 2 || !row.back().text.ends_with(" m") || !isNumber(row.front().text, &first)
             || !isNumber(row.back().text, &end))
-            faults << QStringLiteral("beam numbers do not run from 0 to the end: %1").arg(row.size());
-        else if (std::abs(end - drawn.beam.Span / 1000) > 1.0e-3 * std::abs(drawn.beam.Span / 1000))
-            faults << QStringLiteral("beam numbers end at %1").arg(end);
-        const bool below = !row.empty() && row.front().box.top > nodeI.y;
+            faults << QStringLiteral("axis numbers do not run from its start to its end: %1").arg(row.size());
+        else if (!near(first, expected.start / 1000) || !near(end, expected.end / 1000))
+            faults << QStringLiteral("axis numbers run from %1 to %2").arg(first).arg(end);
+        const bool below = !row.empty() && row.front().box.top > start.y;
         for (const Placed &t : row)
-            if ((t.box.top > nodeI.y) != below || (!below && t.box.bottom() > nodeI.y))
-                faults << QStringLiteral("beam number \"%1\" on the other side").arg(QString::fromStdString(t.text));
+            if ((t.box.top > start.y) != below || (!below && t.box.bottom() > start.y))
+                faults << QStringLiteral("axis number \"%1\" on the other side").arg(QString::fromStdString(t.text));
     }
     // The label, where the canvas is wide enough for it.
-    if (!drawn.options.unitShapeFunctions) {
-        const int marked = drawn.markedSamples.empty() ? 0 : drawn.markedSamples.front();
-        const std::string label = drawn.options.scale ? plot::scaleLabelText(drawn, drawn.locale)
-                                                      : plot::labelText(drawn.maxDef, drawn.abscissa(marked));
-        const bool fits = canvas.textSize(label).width * drawn.options.zoom < size.width / 1.2;
+    if (expected.label) {
+        const std::string &label = *expected.label;
+        const bool fits = canvas.textSize(label).width * expected.zoom < size.width / 1.2;
         const bool printed = std::any_of(texts.begin(), texts.end(), [&](const Placed &t) { return t.text == label; });
-        if (printed ? drawn.label != label : fits)
+        if (printed ? expected.printed != label : fits)
             faults << QStringLiteral("no label \"%1\"").arg(QString::fromStdString(label));
     }
     return faults;
+}
+
+inline QStringList layoutFaults(const Canvas &canvas, const plot::DrawnPlot &drawn)
+{
+    Expected expected;
+    expected.mapping = drawn.mapping;
+    expected.zoom = drawn.options.zoom;
+    expected.axisRow = drawn.options.scale && !drawn.options.unitShapeFunctions;
+    expected.end = drawn.beam.Span;
+    if (!drawn.options.unitShapeFunctions) {
+        const int marked = drawn.markedSamples.empty() ? 0 : drawn.markedSamples.front();
+        expected.label = drawn.options.scale ? plot::scaleLabelText(drawn, drawn.locale)
+                                             : plot::labelText(drawn.maxDef, drawn.abscissa(marked));
+    }
+    expected.printed = drawn.label;
+    return layoutFaults(canvas, expected);
+}
+
+inline QStringList layoutFaults(const Canvas &canvas, const plot::DrawnMember &drawn, const Member &member)
+{
+    Expected expected;
+    expected.mapping = drawn.mapping;
+    expected.zoom = drawn.options.zoom;
+    expected.axisRow = drawn.options.scale;
+    expected.start = drawn.first;
+    expected.end = drawn.first + drawn.length;
+    for (std::size_t k = 1; k <= member.nodes().size(); ++k)
+        expected.names.push_back(std::to_string(k));
+    expected.label = drawn.options.scale ? plot::memberScaleLabelText(drawn.largest, drawn.first)
+                                         : plot::memberLabelText(drawn.largest, drawn.first);
+    expected.printed = drawn.label;
+    return layoutFaults(canvas, expected);
 }
 
 } // namespace layoutcheck

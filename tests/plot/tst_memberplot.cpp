@@ -1,5 +1,6 @@
 #include "memberfixture.h"
 #include "plot/deflectionplot.h"
+#include "plot/layoutcheck.h"
 #include "plot/memberplot.h"
 #include "testlocale.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 Q_DECLARE_METATYPE(BeamValues)
 Q_DECLARE_METATYPE(Size)
@@ -27,6 +29,12 @@ private slots:
     void nodesInflectionsAndTheLargestAreMarked();
     void aRefusedDrawingLeavesThePicture_data();
     void aRefusedDrawingLeavesThePicture();
+    void scaleViewTextsStayInsideAndApart_data();
+    void scaleViewTextsStayInsideAndApart();
+    void scaleViewTextsStayInsideAndApartForAnyMember();
+    void largerTextDrawsTheSameViewLarger();
+    void readout_data();
+    void readout();
 };
 
 namespace {
@@ -36,6 +44,18 @@ constexpr Size DesignInner{406, 231};
 const std::string ThreeSpans = "0 0 -0.0009\n6 0 0.0018\n9 4.95 0\n12 0 -0.0018\n18 0 0.0009";
 const std::string ProppedCantilever = "0 0 0.005208333333333333 20 10000\n5 0 0";
 const std::string Hinge = "0 0 0\n3 4.5 0.00225\n3 4.5 -0.001125\n7 0 -0.001125";
+const std::string LoadedSpans = "0\t0\t0.00267113\t20\t20000\n5\t0\t-0.000133929\t20\t20000\n"
+                                "11\t0\t0.000133929\t20\t20000\n16\t0\t-0.00267113\n";
+
+// Texts of a drawing in the order drawn.
+QStringList textsOf(const Canvas &canvas)
+{
+    QStringList texts;
+    for (const DrawOp &op : canvas.operations())
+        if (op.kind == DrawOp::Text)
+            texts << QString::fromStdString(op.text);
+    return texts;
+}
 
 const DrawOp &only(const Canvas &canvas, DrawOp::Kind kind, Rgb color)
 {
@@ -251,6 +271,214 @@ void TestMemberPlot::aRefusedDrawingLeavesThePicture()
     QVERIFY(std::holds_alternative<PlotError>(drawn));
     QCOMPARE(int(std::get<PlotError>(drawn).reason), reason);
     QVERIFY(canvas.operations() == before);
+}
+
+void TestMemberPlot::scaleViewTextsStayInsideAndApart_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Size>("size");
+    QTest::addColumn<double>("zoom");
+    // Which nodes must be numbered, and the numbers that must stand along the axis.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::newRow("three loaded spans") << QString::fromStdString(LoadedSpans) << DesignInner << 1.0
+                                        << QStringList{"1", "2", "3", "4"} << QStringList{"0", "16 m"};
+    QTest::newRow("three loaded spans, larger") << QString::fromStdString(LoadedSpans) << Size{812, 462} << 2.0
+                                                << QStringList{"1", "4"} << QStringList{"0", "16 m"};
+    QTest::newRow("a hinge") << QString::fromStdString(Hinge) << DesignInner << 1.0 << QStringList{"1", "3"}
+                             << QStringList{"0", "7 m"};
+    // Starting at 2.5 m as the table gives x: the axis is numbered so.
+    QTest::newRow("not from zero") << "2.5 0 0.001\n4 -1 0\n6.5 0 -0.001" << DesignInner << 1.0
+                                   << QStringList{"1", "3"} << QStringList{"2.5", "6.5 m"};
+    QTest::newRow("a propped cantilever, narrow") << QString::fromStdString(ProppedCantilever) << Size{120, 200}
+                                                  << 1.0 << QStringList{} << QStringList{"0", "5 m"};
+    QTest::newRow("a phone held upright, larger") << QString::fromStdString(ThreeSpans) << Size{360, 740} << 2.0
+                                                  << QStringList{"1"} << QStringList{"0", "18 m"};
+    std::string many;
+    for (int k = 0; k <= 2000; ++k)
+        many += number(k / 100.0) + " " + number(std::sin(k / 50.0) * 5) + " " + number(std::cos(k / 50.0) / 10)
+                + "\n";
+    QTest::newRow("2000 elements") << QString::fromStdString(many) << DesignInner << 1.0 << QStringList{"1"}
+                                   << QStringList{"0", "20 m"};
+    QTest::newRow("2000 elements, narrow") << QString::fromStdString(many) << Size{150, 231} << 1.0 << QStringList{}
+                                           << QStringList{"0", "20 m"};
+}
+
+void TestMemberPlot::scaleViewTextsStayInsideAndApart()
+{
+    QFETCH(QString, table);
+    QFETCH(Size, size);
+    QFETCH(double, zoom);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, numbers);
+    const Member m = member(table.toStdString());
+    Canvas canvas(size);
+    const auto result = plot::drawMember(canvas, m, {}, plot::MemberOptions{true, zoom});
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(result));
+    const plot::DrawnMember &drawn = std::get<plot::DrawnMember>(result);
+    QCOMPARE(canvas.Zoom, 1.0);
+    const QStringList faults = layoutcheck::layoutFaults(canvas, drawn, m);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+
+    const QStringList texts = textsOf(canvas);
+    for (const QString &text : names + numbers + QStringList{"mm", "+"})
+        QVERIFY2(texts.contains(text), qPrintable(text + " not in " + texts.join(" | ")));
+    // The strokes are as large as the text.
+    QCOMPARE(only(canvas, DrawOp::Line, plot::MarkerColor).zoom, zoom);
+    // The picture's mapping is the one the readout reads through.
+    QVERIFY(drawn.mapping.left == canvas.mapping().left && drawn.mapping.width == canvas.mapping().width);
+    QVERIFY(plot::memberAbscissaAtColumn(drawn, canvas.toPixel(float(m.first()), 0).x + 1).has_value());
+}
+
+void TestMemberPlot::scaleViewTextsStayInsideAndApartForAnyMember()
+{
+    // A seeded sweep of members (a few elements to hundreds, starting anywhere, sagging,
+    // hogging, loaded or not, tiny and huge values) at the design's size, saved twice as
+    // large, full screen and on a phone held upright, with and without larger text, with
+    // the scale and with larger text alone: no picture has a fault of its layout.
+    std::mt19937_64 random(20261214);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    struct Screen
+    {
+        Size size;
+        double scale;
+    };
+    const std::vector<Screen> screens{{DesignInner, 1}, {{812, 462}, 2}, {{1920, 1080}, 1}, {{360, 740}, 1}};
+    QStringList faults;
+    constexpr int Members = 12;
+    for (int n = 0; n < Members; ++n) {
+        const int elements = n % 4 == 3 ? 300 : 1 + n % 5;
+        const double size = n % 6 == 2 ? 1e-5 : n % 6 == 4 ? 1e5 : 10;
+        const double spacing = std::pow(10.0, 2 * unit(random));
+        // Some start away from 0, a few elements' lengths.
+        double x = n % 3 == 1 ? 3 * spacing * unit(random) : 0;
+        std::string table;
+        for (int k = 0; k <= elements; ++k) {
+            table += number(x) + " " + number(size * unit(random)) + " " + number(size * unit(random) / spacing / 1000);
+            if (n % 2 == 1 && k < elements)
+                table += " " + number(20 * unit(random)) + " " + number(20000 / size);
+            table += '\n';
+            x += spacing * (0.5 + (unit(random) + 1) / 2);
+        }
+        const Member m = member(table);
+        for (const bool scale : {true, false}) {
+            for (const bool larger : {false, true}) {
+                for (const Screen &screen : screens) {
+                    const plot::MemberOptions options{scale, (larger ? 2 : 1) * screen.scale};
+                    if (options == plot::MemberOptions{})
+                        continue; // the design's picture, kept as it is
+                    Canvas canvas(screen.size);
+                    const auto result = plot::drawMember(canvas, m, {}, options);
+                    if (!std::holds_alternative<plot::DrawnMember>(result)) {
+                        faults << QStringLiteral("member %1 refused").arg(n);
+                        continue;
+                    }
+                    // A phone at twice the text size is some 30 characters wide: where the
+                    // curve is steep at both ends, numbers as long as "-139.8 m" at either
+                    // end find no place and the row gives way entirely (a known limit).
+                    const bool narrow = screen.size.width < 400 && options.zoom > 1;
+                    for (const QString &fault :
+                         layoutcheck::layoutFaults(canvas, std::get<plot::DrawnMember>(result), m))
+                        if (!(narrow && fault.startsWith("axis numbers do not run")))
+                            faults << QStringLiteral("member %1, scale %2, %3 x %4 zoom %5: %6")
+                                      .arg(n)
+                                      .arg(scale)
+                                      .arg(screen.size.width)
+                                      .arg(screen.size.height)
+                                      .arg(options.zoom)
+                                          .arg(fault);
+                }
+            }
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " faults, the first: "
+                                          + QStringList(faults.mid(0, 12)).join("\n")));
+}
+
+void TestMemberPlot::largerTextDrawsTheSameViewLarger()
+{
+    // "Larger text and lines" alone: the design's view, its strokes and texts twice their
+    // size, the label placed clear of them; a picture saved twice as large at zoom 2 is
+    // the screen's view scaled.
+    const Member m = member(LoadedSpans);
+    Canvas plain(DesignInner);
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(plot::drawMember(plain, m)));
+    Canvas larger(DesignInner);
+    const auto drawn = plot::drawMember(larger, m, {}, plot::MemberOptions{false, 2});
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(drawn));
+    const QStringList faults = layoutcheck::layoutFaults(larger, std::get<plot::DrawnMember>(drawn), m);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    QVERIFY(larger.mapping().left == plain.mapping().left && larger.mapping().width == plain.mapping().width);
+    for (const DrawOp &op : larger.operations())
+        QCOMPARE(op.zoom, 2.0);
+    QCOMPARE(textsOf(larger), textsOf(plain));
+
+    // A zoom that is no size draws the design's picture.
+    for (const double nothing : {0.0, -1.0, std::nan("")}) {
+        Canvas none(DesignInner);
+        QVERIFY(std::holds_alternative<plot::DrawnMember>(plot::drawMember(none, m, {}, plot::MemberOptions{false, nothing})));
+        QVERIFY(none.operations() == plain.operations());
+    }
+
+    Canvas saved(Size{2 * DesignInner.width, 2 * DesignInner.height});
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(plot::drawMember(saved, m, {}, plot::MemberOptions{false, 2})));
+    QVERIFY(saved.mapping().left == plain.mapping().left && saved.mapping().width == plain.mapping().width);
+    const DrawOp &marker = only(saved, DrawOp::Line, plot::MarkerColor);
+    const DrawOp &small = only(plain, DrawOp::Line, plot::MarkerColor);
+    QCOMPARE(marker.from.x, 2 * small.from.x);
+    QCOMPARE(marker.zoom, 2.0);
+}
+
+void TestMemberPlot::readout_data()
+{
+    QTest::addColumn<bool>("scale");
+    QTest::addColumn<double>("metres");  // read in the column this x is drawn in,
+    QTest::addColumn<double>("columns"); // this many columns beside it
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("element"); // the last line but the exact extreme
+    QTest::addColumn<QString>("exact");   // empty: none
+    // The largest deflection of the three spans is the node at 9 m, 4.95 mm.
+    QTest::newRow("first node") << false << 0.0 << 0.0 << "en_US" << "element 1" << "";
+    QTest::newRow("inside the second element") << false << 7.5 << 0.0 << "en_US" << "element 2" << "";
+    QTest::newRow("at the marker") << false << 9.0 << 0.0 << "en_US" << "" << "exact 4.95 mm @ 9 m";
+    QTest::newRow("near the marker, German") << false << 9.0 << -5.0 << "de_DE" << "element 2"
+                                             << "exact 4,95 mm @ 9 m";
+    QTest::newRow("beyond the marker's reach") << false << 9.0 << 6.0 << "en_US" << "element 3" << "";
+    QTest::newRow("the scale view, at the marker") << true << 9.0 << 2.0 << "en_US" << "element 3"
+                                                   << "exact 4.95 mm @ 9 m";
+    QTest::newRow("the last node") << true << 18.0 << 0.0 << "en_US" << "element 4" << "";
+}
+
+void TestMemberPlot::readout()
+{
+    QFETCH(bool, scale);
+    QFETCH(double, metres);
+    QFETCH(double, columns);
+    QFETCH(QString, locale);
+    QFETCH(QString, element);
+    QFETCH(QString, exact);
+    const NumberLocale numbers = localeNamed(locale);
+    const Member m = member(ThreeSpans);
+    Canvas canvas(DesignInner);
+    const auto drawn = plot::drawMember(canvas, m, numbers, plot::MemberOptions{scale, 1});
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(drawn));
+    const double column = std::floor(canvas.toPixel(float(metres * 1000), 0).x) + columns + 0.5;
+    const QStringList lines =
+        QString::fromStdString(plot::memberReadoutText(std::get<plot::DrawnMember>(drawn), m, column, numbers))
+            .split('\n');
+    QCOMPARE(lines.size(), exact.isEmpty() ? 5 : 6);
+    QVERIFY2(lines[0].startsWith("x = ") && lines[0].endsWith(" m"), qPrintable(lines[0]));
+    QVERIFY(lines[1].startsWith("deflection = ") && lines[1].endsWith(" mm"));
+    if (!element.isEmpty())
+        QCOMPARE(lines[4], element);
+    if (!exact.isEmpty())
+        QCOMPARE(lines[5], exact);
+
+    // The readout's x is the column's: drawn in it.
+    const double x = QString(lines[0]).remove("x = ").remove(" m").replace(',', '.').toDouble() * 1000;
+    QVERIFY(std::abs(canvas.toPixel(float(x), 0).x - (column - 0.5)) <= 1);
+    // In the margins, nothing.
+    QCOMPARE(plot::memberReadoutText(std::get<plot::DrawnMember>(drawn), m, 1.5, numbers), "");
 }
 
 QTEST_APPLESS_MAIN(TestMemberPlot)

@@ -24,6 +24,8 @@ private slots:
     void textsStayInsideAndApart();
     void textsStayInsideAndApartForAnyBeam();
     void legendKeepsClearOfThePinnedLabel();
+    void scaleViewStatesWhatTheCurveAssumes_data();
+    void scaleViewStatesWhatTheCurveAssumes();
 };
 
 void TestScaleView::niceSteps_data()
@@ -216,6 +218,52 @@ void TestScaleView::legendKeepsClearOfThePinnedLabel()
         for (const plot::PixelBox &row : legend)
             QVERIFY(!row.overlaps(*pinned));
     }
+}
+
+void TestScaleView::scaleViewStatesWhatTheCurveAssumes_data()
+{
+    QTest::addColumn<bool>("scale");
+    QTest::addColumn<bool>("shapeFunctions");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<bool>("stated");
+    QTest::newRow("every option off") << false << false << 406 << 231 << 1.0 << false;
+    QTest::newRow("shape functions alone") << false << true << 406 << 231 << 1.0 << false;
+    QTest::newRow("larger text alone") << false << false << 406 << 231 << 2.0 << false;
+    QTest::newRow("scale") << true << false << 406 << 231 << 1.0 << true;
+    QTest::newRow("scale and shape functions") << true << true << 406 << 231 << 1.0 << true;
+    QTest::newRow("scale, full screen, larger") << true << false << 1920 << 1080 << 2.0 << true;
+    QTest::newRow("scale, a phone held upright") << true << false << 360 << 740 << 1.0 << true;
+}
+
+void TestScaleView::scaleViewStatesWhatTheCurveAssumes()
+{
+    // With the scale on, the picture says the curve is the shape from the end values with
+    // no load between the nodes, and where to look for a loaded span.
+    QFETCH(bool, scale);
+    QFETCH(bool, shapeFunctions);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, zoom);
+    QFETCH(bool, stated);
+    plot::PlotOptions options;
+    options.scale = scale;
+    options.shapeFunctions = shapeFunctions;
+    options.zoom = zoom;
+    Canvas canvas(Size{width, height});
+    const auto drawn = plot::drawDeflection(canvas, BeamValues{0, 0.005, 0, -0.008, 10000}, {}, options);
+    QVERIFY(std::holds_alternative<plot::DrawnPlot>(drawn));
+    QStringList texts;
+    for (const layoutcheck::Placed &t : layoutcheck::placedTexts(canvas))
+        texts << QString::fromStdString(t.text);
+    for (const char *line : {plot::AssumptionLine, plot::LoadedSpanLine})
+        QVERIFY2(texts.contains(QString::fromUtf8(line)) == stated, qPrintable(texts.join(" | ")));
+    QVERIFY(QString::fromUtf8(plot::LoadedSpanLine).contains(QString::fromUtf8("Whole member\u2026")));
+    if (options == plot::PlotOptions{})
+        return; // the design's picture, not laid out
+    const QStringList faults = layoutcheck::layoutFaults(canvas, std::get<plot::DrawnPlot>(drawn));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
 }
 
 QTEST_APPLESS_MAIN(TestScaleView)

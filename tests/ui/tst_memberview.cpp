@@ -3,6 +3,7 @@
 #include "platform/numberconversion.h"
 #include "testlocale.h"
 #include "ui/memberview.h"
+#include "ui/resulttext.h"
 
 #include <QTest>
 
@@ -23,6 +24,7 @@ private slots:
     void openElementGivesTextsThatReadBackExactly();
     void valuesAreAlongTheMember();
     void theElementsMenuOpensTheMemberView();
+    void keyboardCursorWalksTheMember();
 };
 
 namespace {
@@ -204,6 +206,41 @@ void TestMemberView::theElementsMenuOpensTheMemberView()
     const Reaction reaction = element.run(Command::WholeMember);
     QVERIFY(reaction.handled && reaction.find<face::ShowMemberView>());
     QCOMPARE(reaction.deed(), std::string_view("showMemberView"));
+}
+
+void TestMemberView::keyboardCursorWalksTheMember()
+{
+    // As on the element's picture: the first arrow starts at the largest deflection, M goes
+    // back to it, Home and End to the member's ends, Escape stops; the readout and what
+    // the canvas is described as follow the cursor, and it keeps its place across a resize.
+    MemberView view = drawnView("0 0 -0.0009\n6 0 0.0018\n9 4.95 0\n12 0 -0.0018\n18 0 0.0009");
+    const plot::DrawnMember drawn = *view.drawn();
+    const double marker = plot::memberColumnOfAbscissa(drawn, 9000);
+    QVERIFY(!view.cursorColumn());
+    QVERIFY(view.key(Key::ArrowRight, NoModifier).find<face::Announce>());
+    QVERIFY(std::abs(*view.cursorColumn() - marker) <= 1);
+    QVERIFY2(view.cursorReadout().find("\nexact 4.95 mm @ 9 m") != std::string::npos, view.cursorReadout().c_str());
+    QCOMPARE(view.description(), readoutSentence(view.cursorReadout()));
+    view.key(Key::ArrowRight, ShiftModifier);
+    QVERIFY(*view.cursorColumn() > marker);
+    view.key(Key::Home, NoModifier);
+    QCOMPARE(*view.cursorColumn(), plot::memberColumnOfAbscissa(drawn, 0));
+    QVERIFY(view.cursorReadout().starts_with("x = 0 m\n"));
+    view.key(Key::End, NoModifier);
+    QVERIFY(view.cursorReadout().ends_with("element 4"));
+    view.resize(Size{900, 300});
+    view.redrawAtNewSize();
+    QCOMPARE(*view.cursorColumn(), plot::memberColumnOfAbscissa(*view.drawn(), 18000));
+    view.key(Key::M, NoModifier);
+    QVERIFY(std::abs(*view.cursorColumn() - plot::memberColumnOfAbscissa(*view.drawn(), 9000)) <= 1);
+    QVERIFY(view.key(Key::Escape, NoModifier).handled);
+    QVERIFY(!view.cursorColumn());
+    QVERIFY(view.description().starts_with("Whole member: Largest deflection"));
+    QVERIFY(!view.key(Key::Escape, NoModifier).handled);
+    // A new table starts without a cursor.
+    view.key(Key::ArrowLeft, NoModifier);
+    view.draw("0 0 0\n5 1 0");
+    QVERIFY(!view.cursorColumn());
 }
 
 QTEST_APPLESS_MAIN(TestMemberView)
