@@ -61,6 +61,39 @@ val opLayout()
     return layout;
 }
 
+// A canvas's drawing list for a screen of the given pixel ratio, placed on its pixels as
+// screenPoint() says, as numbers in `numbers` laid out as opLayout() says, read in place
+// by the page until the next call.
+val opsOf(const Canvas &canvas, double ratio, std::vector<double> &numbers)
+{
+    numbers.clear();
+    for (const DrawOp &op : canvas.operations()) {
+        if (!paintedOnScreen(op))
+            continue;
+        const PointF from = screenPoint(op, op.from, ratio);
+        const PointF to = screenPoint(op, op.to, ratio);
+        numbers.insert(numbers.end(), {double(op.kind), double(op.color & 0xffffff), double(op.width),
+                                       double(op.dash), from.x, from.y, to.x, to.y, op.zoom,
+                                       double(drawnAtDeviceResolution(op, ratio)), double(op.points.size())});
+        for (const PointF &p : op.points) {
+            const PointF at = screenPoint(op, p, ratio);
+            numbers.insert(numbers.end(), {at.x, at.y});
+        }
+    }
+    return val(emscripten::typed_memory_view(numbers.size(), numbers.data()));
+}
+
+// The texts of the drawing list, in its order.
+val textsOf(const Canvas &canvas)
+{
+    val texts = val::array();
+    for (const DrawOp &op : canvas.operations()) {
+        if (op.kind == DrawOp::Text && paintedOnScreen(op))
+            texts.call<void>("push", op.text);
+    }
+    return texts;
+}
+
 template <typename Items, typename Convert>
 val arrayOf(const Items &items, Convert convert)
 {
@@ -78,6 +111,20 @@ val rectOf(const Rect &r)
     rect.set("width", r.width);
     rect.set("height", r.height);
     return rect;
+}
+
+// A drawn plot as the page reads it, or null before the first.
+val plotOf(const std::optional<plot::DrawnPlot> &drawn)
+{
+    if (!drawn)
+        return val::null();
+    val plot = val::object();
+    plot.set("label", drawn->label);
+    plot.set("marked", arrayOf(drawn->markedSamples, [](int sample) { return sample; }));
+    plot.set("lastSample", drawn->lastSample);
+    plot.set("viewTop", drawn->mapping.top);
+    plot.set("viewHeight", drawn->mapping.height);
+    return plot;
 }
 
 // The window as designed, at 96 dpi: its size and title, every control in tab order with
@@ -193,10 +240,13 @@ Key keyNamed(const std::string &name)
     return Key::Other;
 }
 
+// The formats the page writes a picture in.
+const std::vector<PictureFormat> PageFormats{PictureFormat::Png, PictureFormat::Svg};
+
 class PagePicture
 {
 public:
-    PagePicture() : view(&metrics, {PictureFormat::Png, PictureFormat::Svg}) {}
+    PagePicture() : view(&metrics, PageFormats) {}
 
     void setLocale(const std::string &decimalPoint, const std::string &groupSeparator)
     {
@@ -341,19 +391,7 @@ public:
     }
 
     // The plot on show, or null before the first.
-    val plot() const
-    {
-        if (!view.drawn())
-            return val::null();
-        const plot::DrawnPlot &drawn = *view.drawn();
-        val plot = val::object();
-        plot.set("label", drawn.label);
-        plot.set("marked", arrayOf(drawn.markedSamples, [](int sample) { return sample; }));
-        plot.set("lastSample", drawn.lastSample);
-        plot.set("viewTop", drawn.mapping.top);
-        plot.set("viewHeight", drawn.mapping.height);
-        return plot;
-    }
+    val plot() const { return plotOf(view.drawn()); }
 
     std::string resultDescription() const { return view.resultDescription(); }
     double revision() const { return double(view.canvas().revision()); }
@@ -361,7 +399,7 @@ public:
     // The drawing list for a screen of the given pixel ratio, placed on its pixels as
     // screenPoint() says, as numbers in this module's memory laid out as opLayout() says,
     // valid until the next call; the texts in opTexts().
-    val screenOps(double ratio) { return opsOf(view.canvas(), ratio); }
+    val screenOps(double ratio) { return opsOf(view.canvas(), ratio, numbers); }
     val opTexts() const { return textsOf(view.canvas()); }
 
     // The size chosen before a PNG is saved, by its name in the size table, and the width
@@ -393,7 +431,7 @@ public:
         size.set("height", sized->size().height);
         return size;
     }
-    val sizedOps() { return sized ? opsOf(*sized, 1) : val::null(); }
+    val sizedOps() { return sized ? opsOf(*sized, 1, numbers) : val::null(); }
     val sizedTexts() const { return sized ? textsOf(*sized) : val::array(); }
 
     std::string svg() const
@@ -402,35 +440,6 @@ public:
     }
 
 private:
-    val opsOf(const Canvas &canvas, double ratio)
-    {
-        numbers.clear();
-        for (const DrawOp &op : canvas.operations()) {
-            if (!paintedOnScreen(op))
-                continue;
-            const PointF from = screenPoint(op, op.from, ratio);
-            const PointF to = screenPoint(op, op.to, ratio);
-            numbers.insert(numbers.end(), {double(op.kind), double(op.color & 0xffffff), double(op.width),
-                                           double(op.dash), from.x, from.y, to.x, to.y, op.zoom,
-                                           double(drawnAtDeviceResolution(op, ratio)), double(op.points.size())});
-            for (const PointF &p : op.points) {
-                const PointF at = screenPoint(op, p, ratio);
-                numbers.insert(numbers.end(), {at.x, at.y});
-            }
-        }
-        return val(emscripten::typed_memory_view(numbers.size(), numbers.data()));
-    }
-
-    static val textsOf(const Canvas &canvas)
-    {
-        val texts = val::array();
-        for (const DrawOp &op : canvas.operations()) {
-            if (op.kind == DrawOp::Text && paintedOnScreen(op))
-                texts.call<void>("push", op.text);
-        }
-        return texts;
-    }
-
     // A reaction as the page reads it: what only the page can do named in `action`, with
     // its file, text or place, and what is said and set.
     val answer(const Reaction &reaction) const
@@ -503,6 +512,8 @@ private:
 
 } // namespace
 
+// firstplot.cpp binds only what the first plot needs from the same code.
+#ifndef FIRST_PLOT_ONLY
 EMSCRIPTEN_BINDINGS(function_graphs)
 {
     emscripten::function("design", &windowDesign);
@@ -549,3 +560,4 @@ EMSCRIPTEN_BINDINGS(function_graphs)
         .function("sizedTexts", &PagePicture::sizedTexts)
         .function("svg", &PagePicture::svg);
 }
+#endif

@@ -1,20 +1,23 @@
-// The one-file page carries the core's WebAssembly module inside, gzipped and in base64: a
-// third of the size of the module in base64 alone. It starts compiling here, as the head is
-// read, while the rest of the page is; the core's script instantiates it (instantiate.js).
-var functionGraphsWasm = ((packed) => {
-    const gzipped = Uint8Array.fromBase64?.(packed) ?? decodeBase64(packed);
-    if (typeof DecompressionStream === 'undefined') {
-        return WebAssembly.compile(gunzip(gzipped));
-    }
-    const stream = new ReadableStream({
-        start(controller) {
-            controller.enqueue(gzipped);
-            controller.close();
-        },
-    });
-    const wasm = new Response(stream.pipeThrough(new DecompressionStream('gzip')),
-                              {headers: {'Content-Type': 'application/wasm'}});
-    return WebAssembly.compileStreaming(wasm);
+// The one-file page carries the core's WebAssembly modules inside, gzipped and in base64: a
+// third of the size of a module in base64 alone. The first module, which draws the first
+// plot, starts compiling here, as the head is read, while the rest of the page is; its
+// script instantiates it (instantiate.js).
+var unpackModule = (() => {
+    return (packed) => {
+        const gzipped = Uint8Array.fromBase64?.(packed) ?? decodeBase64(packed);
+        if (typeof DecompressionStream === 'undefined') {
+            return WebAssembly.compile(gunzip(gzipped));
+        }
+        const stream = new ReadableStream({
+            start(controller) {
+                controller.enqueue(gzipped);
+                controller.close();
+            },
+        });
+        const wasm = new Response(stream.pipeThrough(new DecompressionStream('gzip')),
+                                  {headers: {'Content-Type': 'application/wasm'}});
+        return WebAssembly.compileStreaming(wasm);
+    };
 
     // Browsers before Uint8Array.fromBase64 (2025).
     function decodeBase64(text) {
@@ -174,4 +177,25 @@ var functionGraphsWasm = ((packed) => {
         }
         return out.subarray(0, length);
     }
-})('@WASM_GZIP_BASE64@');
+})();
+
+var firstCoreModule = unpackModule('@FIRST_WASM_GZIP_BASE64@');
+
+// The whole core, once the first plot is drawn: its script and module wait as text at the
+// end of the page, which the browser reads without running or compiling them.
+function loadWholeCore() {
+    const parsed = new Promise((resolve) => {
+        if (document.readyState === 'loading') {
+            document.addEventListener('DOMContentLoaded', resolve, {once: true});
+        } else {
+            resolve();
+        }
+    });
+    return parsed.then(() => {
+        const compiled = unpackModule(document.getElementById('wholeCoreModule').textContent);
+        const script = document.createElement('script');
+        script.textContent = document.getElementById('wholeCoreScript').textContent;
+        document.head.append(script);
+        return {factory: createFunctionGraphsCore, compiled};
+    });
+}
