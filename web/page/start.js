@@ -368,8 +368,9 @@ function holdForWholeCore(page) {
     };
     const holders = [
         [document, 'keydown', (event) => {
-            if (page.core.awaitsCore(event.key, event.shiftKey, event.ctrlKey, event.altKey, event.metaKey,
-                                     event.target === page.ui.canvas)) {
+            if (typeof event.key === 'string'
+                && page.core.awaitsCore(event.key, event.shiftKey, event.ctrlKey, event.altKey, event.metaKey,
+                                        event.target === page.ui.canvas)) {
                 hold(event);
             }
         }],
