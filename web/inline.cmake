@@ -5,9 +5,11 @@
 #   (CORE, WASM) at the end as text, taken up after the first plot;
 # - SERVED, a folder for a web server: index.html with the cores' scripts and modules as
 #   files beside it, so that the browser compiles each module as it arrives and caches them.
+# Both carry the window's design as the whole core gives it, which NODE asks it for.
 # With TERSER the scripts go in minified.
 #   cmake -DSOURCE=web -DCORE=core.js -DWASM=core.wasm -DFIRST=first.js -DFIRST_WASM=first.wasm
-#         -DOUTPUT=index.html -DSERVED=served [-DTERSER=/usr/bin/terser] -P inline.cmake
+#         -DNODE=/usr/bin/node -DOUTPUT=index.html -DSERVED=served [-DTERSER=/usr/bin/terser]
+#         -P inline.cmake
 cmake_minimum_required(VERSION 3.22)
 file(READ ${SOURCE}/page.html page)
 file(READ ${SOURCE}/page.css style)
@@ -56,7 +58,13 @@ string(REPLACE "<" "%3C" icon "${icon}")
 string(REPLACE ">" "%3E" icon "${icon}")
 string(REPLACE "\n" " " icon "${icon}")
 
-foreach(part core first script unpack fetch)
+execute_process(COMMAND ${NODE} ${SOURCE}/designof.js ${CORE} ${WASM}
+                OUTPUT_VARIABLE design RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "the core gave no design for the page")
+endif()
+
+foreach(part core first script unpack fetch design)
     if("${${part}}" MATCHES "</script")
         message(FATAL_ERROR "the ${part} would end its script element early")
     endif()
@@ -69,6 +77,7 @@ endif()
 string(REPLACE "/*@STYLE@*/" "${style}" page "${page}")
 string(REPLACE "//@SCRIPT@" "${script}" page "${page}")
 string(REPLACE "@ICON@" "data:image/svg+xml,${icon}" page "${page}")
+string(REPLACE "@DESIGN@" "${design}" page "${page}")
 
 # gzip -n writes no name and no time: the same module gives the same page.
 function(packed_module variable wasm)

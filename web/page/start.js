@@ -318,12 +318,11 @@ function fitToScreen(root, body) {
     root.style.setProperty('--fit', String(Math.min(1, available / designed)));
 }
 
-function createPage(core, design, font) {
+function createPage(core, picture, design, font) {
     const host = document.getElementById('window');
     document.documentElement.style.setProperty('--window-width', `${design.width}px`);
     document.documentElement.style.setProperty('--window-height', `${design.height}px`);
     document.title = design.title;
-    const picture = new core.PagePicture();
     const page = {
         core,
         picture,
@@ -356,6 +355,47 @@ function createPage(core, design, font) {
         held: [], // events for the whole core that came before it
     };
     return page;
+}
+
+// The first module's plain functions, called as the whole core's are: texts go in through
+// buffers it hands out, answers come back as JSON texts.
+function firstModule(module) {
+    const encoder = new TextEncoder();
+    // The fields' texts are 0-4; a key's name or the separators 5 and 6.
+    const give = (index, text) => {
+        const bytes = encoder.encode(text);
+        const at = module._fg_text(index, bytes.length);
+        module.HEAPU8.set(bytes, at);
+    };
+    const read = (pointer) => JSON.parse(module.UTF8ToString(pointer));
+    return {
+        awaitsCore(key, shift, control, alt, meta, onPicture) {
+            give(5, key);
+            return Boolean(module._fg_awaits_core(shift, control, alt, meta, onPicture));
+        },
+        picture: {
+            setLocale(decimal, group) {
+                give(5, decimal);
+                give(6, group);
+                module._fg_set_locale();
+            },
+            setFont: (families, size, ascent, lineHeight) => module._fg_set_font(lineHeight),
+            resize: (width, height) => module._fg_resize(width, height),
+            redraw(texts, cause) {
+                texts.forEach((text, k) => give(k, text));
+                return read(module._fg_redraw(cause === 'click'));
+            },
+            accepted: () => read(module._fg_accepted()),
+            plot: () => read(module._fg_plot()),
+            resultDescription: () => module.UTF8ToString(module._fg_result_description()),
+            revision: () => module._fg_revision(),
+            screenOps(ratio) {
+                const at = module._fg_screen_ops(ratio) / Float64Array.BYTES_PER_ELEMENT;
+                return module.HEAPF64.subarray(at, at + module._fg_screen_ops_size());
+            },
+            opTexts: () => read(module._fg_op_texts()),
+        },
+    };
 }
 
 // Until the whole core is in, the keys it answers to (as the first module says), the
@@ -436,9 +476,10 @@ async function takeOver(page, measureText, release) {
 async function start() {
     const measuring = document.createElement('canvas').getContext('2d');
     const measureText = (text) => measuring.measureText(text).width;
-    const first = await createFunctionGraphsFirst({measureText, compiledWasm: firstCoreModule});
-    const design = first.design();
-    const page = createPage(first, design, canvasFont(measuring, design));
+    // The window's design, as the whole core gives it, is in the page.
+    const design = JSON.parse(document.getElementById('design').textContent);
+    const first = firstModule(await createFunctionGraphsFirst({measureText, compiledWasm: firstCoreModule}));
+    const page = createPage(first, first.picture, design, canvasFont(measuring, design));
     page.separators = numberSeparators(new Intl.NumberFormat());
     page.picture.setLocale(page.separators.decimal, page.separators.group);
     page.picture.setFont(page.font.families, page.font.size, page.font.ascent, page.font.lineHeight);
