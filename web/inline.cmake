@@ -2,7 +2,8 @@
 # - OUTPUT, the one-file page: style, scripts and icon inside the HTML, the cores'
 #   WebAssembly modules too (gzipped, in base64), so that the one file is the whole program
 #   and opens from disk: the first module (FIRST, FIRST_WASM) in the head, the whole core
-#   (CORE, WASM) at the end as text, taken up after the first plot;
+#   (CORE, WASM) at the end as text, taken up after the first plot, with the inflater for
+#   browsers that cannot unpack them themselves;
 # - SERVED, a folder for a web server: index.html with the cores' scripts and modules as
 #   files beside it, so that the browser compiles each module as it arrives and caches them.
 # Both carry the window's design as the whole core gives it, which NODE asks it for.
@@ -14,6 +15,10 @@ cmake_minimum_required(VERSION 3.22)
 file(READ ${SOURCE}/page.html page)
 file(READ ${SOURCE}/page.css style)
 file(READ ${SOURCE}/icon.svg icon)
+# The style without its comments and indentation, which the browser needs not read.
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" style "${style}")
+string(REGEX REPLACE "\n[ \t]*" "\n" style "${style}")
+string(REGEX REPLACE "\n+" "\n" style "${style}")
 get_filename_component(core_name ${CORE} NAME)
 get_filename_component(wasm_name ${WASM} NAME)
 get_filename_component(first_name ${FIRST} NAME)
@@ -49,6 +54,7 @@ file(WRITE ${joined_dir}/page.js "${joined}")
 script_text(script ${joined_dir}/page.js --module --compress --mangle)
 script_text(unpack ${SOURCE}/unpackcore.js --mangle)
 script_text(fetch ${SOURCE}/fetchcore.js --mangle)
+script_text(inflate ${SOURCE}/inflate.js --compress --mangle)
 
 # The icon as an SVG data address: only these characters need escaping there.
 string(REPLACE "%" "%25" icon "${icon}")
@@ -64,7 +70,7 @@ if(failed)
     message(FATAL_ERROR "the core gave no design for the page")
 endif()
 
-foreach(part core first script unpack fetch design)
+foreach(part core first script unpack fetch inflate design)
     if("${${part}}" MATCHES "</script")
         message(FATAL_ERROR "the ${part} would end its script element early")
     endif()
@@ -94,7 +100,8 @@ string(REPLACE "@FIRST_WASM_GZIP_BASE64@" "${first_packed}" unpack "${unpack}")
 string(REPLACE "//@COMPILE@" "${unpack}" one_file "${page}")
 string(REPLACE "//@CORE@" "${first}" one_file "${one_file}")
 string(REPLACE "@WHOLE_CORE@" "<script type=\"text/plain\" id=\"wholeCoreScript\">${core}</script>
-<script type=\"text/plain\" id=\"wholeCoreModule\">${whole_packed}</script>" one_file "${one_file}")
+<script type=\"text/plain\" id=\"wholeCoreModule\">${whole_packed}</script>
+<script>${inflate}</script>" one_file "${one_file}")
 file(WRITE ${OUTPUT} "${one_file}")
 
 string(REPLACE "@FIRST_WASM_FILE@" "${first_wasm_name}" fetch "${fetch}")
