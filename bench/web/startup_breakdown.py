@@ -122,8 +122,9 @@ def marked_copy(page):
     if not heads:
         raise SystemExit("the page has no <head> to put the probes in")
     body = html.index("<body")
-    # Scripts that run: not the text a page takes up only after its first plot.
-    scripts = [found.start() for found in re.finditer(r"<script(?![^>]*text/plain)[ >]", html[body:])]
+    # Scripts before the text a page takes up only after its first plot, where it has any.
+    later = html.find('<script type="text/plain"', body)
+    scripts = [found.start() for found in re.finditer(r"<script[ >]", html[body:later if later >= 0 else None])]
     marks = {}
     if scripts:
         marks[body + scripts[0]] = "body markup parsed"
