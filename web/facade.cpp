@@ -46,25 +46,6 @@ val opLayout()
     return layout;
 }
 
-// A canvas's drawing list as writeScreenOps() writes it, in `numbers`, read in place by the
-// page until the next call.
-val opsOf(const Canvas &canvas, double ratio, std::vector<double> &numbers)
-{
-    writeScreenOps(canvas, ratio, numbers);
-    return val(emscripten::typed_memory_view(numbers.size(), numbers.data()));
-}
-
-// The texts of the drawing list, in its order.
-val textsOf(const Canvas &canvas)
-{
-    val texts = val::array();
-    for (const DrawOp &op : canvas.operations()) {
-        if (op.kind == DrawOp::Text && paintedOnScreen(op))
-            texts.call<void>("push", op.text);
-    }
-    return texts;
-}
-
 template <typename Items, typename Convert>
 val arrayOf(const Items &items, Convert convert)
 {
@@ -82,20 +63,6 @@ val rectOf(const Rect &r)
     rect.set("width", r.width);
     rect.set("height", r.height);
     return rect;
-}
-
-// A drawn plot as the page reads it, or null before the first.
-val plotOf(const std::optional<plot::DrawnPlot> &drawn)
-{
-    if (!drawn)
-        return val::null();
-    val plot = val::object();
-    plot.set("label", drawn->label);
-    plot.set("marked", arrayOf(drawn->markedSamples, [](int sample) { return sample; }));
-    plot.set("lastSample", drawn->lastSample);
-    plot.set("viewTop", drawn->mapping.top);
-    plot.set("viewHeight", drawn->mapping.height);
-    return plot;
 }
 
 // The window as designed, at 96 dpi: its size and title, every control in tab order with
@@ -343,7 +310,19 @@ public:
     }
 
     // The plot on show, or null before the first.
-    val plot() const { return plotOf(view.drawn()); }
+    val plot() const
+    {
+        if (!view.drawn())
+            return val::null();
+        const plot::DrawnPlot &drawn = *view.drawn();
+        val plot = val::object();
+        plot.set("label", drawn.label);
+        plot.set("marked", arrayOf(drawn.markedSamples, [](int sample) { return sample; }));
+        plot.set("lastSample", drawn.lastSample);
+        plot.set("viewTop", drawn.mapping.top);
+        plot.set("viewHeight", drawn.mapping.height);
+        return plot;
+    }
 
     std::string resultDescription() const { return view.resultDescription(); }
     double revision() const { return double(view.canvas().revision()); }
@@ -351,7 +330,7 @@ public:
     // The drawing list for a screen of the given pixel ratio, placed on its pixels as
     // screenPoint() says, as numbers in this module's memory laid out as opLayout() says,
     // valid until the next call; the texts in opTexts().
-    val screenOps(double ratio) { return opsOf(view.canvas(), ratio, numbers); }
+    val screenOps(double ratio) { return opsOf(view.canvas(), ratio); }
     val opTexts() const { return textsOf(view.canvas()); }
 
     // The size chosen before a PNG is saved, by its name in the size table, and the width
@@ -383,7 +362,7 @@ public:
         size.set("height", sized->size().height);
         return size;
     }
-    val sizedOps() { return sized ? opsOf(*sized, 1, numbers) : val::null(); }
+    val sizedOps() { return sized ? opsOf(*sized, 1) : val::null(); }
     val sizedTexts() const { return sized ? textsOf(*sized) : val::array(); }
 
     std::string svg() const
@@ -392,6 +371,22 @@ public:
     }
 
 private:
+    val opsOf(const Canvas &canvas, double ratio)
+    {
+        writeScreenOps(canvas, ratio, numbers);
+        return val(emscripten::typed_memory_view(numbers.size(), numbers.data()));
+    }
+
+    static val textsOf(const Canvas &canvas)
+    {
+        val texts = val::array();
+        for (const DrawOp &op : canvas.operations()) {
+            if (op.kind == DrawOp::Text && paintedOnScreen(op))
+                texts.call<void>("push", op.text);
+        }
+        return texts;
+    }
+
     // A reaction as the page reads it: what only the page can do named in `action`, with
     // its file, text or place, and what is said and set.
     val answer(const Reaction &reaction) const

@@ -19,6 +19,7 @@
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -37,8 +38,11 @@ public:
     JsonText &key(std::string_view name) { string(name); text += ':'; fresh = true; return *this; }
     JsonText &null() { item(); text += "null"; return *this; }
     JsonText &boolean(bool value) { item(); text += value ? "true" : "false"; return *this; }
+    // A number as JavaScript reads it back exactly; JSON has no infinities.
     JsonText &number(double value)
     {
+        if (!std::isfinite(value))
+            return null();
         item();
         char digits[32];
         text.append(digits, std::size_t(std::snprintf(digits, sizeof digits, "%.17g", value)));
