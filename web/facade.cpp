@@ -1,6 +1,8 @@
 // The web page's way into the core, bound with embind: texts cross as strings with their
 // length, structure as JavaScript objects made here. The page forwards its events to a
 // PagePicture and paints what it answers; every decision is the core's.
+#include "pagecanvas.h"
+
 #include "model/beamvalues.h"
 #include "platform/canvas.h"
 #include "platform/svgwriter.h"
@@ -28,24 +30,7 @@ using emscripten::val;
 
 namespace {
 
-// The page measures text with the canvas's own font.
-EM_JS(double, pageTextWidth, (const char *text, std::size_t length),
-      { return Module.measureText(UTF8ToString(text, length)); });
-
-class PageTextMetrics : public TextMetrics
-{
-public:
-    double width(std::string_view text) const override { return pageTextWidth(text.data(), text.size()); }
-    double height() const override { return lineHeight; }
-
-    double lineHeight = 13;
-};
-
-// The drawing list as numbers the page reads in place from this module's memory, each
-// operation's fields in this order, then its points; the page learns the order from
-// opLayout(). Writing the numbers as text and parsing them again took most of a redraw.
-enum OpField { Kind, Color, Width, DashKind, FromX, FromY, ToX, ToY, Zoom, Fine, PointCount, OpFields };
-
+// The drawing list's layout, as writeScreenOps() writes it (pagecanvas.h).
 val opLayout()
 {
     val layout = val::object();
@@ -177,26 +162,10 @@ plot::Pointer pointerOf(const std::string &type, double scale)
     return plot::Pointer{type == "touch" ? plot::PointerKind::Coarse : plot::PointerKind::Fine, scale};
 }
 
-// A browser's key names for the keys the picture answers to.
-Key keyNamed(const std::string &name)
-{
-    static constexpr std::array<std::pair<std::string_view, Key>, 18> Names{{
-        {"ArrowLeft", Key::ArrowLeft}, {"ArrowRight", Key::ArrowRight}, {"Home", Key::Home}, {"End", Key::End},
-        {"m", Key::M}, {"M", Key::M}, {"Escape", Key::Escape}, {"F10", Key::F10}, {"F11", Key::F11}, {"ContextMenu", Key::ContextMenu},
-        {"c", Key::C}, {"C", Key::C}, {"g", Key::G}, {"G", Key::G}, {"s", Key::S}, {"S", Key::S},
-        {"Esc", Key::Escape}, {"Apps", Key::ContextMenu},
-    }};
-    for (const auto &[keyName, key] : Names) {
-        if (name == keyName)
-            return key;
-    }
-    return Key::Other;
-}
-
 class PagePicture
 {
 public:
-    PagePicture() : view(&metrics, {PictureFormat::Png, PictureFormat::Svg}) {}
+    PagePicture() : view(&metrics, PageFormats) {}
 
     void setLocale(const std::string &decimalPoint, const std::string &groupSeparator)
     {
@@ -404,20 +373,7 @@ public:
 private:
     val opsOf(const Canvas &canvas, double ratio)
     {
-        numbers.clear();
-        for (const DrawOp &op : canvas.operations()) {
-            if (!paintedOnScreen(op))
-                continue;
-            const PointF from = screenPoint(op, op.from, ratio);
-            const PointF to = screenPoint(op, op.to, ratio);
-            numbers.insert(numbers.end(), {double(op.kind), double(op.color & 0xffffff), double(op.width),
-                                           double(op.dash), from.x, from.y, to.x, to.y, op.zoom,
-                                           double(drawnAtDeviceResolution(op, ratio)), double(op.points.size())});
-            for (const PointF &p : op.points) {
-                const PointF at = screenPoint(op, p, ratio);
-                numbers.insert(numbers.end(), {at.x, at.y});
-            }
-        }
+        writeScreenOps(canvas, ratio, numbers);
         return val(emscripten::typed_memory_view(numbers.size(), numbers.data()));
     }
 

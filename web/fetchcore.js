@@ -1,9 +1,23 @@
-// The served page fetches the core's WebAssembly module from beside itself and compiles it
-// as it arrives, starting here, as the head is read; the core's script instantiates it
-// (instantiate.js).
-var functionGraphsWasm = ((file) => {
+// The served page fetches the core's WebAssembly modules from beside itself and compiles
+// each as it arrives. The first module, which draws the first plot, starts here, as the
+// head is read; its script instantiates it (instantiate.js).
+function compileModule(file) {
     const options = {credentials: 'same-origin'};
     // A server that does not call it application/wasm still gets it compiled, only later.
     return WebAssembly.compileStreaming(fetch(file, options)).catch(() => fetch(file, options)
         .then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
-})('@WASM_FILE@');
+}
+
+var firstCoreModule = compileModule('@FIRST_WASM_FILE@');
+
+// The whole core, once the first plot is drawn: its script and its module, fetched together.
+function loadWholeCore() {
+    const compiled = compileModule('@WASM_FILE@');
+    return new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = '@CORE_FILE@';
+        script.onload = () => resolve({factory: createFunctionGraphsCore, compiled});
+        script.onerror = () => reject(new Error(`${script.src} could not be loaded`));
+        document.head.append(script);
+    });
+}

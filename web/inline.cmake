@@ -1,18 +1,28 @@
 # Puts the page together twice from the same parts:
-# - OUTPUT, the one-file page: style, scripts and icon inside the HTML, the core's
-#   WebAssembly module too (gzipped, in base64), so that the one file is the whole program
-#   and opens from disk;
-# - SERVED, a folder for a web server: index.html with the core's script and module as
-#   files beside it, so that the browser compiles the module as it arrives and caches both.
+# - OUTPUT, the one-file page: style, scripts and icon inside the HTML, the cores'
+#   WebAssembly modules too (gzipped, in base64), so that the one file is the whole program
+#   and opens from disk: the first module (FIRST, FIRST_WASM) in the head, the whole core
+#   (CORE, WASM) at the end as text, taken up after the first plot, with the inflater for
+#   browsers that cannot unpack them themselves;
+# - SERVED, a folder for a web server: index.html with the cores' scripts and modules as
+#   files beside it, so that the browser compiles each module as it arrives and caches them.
+# Both carry the window's design as the whole core gives it, which NODE asks it for.
 # With TERSER the scripts go in minified.
-#   cmake -DSOURCE=web -DCORE=core.js -DWASM=core.wasm -DOUTPUT=index.html -DSERVED=served
-#         [-DTERSER=/usr/bin/terser] -P inline.cmake
+#   cmake -DSOURCE=web -DCORE=core.js -DWASM=core.wasm -DFIRST=first.js -DFIRST_WASM=first.wasm
+#         -DNODE=/usr/bin/node -DOUTPUT=index.html -DSERVED=served [-DTERSER=/usr/bin/terser]
+#         -P inline.cmake
 cmake_minimum_required(VERSION 3.22)
 file(READ ${SOURCE}/page.html page)
 file(READ ${SOURCE}/page.css style)
 file(READ ${SOURCE}/icon.svg icon)
+# The style without its comments and indentation, which the browser needs not read.
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" style "${style}")
+string(REGEX REPLACE "\n[ \t]*" "\n" style "${style}")
+string(REGEX REPLACE "\n+" "\n" style "${style}")
 get_filename_component(core_name ${CORE} NAME)
 get_filename_component(wasm_name ${WASM} NAME)
+get_filename_component(first_name ${FIRST} NAME)
+get_filename_component(first_wasm_name ${FIRST_WASM} NAME)
 
 # A script's text, minified where terser is at hand (the head's scripts only have their
 # names shortened: folding their constants would drop what the placeholders become).
@@ -30,6 +40,7 @@ function(script_text variable file)
     set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 script_text(core ${CORE} --compress --mangle)
+script_text(first ${FIRST} --compress --mangle)
 # The page's script is written in parts by concern, which share one module scope: joined
 # in this order, start-up last, they are the one script the page runs.
 set(page_parts painting menu panels pointer start)
@@ -43,6 +54,7 @@ file(WRITE ${joined_dir}/page.js "${joined}")
 script_text(script ${joined_dir}/page.js --module --compress --mangle)
 script_text(unpack ${SOURCE}/unpackcore.js --mangle)
 script_text(fetch ${SOURCE}/fetchcore.js --mangle)
+script_text(inflate ${SOURCE}/inflate.js --compress --mangle)
 
 # The icon as an SVG data address: only these characters need escaping there.
 string(REPLACE "%" "%25" icon "${icon}")
@@ -52,31 +64,55 @@ string(REPLACE "<" "%3C" icon "${icon}")
 string(REPLACE ">" "%3E" icon "${icon}")
 string(REPLACE "\n" " " icon "${icon}")
 
-foreach(part core script unpack fetch)
+execute_process(COMMAND ${NODE} ${SOURCE}/designof.js ${CORE} ${WASM}
+                OUTPUT_VARIABLE design RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "the core gave no design for the page")
+endif()
+
+foreach(part core first script unpack fetch inflate design)
     if("${${part}}" MATCHES "</script")
         message(FATAL_ERROR "the ${part} would end its script element early")
     endif()
 endforeach()
+# Inside a script element, "<!--" can change where the element ends.
+if("${core}" MATCHES "<!--")
+    message(FATAL_ERROR "the core's script would be read wrongly inside the page")
+endif()
 
 string(REPLACE "/*@STYLE@*/" "${style}" page "${page}")
 string(REPLACE "//@SCRIPT@" "${script}" page "${page}")
 string(REPLACE "@ICON@" "data:image/svg+xml,${icon}" page "${page}")
+string(REPLACE "@DESIGN@" "${design}" page "${page}")
 
 # gzip -n writes no name and no time: the same module gives the same page.
-execute_process(COMMAND gzip -9 -n -c ${WASM} COMMAND base64 --wrap=0
-                OUTPUT_VARIABLE packed RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "could not pack ${WASM} for the one-file page")
-endif()
-string(REPLACE "@WASM_GZIP_BASE64@" "${packed}" unpack "${unpack}")
+function(packed_module variable wasm)
+    execute_process(COMMAND gzip -9 -n -c ${wasm} COMMAND base64 --wrap=0
+                    OUTPUT_VARIABLE packed RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "could not pack ${wasm} for the one-file page")
+    endif()
+    set(${variable} "${packed}" PARENT_SCOPE)
+endfunction()
+packed_module(first_packed ${FIRST_WASM})
+packed_module(whole_packed ${WASM})
+string(REPLACE "@FIRST_WASM_GZIP_BASE64@" "${first_packed}" unpack "${unpack}")
 string(REPLACE "//@COMPILE@" "${unpack}" one_file "${page}")
-string(REPLACE "//@CORE@" "${core}" one_file "${one_file}")
+string(REPLACE "//@CORE@" "${first}" one_file "${one_file}")
+string(REPLACE "@WHOLE_CORE@" "<script type=\"text/plain\" id=\"wholeCoreScript\">${core}</script>
+<script type=\"text/plain\" id=\"wholeCoreModule\">${whole_packed}</script>
+<script>${inflate}</script>" one_file "${one_file}")
 file(WRITE ${OUTPUT} "${one_file}")
 
+string(REPLACE "@FIRST_WASM_FILE@" "${first_wasm_name}" fetch "${fetch}")
 string(REPLACE "@WASM_FILE@" "${wasm_name}" fetch "${fetch}")
+string(REPLACE "@CORE_FILE@" "${core_name}" fetch "${fetch}")
 string(REPLACE "//@COMPILE@" "${fetch}" served "${page}")
-string(REPLACE "<script>//@CORE@</script>" "<script src=\"${core_name}\"></script>" served "${served}")
+string(REPLACE "<script>//@CORE@</script>" "<script src=\"${first_name}\"></script>" served "${served}")
+string(REPLACE "@WHOLE_CORE@" "" served "${served}")
 file(MAKE_DIRECTORY ${SERVED})
 file(WRITE ${SERVED}/index.html "${served}")
 file(WRITE ${SERVED}/${core_name} "${core}")
+file(WRITE ${SERVED}/${first_name} "${first}")
 file(COPY_FILE ${WASM} ${SERVED}/${wasm_name} ONLY_IF_DIFFERENT)
+file(COPY_FILE ${FIRST_WASM} ${SERVED}/${first_wasm_name} ONLY_IF_DIFFERENT)

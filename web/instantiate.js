@@ -1,9 +1,9 @@
-// Runs first inside the core's factory: the page began compiling the module as its head
-// was read (unpackcore.js, fetchcore.js), so the factory instantiates that instead of
-// fetching its own.
-if (typeof functionGraphsWasm !== 'undefined') {
+// Runs first inside a core's factory: the page began compiling the module itself
+// (unpackcore.js, fetchcore.js) and hands it over as compiledWasm, so the factory
+// instantiates that instead of fetching its own.
+if (Module['compiledWasm']) {
     Module['instantiateWasm'] = (imports, receive) => {
-        functionGraphsWasm
+        Module['compiledWasm']
             .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
             .catch(abort);
         return {};

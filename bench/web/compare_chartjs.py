@@ -15,14 +15,21 @@ taking down the one before it; the empty page's own load is timed too, as the fl
 that any page starts from. Loads are timed twice over: with the browser's cache off (a
 first visit: every byte fetched and compiled anew) and on (a return visit: each file
 asked for again and answered "not modified"). Sizes are what each page transfers, each
-file compressed with gzip -9.
+file compressed with gzip -9: everything, and what comes before the first plot (the files
+whose fetch starts before the page's first-plot mark; of a page that carries text it takes
+up only after its first plot, in a `<script type="text/plain">` at its end as the one-file
+page carries its whole core, the bytes before that text).
+
+Beneath the tables, the goals: the first plot at most 0.8 x Chart.js's time on a first and
+on a return visit, and what comes before the first plot at most 74 KiB (gzip -9), each
+marked met or not met. Timings on a shared machine vary: quote a run of many loads.
 
     compare_chartjs.py [--page=build-web/index.html] [--served=build-web/served]
                        [--other=NAME=PAGE ...] [--loads=20] [--quick]
 
 Chart.js comes from the npm registry into bench/web/node_modules (git-ignored) the first
-time. Exits 77 when Chromium, its driver, Selenium or npm is missing. Not a test: timings
-on a shared machine vary, so it prints medians with their spread and judges nothing.
+time. Exits 77 when Chromium, its driver, Selenium or npm is missing. Not a test: it
+prints medians with their spread and the goals, and fails only on the browser's errors.
 """
 import argparse
 import gzip
@@ -48,6 +55,11 @@ NPM_SECONDS = 300
 # The first plot, whichever page: a sane page has it within a fraction of this.
 PLOT_TIMEOUT = 20
 EMPTY = "empty page (the floor)"
+# The goals: the first plot's time against Chart.js's, and the bytes before it (gzip -9).
+TIME_GOAL = 0.8
+WEIGHT_GOAL_KIB = 74
+# Where a page's text that waits until after its first plot begins.
+LATER_TEXT = b'<script type="text/plain"'
 
 # The browser's own share: a page whose first script marks its end.
 EMPTY_PAGE = ("<!DOCTYPE html><title>empty</title><link rel=icon href='data:,'>"
@@ -78,10 +90,13 @@ const plot = at('first-plot');
 const screen = at('on-screen');
 return plot === null || screen === null ? null : [plot, screen];
 """
-# Every address the page fetched, itself first.
+# Every address the page fetched, itself first, each with whether its fetch started
+# before the first plot.
 FETCHED = """
-return [location.href, ...performance.getEntriesByType('resource').map((entry) => entry.name)]
-    .filter((name) => name.startsWith('http'));
+const plot = performance.getEntriesByName('first-plot')[0].startTime;
+return [[location.href, true],
+        ...performance.getEntriesByType('resource').map((entry) => [entry.name, entry.startTime < plot])]
+    .filter(([name]) => name.startsWith('http'));
 """
 
 
@@ -126,14 +141,29 @@ def load(session, url):
     return WebDriverWait(session.driver, PLOT_TIMEOUT).until(lambda driver: driver.execute_script(TIMES))
 
 
+def gzipped(data):
+    return len(gzip.compress(data, 9))
+
+
 def transferred(session, url, site):
-    """The files a page fetched, their bytes and their bytes under gzip -9."""
+    """The files a page fetched, their bytes, their bytes under gzip -9, and those of what
+    came before its first plot."""
+    from selenium.webdriver.support.ui import WebDriverWait
     load(session, url)
+    # The page's later fetches may still be on their way.
+    WebDriverWait(session.driver, PLOT_TIMEOUT).until(lambda driver: driver.execute_script(
+        "return document.readyState === 'complete'"
+        " && (!window.functionGraphs || document.documentElement.dataset.ready === '1')"))
     files = []
-    for address in session.run(FETCHED):
-        path = urllib.parse.unquote(urllib.parse.urlsplit(address).path.lstrip("/"))
-        files.append(site / path)
-    return files, sum(f.stat().st_size for f in files), sum(len(gzip.compress(f.read_bytes(), 9)) for f in files)
+    first = 0
+    for address, before_plot in session.run(FETCHED):
+        path = site / urllib.parse.unquote(urllib.parse.urlsplit(address).path.lstrip("/"))
+        files.append(path)
+        if before_plot:
+            data = path.read_bytes()
+            later = data.find(LATER_TEXT) if path.suffix == ".html" else -1
+            first += gzipped(data[:later] if later >= 0 else data)
+    return files, sum(f.stat().st_size for f in files), sum(gzipped(f.read_bytes()) for f in files), first
 
 
 def spread(times):
@@ -159,13 +189,37 @@ def print_times(times, pages, peer, loads):
             print(f"| {name:<27} | {mode:<9} | {cells[0]:>24} | {cells[1]:>24} | {ratio:16.2f} |")
 
 
+def ratios(times, name, peer):
+    """The page's median first-plot mark over Chart.js's, cache off and on."""
+    return [statistics.median(mark for mark, _ in times[(name, mode)])
+            / statistics.median(mark for mark, _ in times[(peer, mode)]) for mode in ("cache off", "cache on")]
+
+
 def print_sizes(sizes, pages, peer):
-    print(f"\n| {'page':<27} | files | {'bytes':>9} | {'gzip -9':>9} | vs Chart.js |")
-    print(f"|{'-' * 29}|-------|{'-' * 11}|{'-' * 11}|-------------|")
+    print(f"\n| {'page':<27} | files | {'bytes':>9} | {'gzip -9':>9} | vs Chart.js | before the first plot, gzip -9 |")
+    print(f"|{'-' * 29}|-------|{'-' * 11}|{'-' * 11}|-------------|--------------------------------|")
     for name in pages:
-        files, raw, packed = sizes[name]
+        files, raw, packed, first = sizes[name]
         print(f"| {name:<27} | {len(files):>5} | {raw / 1024:5.1f} KiB | {packed / 1024:5.1f} KiB | "
-              f"{packed / sizes[peer][2]:11.2f} |")
+              f"{packed / sizes[peer][2]:11.2f} | {first / 1024:26.1f} KiB |")
+
+
+def print_goals(times, sizes, pages, peer):
+    """Each of this program's pages against the goals."""
+    verdict = {True: "met", False: "NOT met"}
+    print(f"\nGoals: the first plot at most {TIME_GOAL} x Chart.js's time on a first and on a return "
+          f"visit; at most {WEIGHT_GOAL_KIB} KiB (gzip -9) before the first plot.\n")
+    print("| page                        | first visit vs Chart.js | return visit vs Chart.js | "
+          "before the first plot | everything |")
+    print(f"|{'-' * 29}|{'-' * 25}|{'-' * 26}|{'-' * 23}|{'-' * 12}|")
+    for name in pages:
+        if name == peer or name == EMPTY:
+            continue
+        cold, warm = ratios(times, name, peer)
+        _, _, packed, first = sizes[name]
+        cells = [f"{cold:.2f}, {verdict[cold <= TIME_GOAL]}", f"{warm:.2f}, {verdict[warm <= TIME_GOAL]}",
+                 f"{first / 1024:.1f} KiB, {verdict[first <= WEIGHT_GOAL_KIB * 1024]}", f"{packed / 1024:.1f} KiB"]
+        print(f"| {name:<27} | {cells[0]:<23} | {cells[1]:<24} | {cells[2]:<21} | {cells[3]:<10} |")
 
 
 def main():
@@ -230,6 +284,7 @@ def main():
     peer = next(name for name in pages if name.startswith("Chart.js"))
     print_times(times, pages, peer, loads)
     print_sizes(sizes, pages, peer)
+    print_goals(times, sizes, pages, peer)
     if errors:
         print("errors in the browser's console:", *errors, sep="\n  ")
         return 1

@@ -2,10 +2,10 @@
 
 A copy of the page gets performance marks at the points a browser passes through as it
 loads it: the HTML's head, the end of the body's markup, the scripts before the page's
-own (the last) run, the WebAssembly module compiled and instantiated (the WebAssembly API
-is wrapped), the core's factory called and done, each call into the core until the first
+own (the last) run, the WebAssembly modules compiled and instantiated (the WebAssembly API
+is wrapped), the first module's factory called and done, each call into it until the first
 plot, the first plot itself and the next animation frame (its pixels on their way to the
-screen). The copy is served from a static server on 127.0.0.1 (benchserver.py) beside the
+screen), and after it the whole core's factory called and done, and the page ready. The copy is served from a static server on 127.0.0.1 (benchserver.py) beside the
 page's own files and loaded many times in one headless Chromium, each time from an empty
 page, with the cache off, then on; the medians are printed as a timeline.
 
@@ -79,15 +79,24 @@ HEAD_PROBE = """<script>
         }
         return core;
     };
-    let factory;
-    Object.defineProperty(window, 'createFunctionGraphsCore', {
-        configurable: true,
-        get: () => factory && ((options) => {
-            mark('core factory called');
-            return factory(options).then((core) => { mark('core ready'); return timed(core); });
-        }),
-        set: (value) => { factory = value; },
-    });
+    // The first module's factory, which draws the first plot, and the whole core's after it.
+    for (const [global, label] of [['createFunctionGraphsFirst', 'first module'],
+                                   ['createFunctionGraphsCore', 'whole core']]) {
+        let factory;
+        Object.defineProperty(window, global, {
+            configurable: true,
+            get: () => factory && ((options) => {
+                mark(`${label}: factory called`);
+                return factory(options).then((core) => { mark(`${label}: ready`); return timed(core); });
+            }),
+            set: (value) => { factory = value; },
+        });
+    }
+    new MutationObserver(() => {
+        if (document.documentElement.dataset.ready === '1') {
+            mark('page ready');
+        }
+    }).observe(document.documentElement, {attributes: true, attributeFilter: ['data-ready']});
     new PerformanceObserver((list) => {
         if (list.getEntriesByName('first-plot').length) {
             requestAnimationFrame(() => mark('next frame'));
@@ -113,7 +122,9 @@ def marked_copy(page):
     if not heads:
         raise SystemExit("the page has no <head> to put the probes in")
     body = html.index("<body")
-    scripts = [found.start() for found in re.finditer(r"<script[ >]", html[body:])]
+    # Scripts before the text a page takes up only after its first plot, where it has any.
+    later = html.find('<script type="text/plain"', body)
+    scripts = [found.start() for found in re.finditer(r"<script[ >]", html[body:later if later >= 0 else None])]
     marks = {}
     if scripts:
         marks[body + scripts[0]] = "body markup parsed"
@@ -158,7 +169,8 @@ def main():
                     session.driver.get(server.url(EMPTY_NAME))
                     session.driver.get(url)
                     WebDriverWait(session.driver, PLOT_TIMEOUT).until(
-                        lambda d: d.execute_script("return performance.getEntriesByName('next frame').length"))
+                        lambda d: d.execute_script("return performance.getEntriesByName('next frame').length"
+                                                   " && document.documentElement.dataset.ready === '1'"))
                     if k:  # the first load is the browser's own first run
                         runs.append(session.run(READ_MARKS))
                 results[mode] = runs

@@ -249,6 +249,71 @@ class PageTest(unittest.TestCase):
         self.assertEqual(session.console_errors(), [])
 
 
+# Run in the page before its own scripts: at the first plot (drawn by the first module),
+# the canvas's pixels are kept; with WAIT_FOR_CORE, in the next task, while the whole core
+# is still on its way, "20" is drawn by a click and End is pressed on the picture.
+FIRST_PLOT_PROBE = """
+(() => {
+    const mark = performance.mark.bind(performance);
+    performance.mark = (name, ...rest) => {
+        const entry = mark(name, ...rest);
+        if (name === 'first-plot') {
+            const canvas = document.getElementById('Picture1');
+            window.firstPlotPixels = canvas.toDataURL();
+            window.firstPlotBeforeCore = !document.documentElement.dataset.ready;
+            if (WAIT_FOR_CORE) {
+                setTimeout(() => {
+                    window.actedBeforeCore = !document.documentElement.dataset.ready;
+                    document.getElementById('Def_iTxt').value = '20';
+                    document.getElementById('Command1').click();
+                    window.drawnBeforeCore = document.getElementById('pictureDescription').textContent;
+                    canvas.focus();
+                    canvas.dispatchEvent(new KeyboardEvent('keydown', {key: 'End', bubbles: true, cancelable: true}));
+                });
+            }
+        }
+        return entry;
+    };
+})();
+"""
+
+
+class StartTest(PageTest):
+    """The first plot comes from a small first module; the whole core takes over after it."""
+
+    def setUp(self):
+        pass
+
+    def open_probed(self, wait_for_core):
+        source = FIRST_PLOT_PROBE.replace("WAIT_FOR_CORE", "true" if wait_for_core else "false")
+        probe = session.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+        try:
+            session.open(pathlib.Path(options.page).resolve().as_uri())
+        finally:
+            session.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", probe)
+
+    def test_the_whole_core_draws_the_first_plot_again_pixel_for_pixel(self):
+        self.open_probed(False)
+        self.assertTrue(session.run("return window.firstPlotBeforeCore"))
+        self.assertEqual(session.run("return window.firstPlotPixels"),
+                         session.run("return document.getElementById('Picture1').toDataURL()"))
+        self.assertTrue(text_of("pictureDescription").startswith(DEFAULT_DESCRIPTION_START))
+
+    def test_a_click_draws_before_the_whole_core_and_a_key_waits_for_it(self):
+        self.open_probed(True)
+        self.assertTrue(session.run("return window.actedBeforeCore"))
+        drawn = session.run("return window.drawnBeforeCore")
+        self.assertFalse(drawn.startswith(DEFAULT_DESCRIPTION_START))
+        result = session.run("return functionGraphs.lastResult()")
+        self.assertTrue(result["drawn"])
+        # The whole core drew what the first module had drawn, and then took the key.
+        self.assertEqual(session.run("return document.getElementById('Def_iTxt').value"), "20")
+        self.assertEqual(session.run("return functionGraphs.cursorSample()"), result["lastSample"])
+        self.assertEqual(session.run("return functionGraphs.picture().resultDescription()"), drawn)
+        # The key was heard: the cursor's readout, not the result.
+        self.assertNotIn(text_of("announcer"), ("", drawn))
+
+
 class WindowTest(PageTest):
     def test_window_is_built_from_the_design(self):
         self.assertEqual(session.driver.title, self.design["title"])

@@ -1,8 +1,8 @@
-// The one-file page's own inflater (web/unpackcore.js), for browsers without
+// The one-file page's own inflater (web/inflate.js), for browsers without
 // DecompressionStream, against node's zlib: stored, fixed and dynamic Huffman blocks, long
 // matches, empty input, data past one block, and a module cut short, which must be refused
 // rather than read past its end. Prints "N passed, N failed".
-//   node unpack_check.js web/unpackcore.js
+//   node unpack_check.js web/inflate.js
 'use strict';
 const fs = require('fs');
 const zlib = require('zlib');

@@ -4,7 +4,8 @@
 // shows what it answers.
 
 // Start-up: the window built from the core's design, the core's answers followed, full
-// screen and printing, and the first plot before anything else is wired.
+// screen and printing, and the first plot before anything else is wired. The first plot
+// is drawn by a small first module; the whole core is loaded after it and takes over.
 
 // Where the canvas's own fonts are missing, the browser's usual sans faces.
 const FALLBACK_FONT_FAMILIES = ['Arial', 'Helvetica', 'sans-serif'];
@@ -184,6 +185,26 @@ function follow(page, reaction) {
         page.last = shownPlot(page);
         page.description.textContent = page.last?.description ?? '';
     }
+    if (page.whole) {
+        showViewState(page);
+    }
+    if (reaction.announcement) {
+        page.announcer.textContent = reaction.announcement;
+    }
+    if (reaction.message) {
+        say(page, reaction.message);
+        const field = page.ui.fields.get(reaction.field);
+        if (field) {
+            field.focus();
+            field.select();
+        }
+    }
+    return runAction(page, reaction);
+}
+
+// What only the whole core knows: its cursor, its menu's state, its handles and the values
+// panel's answer.
+function showViewState(page) {
     const hadCursor = !page.ui.cursorLine.hidden;
     showCursor(page);
     if (hadCursor && page.ui.cursorLine.hidden) {
@@ -197,18 +218,6 @@ function follow(page, reaction) {
     }
     // Every plot answers the panel's question again, for its own values.
     showValuesAnswer(page);
-    if (reaction.announcement) {
-        page.announcer.textContent = reaction.announcement;
-    }
-    if (reaction.message) {
-        say(page, reaction.message);
-        const field = page.ui.fields.get(reaction.field);
-        if (field) {
-            field.focus();
-            field.select();
-        }
-    }
-    return runAction(page, reaction);
 }
 
 function readTexts(fields) {
@@ -309,12 +318,11 @@ function fitToScreen(root, body) {
     root.style.setProperty('--fit', String(Math.min(1, available / designed)));
 }
 
-function createPage(core, design, font) {
+function createPage(core, picture, design, font) {
     const host = document.getElementById('window');
     document.documentElement.style.setProperty('--window-width', `${design.width}px`);
     document.documentElement.style.setProperty('--window-height', `${design.height}px`);
     document.title = design.title;
-    const picture = new core.PagePicture();
     const page = {
         core,
         picture,
@@ -343,30 +351,113 @@ function createPage(core, design, font) {
         opsRatio: null,
         revision: -1,
         last: null,
+        whole: false, // the whole core has taken over from the first module
+        held: [], // events for the whole core that came before it
     };
-    buildMenu(page.menu, picture.menu());
     return page;
 }
 
-async function start() {
-    const measuring = document.createElement('canvas').getContext('2d');
-    const core = await createFunctionGraphsCore({measureText: (text) => measuring.measureText(text).width});
-    const design = core.design();
-    const page = createPage(core, design, canvasFont(measuring, design));
-    const separators = numberSeparators(new Intl.NumberFormat());
-    page.picture.setLocale(separators.decimal, separators.group);
-    page.picture.setFont(page.font.families, page.font.size, page.font.ascent, page.font.lineHeight);
-    page.picture.resize(page.ui.pictureSize.width, page.ui.pictureSize.height);
-    // The first plot before anything else is wired: it is what the page is opened for.
-    drawFromTexts(page, 'start');
+// The first module's plain functions, called as the whole core's are: texts go in through
+// buffers it hands out, answers come back as JSON texts.
+function firstModule(module) {
+    const encoder = new TextEncoder();
+    // The fields' texts are 0-4; a key's name or the separators 5 and 6.
+    const give = (index, text) => {
+        const bytes = encoder.encode(text);
+        const at = module._fg_text(index, bytes.length);
+        module.HEAPU8.set(bytes, at);
+    };
+    const read = (pointer) => JSON.parse(module.UTF8ToString(pointer));
+    return {
+        awaitsCore(key, shift, control, alt, meta, onPicture) {
+            give(5, key);
+            return Boolean(module._fg_awaits_core(shift, control, alt, meta, onPicture));
+        },
+        picture: {
+            setLocale(decimal, group) {
+                give(5, decimal);
+                give(6, group);
+                module._fg_set_locale();
+            },
+            setFont: (families, size, ascent, lineHeight) => module._fg_set_font(lineHeight),
+            resize: (width, height) => module._fg_resize(width, height),
+            redraw(texts, cause) {
+                texts.forEach((text, k) => give(k, text));
+                return read(module._fg_redraw(cause === 'click'));
+            },
+            accepted: () => read(module._fg_accepted()),
+            plot: () => read(module._fg_plot()),
+            resultDescription: () => module.UTF8ToString(module._fg_result_description()),
+            revision: () => module._fg_revision(),
+            screenOps(ratio) {
+                const at = module._fg_screen_ops(ratio) / Float64Array.BYTES_PER_ELEMENT;
+                return module.HEAPF64.subarray(at, at + module._fg_screen_ops_size());
+            },
+            opTexts: () => read(module._fg_op_texts()),
+        },
+    };
+}
 
-    fitToScreen(document.documentElement, document.body);
+// Until the whole core is in, the keys it answers to (as the first module says), the
+// picture's menu and the menu button's clicks wait for it, in their order.
+function holdForWholeCore(page) {
+    const hold = (event) => {
+        page.held.push(event);
+        event.preventDefault();
+        event.stopImmediatePropagation();
+    };
+    const holders = [
+        [document, 'keydown', (event) => {
+            if (typeof event.key === 'string'
+                && page.core.awaitsCore(event.key, event.shiftKey, event.ctrlKey, event.altKey, event.metaKey,
+                                        event.target === page.ui.canvas)) {
+                hold(event);
+            }
+        }],
+        [page.ui.canvas, 'contextmenu', hold],
+        [page.menuButton, 'click', hold],
+    ];
+    for (const [target, type, listener] of holders) {
+        target.addEventListener(type, listener, true);
+    }
+    return () => {
+        for (const [target, type, listener] of holders) {
+            target.removeEventListener(type, listener, true);
+        }
+    };
+}
+
+// The whole core takes over: it draws the texts the first module drew last, the same
+// picture, and from then on the page is wired to it; what waited for it is given to it.
+async function takeOver(page, measureText, release) {
+    // Not before the first plot is on the screen: the end of the frame that paints it.
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    const {factory, compiled} = await loadWholeCore();
+    const core = await factory({measureText, compiledWasm: compiled});
+    const picture = new core.PagePicture();
+    picture.setLocale(page.separators.decimal, page.separators.group);
+    picture.setFont(page.font.families, page.font.size, page.font.ascent, page.font.lineHeight);
+    picture.resize(page.ui.pictureSize.width, page.ui.pictureSize.height);
+    const drawn = page.picture.accepted();
+    if (drawn) {
+        picture.redraw(drawn, 'start');
+    }
+    page.core = core;
+    page.picture = picture;
+    page.whole = true;
+    page.revision = picture.revision();
+    page.ops = page.ops && [];
+    page.opsRatio = null;
+    repaint(page);
+    if (page.last?.drawn) {
+        page.last = shownPlot(page);
+    }
+    buildMenu(page.menu, picture.menu());
+    showViewState(page);
     window.addEventListener('resize', () => {
-        fitToScreen(document.documentElement, document.body);
         closeMenu(page, false);
         restoreReadout(page);
     });
-    page.ui.button.addEventListener('click', () => drawFromTexts(page, 'click'));
     wirePicture(page);
     wireLongPress(page);
     wireMenu(page);
@@ -374,9 +465,34 @@ async function start() {
     wireValuesPanel(page);
     wireSizePanel(page);
     closedByEscapeAnd(page.csvPanel.panel, page.csvPanel.close, () => closeDialog(page.csvPanel, page.ui.canvas));
-    watchPixelRatio(() => repaint(page));
     watchFullScreen(page);
     watchPrinting(page);
+    release();
+    for (const event of page.held.splice(0)) {
+        event.target.dispatchEvent(new event.constructor(event.type, event));
+    }
+}
+
+async function start() {
+    const measuring = document.createElement('canvas').getContext('2d');
+    const measureText = (text) => measuring.measureText(text).width;
+    // The window's design, as the whole core gives it, is in the page.
+    const design = JSON.parse(document.getElementById('design').textContent);
+    const first = firstModule(await createFunctionGraphsFirst({measureText, compiledWasm: firstCoreModule}));
+    const page = createPage(first, first.picture, design, canvasFont(measuring, design));
+    page.separators = numberSeparators(new Intl.NumberFormat());
+    page.picture.setLocale(page.separators.decimal, page.separators.group);
+    page.picture.setFont(page.font.families, page.font.size, page.font.ascent, page.font.lineHeight);
+    page.picture.resize(page.ui.pictureSize.width, page.ui.pictureSize.height);
+    // The first plot before anything else is wired: it is what the page is opened for.
+    drawFromTexts(page, 'start');
+    performance.mark('first-plot'); // start-up's end, for measuring it
+
+    fitToScreen(document.documentElement, document.body);
+    window.addEventListener('resize', () => fitToScreen(document.documentElement, document.body));
+    page.ui.button.addEventListener('click', () => drawFromTexts(page, 'click'));
+    watchPixelRatio(() => repaint(page));
+    await takeOver(page, measureText, holdForWholeCore(page));
     return page;
 }
 
@@ -384,10 +500,10 @@ async function start() {
 let current = null;
 
 window.functionGraphs = {
+    // The whole core in and the page wired to it.
     ready: start().then((page) => {
         current = page;
         document.documentElement.dataset.ready = '1';
-        performance.mark('first-plot'); // start-up's end, for measuring it
     }),
     lastResult: () => current?.last ?? null,
     cursorSample: () => current?.picture.cursor()?.sample ?? null,
