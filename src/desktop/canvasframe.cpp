@@ -145,6 +145,27 @@ void CanvasFrame::showReadout(const QMouseEvent *event, const std::string &text)
         QToolTip::showText(event->globalPosition().toPoint(), QString::fromStdString(text), this);
 }
 
+void CanvasFrame::paintCursor(QPainter &painter, std::optional<double> column) const
+{
+    if (!column)
+        return;
+    const int x = contentsRect().left() + int(*column);
+    painter.setPen(QColor(0, 0, 0, design::CursorOpacity));
+    painter.drawLine(x, contentsRect().top(), x, contentsRect().bottom());
+}
+
+void CanvasFrame::showCursorReadout(std::optional<double> column, PointF place, const std::string &text)
+{
+    if (!column) {
+        QToolTip::hideText();
+        return;
+    }
+    if (!isVisible())
+        return;
+    const QPoint at = contentsRect().topLeft() + QPoint(int(place.x), int(place.y));
+    QToolTip::showText(mapToGlobal(at), QString::fromStdString(text), this);
+}
+
 void CanvasFrame::leaveEvent(QEvent *event)
 {
     QFrame::leaveEvent(event);

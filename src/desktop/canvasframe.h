@@ -53,6 +53,10 @@ protected:
     std::optional<PointF> menuPointer(const QContextMenuEvent *event) const;
     // What the pointer reads there, beside it; nothing for an empty text.
     void showReadout(const QMouseEvent *event, const std::string &text);
+    // The keyboard's cursor: a line down the picture in a column of the canvas, and what it
+    // reads shown at a place of the canvas; none hides the readout.
+    void paintCursor(QPainter &painter, std::optional<double> column) const;
+    void showCursorReadout(std::optional<double> column, PointF place, const std::string &text);
 
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -29,6 +29,20 @@ void MemberPicture::showView()
     const QString description = QString::fromStdString(memberView.description());
     if (description != accessibleDescription())
         setAccessibleDescription(description);
+    showCursorReadout(memberView.cursorColumn(), memberView.cursorReadoutPlace(), memberView.cursorReadout());
+}
+
+void MemberPicture::paintOver(QPainter &painter)
+{
+    paintCursor(painter, memberView.cursorColumn());
+}
+
+void MemberPicture::focusOutEvent(QFocusEvent *event)
+{
+    CanvasFrame::focusOutEvent(event);
+    const Reaction reaction = memberView.focusLost();
+    if (reaction.handled)
+        emit reacted(reaction);
 }
 
 void MemberPicture::resizeEvent(QResizeEvent *event)

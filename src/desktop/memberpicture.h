@@ -34,6 +34,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // The keyboard's cursor.
+    void paintOver(QPainter &painter) override;
 
 private:
     MemberView memberView;

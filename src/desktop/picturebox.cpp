@@ -40,16 +40,7 @@ void PictureBox::showView()
     const QString description = QString::fromStdString(pictureView.description());
     if (description != accessibleDescription())
         setAccessibleDescription(description);
-    const std::optional<double> column = pictureView.cursorColumn();
-    if (!column) {
-        QToolTip::hideText();
-        return;
-    }
-    if (!isVisible())
-        return;
-    const PointF place = pictureView.cursorReadoutPlace();
-    const QPoint at = contentsRect().topLeft() + QPoint(int(place.x), int(place.y));
-    QToolTip::showText(mapToGlobal(at), QString::fromStdString(pictureView.cursorReadout()), this);
+    showCursorReadout(pictureView.cursorColumn(), pictureView.cursorReadoutPlace(), pictureView.cursorReadout());
 }
 
 void PictureBox::contextMenuEvent(QContextMenuEvent *event)
@@ -59,11 +50,7 @@ void PictureBox::contextMenuEvent(QContextMenuEvent *event)
 
 void PictureBox::paintOver(QPainter &painter)
 {
-    if (const std::optional<double> column = pictureView.cursorColumn()) {
-        const int x = contentsRect().left() + int(*column);
-        painter.setPen(QColor(0, 0, 0, design::CursorOpacity));
-        painter.drawLine(x, contentsRect().top(), x, contentsRect().bottom());
-    }
+    paintCursor(painter, pictureView.cursorColumn());
 }
 
 void PictureBox::keyPressEvent(QKeyEvent *event)

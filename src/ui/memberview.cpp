@@ -113,7 +113,7 @@ Reaction MemberView::draw(std::string_view table)
 
 void MemberView::startDrawing(std::string table)
 {
-    pending = std::make_unique<Reading>(Reading{MemberTableReading(std::move(table), numbers)});
+    pending = std::make_unique<Reading>(Reading{MemberTableReading(std::move(table), numbers), std::nullopt, false});
 }
 
 bool MemberView::drawingStep()
@@ -391,4 +391,17 @@ std::string MemberView::description() const
     if (walk.shown())
         return readoutSentence(cursorReadout());
     return std::string(memberview::Title) + ": " + resultLine;
+}
+
+PointF MemberView::cursorReadoutPlace() const
+{
+    return PointF{cursorColumn().value_or(0) + design::CursorReadoutOffset, design::CursorReadoutOffset};
+}
+
+Reaction MemberView::focusLost()
+{
+    if (!walk.shown())
+        return {};
+    walk.hide();
+    return handled();
 }

@@ -113,6 +113,10 @@ public:
     // picture: the column it stands in and what it reads there, for the face to paint.
     std::optional<double> cursorColumn() const;
     std::string cursorReadout() const;
+    // Where the cursor's readout shows: beside the cursor at its top, in the canvas's pixels.
+    PointF cursorReadoutPlace() const;
+    // The picture lost the keyboard's focus: the cursor goes, silently.
+    Reaction focusLost();
 
     std::variant<std::optional<int>, std::string> saveWidth(SaveSize size, const std::string &typedWidth) const;
     std::optional<Canvas> pictureAt(int width) const;
