@@ -301,6 +301,8 @@ Reaction PictureView::runCommand(Command command)
         const ValuesTable table = valuesTableOnShow();
         return handled(face::CopyText{tableText(table, numbers), copiedMessage(table)});
     }
+    case Command::WholeMember:
+        return handled(face::ShowMemberView{});
     default:
         return {};
     }

@@ -18,6 +18,7 @@ private slots:
     void refusalKeepsPictureAndNamesLine();
     void stepsGiveWhatOneReadGives();
     void menuIsTheMembers();
+    void elementsWholeMemberShowsTheMemberView();
     void openElementGivesTextsThatReadBackExactly_data();
     void openElementGivesTextsThatReadBackExactly();
     void valuesAreAlongTheMember();
@@ -115,6 +116,15 @@ void TestMemberView::menuIsTheMembers()
     // In the margin there is no element to open.
     view.contextMenu(PointF{1, 150});
     QVERIFY(view.run(Command::OpenElement).actions.empty());
+}
+
+void TestMemberView::elementsWholeMemberShowsTheMemberView()
+{
+    PictureView element(nullptr, {PictureFormat::Png});
+    const Reaction reaction = element.run(Command::WholeMember);
+    QVERIFY(reaction.handled);
+    QVERIFY(reaction.find<face::ShowMemberView>());
+    QCOMPARE(reaction.deed(), std::string_view("showMemberView"));
 }
 
 void TestMemberView::openElementGivesTextsThatReadBackExactly_data()
