@@ -243,6 +243,8 @@ function runAction(page, reaction) {
         return enterFullScreen(page);
     case 'leaveFullScreen':
         return leaveFullScreen(page);
+    case 'showMemberView':
+        return showMemberView(page);
     default:
         return undefined;
     }
@@ -377,6 +379,7 @@ async function start() {
     watchPixelRatio(() => repaint(page));
     watchFullScreen(page);
     watchPrinting(page);
+    routeAddress(page);
     return page;
 }
 
