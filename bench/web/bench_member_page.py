@@ -4,9 +4,11 @@
   row, tab-separated, as a spreadsheet's paste gives them) put into the member table and
   "Draw member" clicked, until the picture's pixels are there (a one-pixel read forces
   the canvas to paint): median and slowest over batches;
+- apart, the browser's own work when the text box takes such a table: laying it out;
 - the same for 1,000 nodes and for the view's start table, for scale;
-- a table of a million lines read in steps: the time until it is drawn, and whether the
-  page answered in between (the longest gap between two of its tasks).
+- a table of a million lines read in steps, once the text box holds it: the time until
+  it is drawn, and whether the page answered in between (the longest gap between two of
+  its tasks).
 
     bench_member_page.py --page=build-web/index.html [--quick]
 Prints a table against the targets. Exits 77 when Chromium, its driver or Selenium is
@@ -63,13 +65,17 @@ for (let b = 0; b < batches; ++b) {
     }
     times.push((performance.now() - start) / perBatch);
 }
-return [times, result.textContent];
+const laidOut = performance.now();
+area.value = table + ' ';
+area.getBoundingClientRect();
+return [times, result.textContent, performance.now() - laidOut];
 """
 
 # A million lines read in steps: the time until the result line says it is drawn, and
 # the longest task meanwhile, seen as the longest gap between two turns of a timer.
 LONG_SCRIPT = """
 const [rows, done] = arguments;
+(async () => {
 const lines = new Array(rows);
 for (let k = 0; k < rows; ++k) {
     lines[k] = `${k} ${k % 3} 0`;
@@ -78,6 +84,9 @@ const area = document.getElementById('memberTable');
 const result = document.getElementById('memberResult');
 area.value = lines.join('\\n');
 result.textContent = '';
+area.getBoundingClientRect();
+// The text box is laid out and painted before the clock starts: that is the browser's.
+await new Promise((shown) => requestAnimationFrame(() => setTimeout(shown, 0)));
 let last = performance.now();
 let gap = 0;
 const start = last;
@@ -93,13 +102,14 @@ const tick = () => {
 };
 setTimeout(tick, 0);
 document.getElementById('drawMember').click();
+})();
 """
 
 
 def batched(session, url, nodes, batches, per_batch):
     session.open(url)
-    times, result = session.run(BATCH_SCRIPT, nodes, batches, per_batch)
-    return statistics.median(times), max(times), result
+    times, result, laid_out = session.run(BATCH_SCRIPT, nodes, batches, per_batch)
+    return statistics.median(times), max(times), result, laid_out
 
 
 def long_table(session, url, rows):
@@ -131,10 +141,11 @@ def main():
     finally:
         session.quit()
 
-    median, slowest, _ = figures[10_000]
+    median, slowest, _, laid_out = figures[10_000]
     rows = [
         ("10,000 nodes: paste, read, draw (median)", f"{median:.1f} ms", f"{TARGET_MS:.0f} ms", median <= TARGET_MS),
         ("10,000 nodes: the slowest batch", f"{slowest:.1f} ms", "", None),
+        ("10,000 nodes: the browser lays out the box", f"{laid_out:.0f} ms", "", None),
         ("1,000 nodes (median)", f"{figures[1_000][0]:.2f} ms", "", None),
         ("the start table, 4 nodes (median)", f"{figures[0][0]:.2f} ms", "", None),
         (f"{long_rows:,} lines read in steps, to drawn", f"{long_ms:.0f} ms", "", None),

@@ -199,6 +199,19 @@ class MemberViewTest(unittest.TestCase):
         wait_for(lambda: "3.5" in text_of(answer_id), "the member's values")
         self.assertIn("13.875", text_of(answer_id))
 
+    def test_the_members_picture_is_saved_as_svg(self):
+        open_page("#member")
+        draw_table("0 0 0\n4 2 0\n10 0 0.001")
+        context_click("memberPicture", 50, 50)
+        wait_for(lambda: not session.run("return document.getElementById('memberMenu').hidden"), "the menu")
+        menu_entry("memberMenu", "savePictureSvg").click()
+        saved = wait_for(lambda: [f for f in session.downloads.glob("*.svg")], "the SVG downloaded")
+        drawing = wait_for(lambda: saved[0].read_text(encoding="utf-8"), "the SVG written")
+        self.assertIn("<svg", drawing)
+        self.assertIn(member_texts()["title"], drawing)
+        # One exact Bézier per element of the unloaded member.
+        self.assertEqual(drawing.count(" C"), 2, drawing)
+
     def test_a_long_table_shows_its_progress_and_ends_drawn(self):
         open_page("#member")
         session.run("""
