@@ -10,6 +10,7 @@
 #include <emscripten/val.h>
 
 #include <optional>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -56,9 +57,16 @@ public:
     void resize(int width, int height) { view.resize(Size{width, height}); }
     val redrawAtNewSize() { return answer(view.redrawAtNewSize()); }
 
-    // "Draw member" at once, or in steps for a long table: the text crosses once.
-    val draw(const std::string &table) { return answer(view.draw(table)); }
-    void startDrawing(std::string table) { view.startDrawing(std::move(table)); }
+    // "Draw member", read in steps: the page writes the table's UTF-8 into tableBuffer()
+    // (a view of this module's memory, valid until the next call), which then becomes the
+    // reading's own text without another copy; a long table took longer to cross as a
+    // string than to read.
+    val tableBuffer(std::size_t bytes)
+    {
+        incoming.assign(bytes, '\0');
+        return val(emscripten::typed_memory_view(incoming.size(), reinterpret_cast<unsigned char *>(incoming.data())));
+    }
+    void startDrawing() { view.startDrawing(std::exchange(incoming, std::string())); }
     bool drawingStep() { return view.drawingStep(); }
     bool reading() const { return view.reading(); }
     double progress() const { return view.progress(); }
@@ -137,6 +145,7 @@ private:
     SvgFont font;
     std::vector<double> numbers;
     std::optional<Canvas> sized; // the picture last drawn for a save
+    std::string incoming;        // the table as the page writes it, before it is read
 };
 
 } // namespace
@@ -150,7 +159,7 @@ EMSCRIPTEN_BINDINGS(function_graphs_member)
         .function("setFont", &PageMember::setFont)
         .function("resize", &PageMember::resize)
         .function("redrawAtNewSize", &PageMember::redrawAtNewSize)
-        .function("draw", &PageMember::draw)
+        .function("tableBuffer", &PageMember::tableBuffer)
         .function("startDrawing", &PageMember::startDrawing)
         .function("drawingStep", &PageMember::drawingStep)
         .function("reading", &PageMember::reading)

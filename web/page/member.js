@@ -153,14 +153,17 @@ function selectLine(table, line) {
     table.setSelectionRange(start, end < 0 ? text.length : end);
 }
 
-// "Draw member": the table crosses to the core once and is read in steps, the page's
-// events running between them, with the progress shown once the core says; the button
-// waits while a table is read.
+// "Draw member": the table crosses to the core once, as UTF-8 written into its memory,
+// and is read in steps, the page's events running between them, with the progress shown
+// once the core says; the button waits while a table is read.
 function drawMember(view) {
     if (view.picture.reading()) {
         return;
     }
-    view.picture.startDrawing(wellFormed(view.table.value));
+    // The encoder writes a lone surrogate as U+FFFD, as wellFormed() does.
+    const bytes = new TextEncoder().encode(view.table.value);
+    view.picture.tableBuffer(bytes.length).set(bytes);
+    view.picture.startDrawing();
     const started = performance.now();
     const step = () => {
         if (!view.picture.drawingStep()) {
