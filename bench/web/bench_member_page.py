@@ -130,7 +130,7 @@ def main():
     browser.require_browser()
     browser.end_on_signals()
     batches, per_batch = (2, 2) if options.quick else (15, 5)
-    long_rows = 100_000 if options.quick else 1_000_000
+    long_rows = 50_000 if options.quick else 1_000_000
 
     url = page.resolve().as_uri() + "#member"
     session = browser.Browser()
