@@ -1,7 +1,7 @@
 // The web page's way into the core, bound with embind: texts cross as strings with their
 // length, structure as JavaScript objects made here. The page forwards its events to a
 // PagePicture and paints what it answers; every decision is the core's.
-#include "pagecanvas.h"
+#include "pageparts.h"
 
 #include "model/beamvalues.h"
 #include "platform/canvas.h"
@@ -29,31 +29,6 @@
 using emscripten::val;
 
 namespace {
-
-// The drawing list's layout, as writeScreenOps() writes it (pagecanvas.h).
-val opLayout()
-{
-    val layout = val::object();
-    const std::array<std::pair<const char *, int>, 17> names{{
-        {"kind", Kind}, {"color", Color}, {"width", Width}, {"dash", DashKind}, {"fromX", FromX},
-        {"fromY", FromY}, {"toX", ToX}, {"toY", ToY}, {"zoom", Zoom}, {"fine", Fine},
-        {"points", PointCount}, {"fields", OpFields},
-        {"fill", DrawOp::Fill}, {"dot", DrawOp::Dot}, {"line", DrawOp::Line}, {"text", DrawOp::Text},
-        {"polyline", DrawOp::Polyline},
-    }};
-    for (const auto &[name, value] : names)
-        layout.set(name, value);
-    return layout;
-}
-
-template <typename Items, typename Convert>
-val arrayOf(const Items &items, Convert convert)
-{
-    val array = val::array();
-    for (const auto &item : items)
-        array.call<void>("push", convert(item));
-    return array;
-}
 
 val rectOf(const Rect &r)
 {
@@ -196,9 +171,8 @@ public:
 
     val key(const std::string &name, bool shift, bool control, bool alt, bool meta, bool onPicture)
     {
-        const unsigned modifiers = (shift ? ShiftModifier : 0) | (control ? ControlModifier : 0)
-                                   | (alt ? AltModifier : 0) | (meta ? MetaModifier : 0);
-        return answer(view.key(keyNamed(name), modifiers, onPicture ? KeyTarget::Picture : KeyTarget::Window));
+        return answer(view.key(keyNamed(name), modifiersOf(shift, control, alt, meta),
+                               onPicture ? KeyTarget::Picture : KeyTarget::Window));
     }
 
     val run(const std::string &name)
@@ -258,30 +232,11 @@ public:
     std::string valuesAnswer() const { return view.valuesAnswer(); }
     bool valuesRefused() const { return view.valuesRefused(); }
 
-    val menu() const
-    {
-        return arrayOf(view.menu(), [](const MenuItem &item) {
-            val entry = val::object();
-            entry.set("name", std::string(item.name));
-            entry.set("text", std::string(item.text));
-            entry.set("shortcut", item.shortcut);
-            entry.set("checkable", item.checkable);
-            entry.set("checked", item.checked);
-            entry.set("enabled", item.enabled);
-            entry.set("separatorBefore", item.separatorBefore);
-            return entry;
-        });
-    }
+    val menu() const { return menuOf(view.menu()); }
 
     // The entries' checks and availability in one short text, which changes when they do:
     // the page asks for the whole menu only then.
-    std::string menuState() const
-    {
-        std::string state;
-        for (const MenuItem &item : view.menu())
-            state += char('0' + (item.checked ? 1 : 0) + (item.enabled ? 2 : 0));
-        return state;
-    }
+    std::string menuState() const { return menuStateOf(view.menu()); }
 
     std::string readoutAt(double column) const { return view.readoutAt(column); }
 
@@ -330,24 +285,14 @@ public:
     // The drawing list for a screen of the given pixel ratio, placed on its pixels as
     // screenPoint() says, as numbers in this module's memory laid out as opLayout() says,
     // valid until the next call; the texts in opTexts().
-    val screenOps(double ratio) { return opsOf(view.canvas(), ratio); }
+    val screenOps(double ratio) { return opsOf(view.canvas(), ratio, numbers); }
     val opTexts() const { return textsOf(view.canvas()); }
 
     // The size chosen before a PNG is saved, by its name in the size table, and the width
     // typed: {width} to draw it at, null for the screen's image, or {message}.
     val saveWidth(const std::string &name, const std::string &typed) const
     {
-        const auto choice = std::find_if(SaveSizes.begin(), SaveSizes.end(),
-                                         [&](const SaveSizeChoice &c) { return name == c.name; });
-        const auto answer = view.saveWidth(choice == SaveSizes.end() ? SaveSize::AsOnScreen : choice->size, typed);
-        val result = val::object();
-        if (const std::string *refusal = std::get_if<std::string>(&answer))
-            result.set("message", *refusal);
-        else if (const std::optional<int> width = std::get<std::optional<int>>(answer))
-            result.set("width", *width);
-        else
-            result.set("width", val::null());
-        return result;
+        return saveWidthAnswer(view.saveWidth(saveSizeNamed(name), typed));
     }
 
     // Draws the picture on show anew `width` pixels wide, for a save: its size, or null
@@ -362,7 +307,7 @@ public:
         size.set("height", sized->size().height);
         return size;
     }
-    val sizedOps() { return sized ? opsOf(*sized, 1) : val::null(); }
+    val sizedOps() { return sized ? opsOf(*sized, 1, numbers) : val::null(); }
     val sizedTexts() const { return sized ? textsOf(*sized) : val::array(); }
 
     std::string svg() const
@@ -371,83 +316,11 @@ public:
     }
 
 private:
-    val opsOf(const Canvas &canvas, double ratio)
-    {
-        writeScreenOps(canvas, ratio, numbers);
-        return val(emscripten::typed_memory_view(numbers.size(), numbers.data()));
-    }
-
-    static val textsOf(const Canvas &canvas)
-    {
-        val texts = val::array();
-        for (const DrawOp &op : canvas.operations()) {
-            if (op.kind == DrawOp::Text && paintedOnScreen(op))
-                texts.call<void>("push", op.text);
-        }
-        return texts;
-    }
-
-    // A reaction as the page reads it: what only the page can do named in `action`, with
-    // its file, text or place, and what is said and set.
     val answer(const Reaction &reaction) const
     {
-        val answer = val::object();
-        answer.set("handled", reaction.handled);
-        answer.set("action", std::string(reaction.deed()));
-        answer.set("text", std::string());
-        answer.set("status", std::string());
-        for (const FaceAction &action : reaction.actions)
-            std::visit([&](const auto &deed) { describe(answer, deed); }, action);
-        answer.set("announcement", reaction.announcement());
-        answer.set("message", reaction.message());
-        const std::optional<BeamField> field = reaction.field();
-        answer.set("field", field ? val(std::string(fieldInfo(*field).objectName)) : val::null());
-        answer.set("fieldTexts", arrayOf(reaction.fieldTexts(), [](const FieldText &text) {
-                       val entry = val::object();
-                       entry.set("field", std::string(fieldInfo(text.field).objectName));
-                       entry.set("text", text.text);
-                       return entry;
-                   }));
-        return answer;
-    }
-
-    static void describeFile(val &answer, const FileType &file)
-    {
-        answer.set("format", std::string(file.suffix));
-        answer.set("fileName", std::string(file.defaultName));
-        answer.set("mediaType", std::string(file.mediaType));
-    }
-    static void describe(val &answer, const face::SavePicture &save)
-    {
-        describeFile(answer, formatInfo(save.format));
-        // The page's format is the entry's: it is known at once.
-        answer.set("askSize", asksSize(save.format));
-    }
-    // The CSV files the table is saved as, the one for the user's spreadsheet first.
-    void describe(val &answer, const face::SaveValues &) const
-    {
-        const std::vector<CsvFileType> types = view.valuesFileTypes();
-        describeFile(answer, types.front().file);
-        answer.set("csvFiles", arrayOf(types, [this](const CsvFileType &type) {
-                       val file = val::object();
-                       file.set("filter", std::string(type.file.filter));
-                       file.set("text", view.valuesCsv(type.kind));
-                       return file;
-                   }));
-    }
-    static void describe(val &answer, const face::CopyText &copy)
-    {
-        answer.set("text", copy.text);
-        answer.set("status", copy.copied);
-    }
-    static void describe(val &answer, const face::OpenMenu &menu)
-    {
-        answer.set("menuX", menu.at.x);
-        answer.set("menuY", menu.at.y);
-    }
-    template <typename Other>
-    static void describe(val &, const Other &)
-    {
+        return answerOf(reaction, [this] {
+            return ValuesFiles{view.valuesFileTypes(), [this](CsvKind kind) { return view.valuesCsv(kind); }};
+        });
     }
 
     PageTextMetrics metrics;

@@ -27,6 +27,9 @@
 #include <variant>
 #include <vector>
 
+EM_JS(double, pageTextWidth, (const char *text, std::size_t length),
+      { return Module.measureText(UTF8ToString(text, length)); });
+
 namespace {
 
 // A JSON text written in order: the writer puts the commas.

@@ -43,7 +43,7 @@ script_text(core ${CORE} --compress --mangle)
 script_text(first ${FIRST} --compress --mangle)
 # The page's script is written in parts by concern, which share one module scope: joined
 # in this order, start-up last, they are the one script the page runs.
-set(page_parts painting menu panels pointer start)
+set(page_parts painting menu panels pointer member start)
 set(joined "")
 foreach(part ${page_parts})
     file(READ ${SOURCE}/page/${part}.js text)

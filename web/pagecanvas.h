@@ -8,18 +8,16 @@
 #include "ui/menumodel.h"
 #include "ui/pictureformats.h"
 
-#include <emscripten/emscripten.h>
-
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-namespace {
-
-EM_JS(double, pageTextWidth, (const char *text, std::size_t length),
-      { return Module.measureText(UTF8ToString(text, length)); });
+// The page measures text with the canvas's own font (Module.measureText), bound with
+// EM_JS once in each module: firstplot.cpp in the first, pageparts.cpp in the whole core.
+extern "C" double pageTextWidth(const char *text, std::size_t length);
 
 class PageTextMetrics : public TextMetrics
 {
@@ -37,7 +35,7 @@ enum OpField { Kind, Color, Width, DashKind, FromX, FromY, ToX, ToY, Zoom, Fine,
 
 // A canvas's drawing list for a screen of the given pixel ratio, placed on its pixels as
 // screenPoint() says, into `numbers`.
-void writeScreenOps(const Canvas &canvas, double ratio, std::vector<double> &numbers)
+inline void writeScreenOps(const Canvas &canvas, double ratio, std::vector<double> &numbers)
 {
     numbers.clear();
     for (const DrawOp &op : canvas.operations()) {
@@ -56,7 +54,7 @@ void writeScreenOps(const Canvas &canvas, double ratio, std::vector<double> &num
 }
 
 // A browser's key names for the keys the picture answers to.
-Key keyNamed(const std::string &name)
+inline Key keyNamed(const std::string &name)
 {
     static constexpr std::array<std::pair<std::string_view, Key>, 18> Names{{
         {"ArrowLeft", Key::ArrowLeft}, {"ArrowRight", Key::ArrowRight}, {"Home", Key::Home}, {"End", Key::End},
@@ -72,6 +70,5 @@ Key keyNamed(const std::string &name)
 }
 
 // The formats the page writes a picture in.
-const std::vector<PictureFormat> PageFormats{PictureFormat::Png, PictureFormat::Svg};
+inline const std::vector<PictureFormat> PageFormats{PictureFormat::Png, PictureFormat::Svg};
 
-} // namespace

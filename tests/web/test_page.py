@@ -631,16 +631,16 @@ class MenuTest(PageTest):
                                  ["Larger text and lines", "menuitemcheckbox", "false"],
                                  ["Drag the ends", "menuitemcheckbox", "false"],
                                  ["Pin this curve", "menuitem", None], ["Clear pinned curve", "menuitem", None],
-                                 ["Full screen", "menuitemcheckbox", "false"]])
+                                 ["Full screen", "menuitemcheckbox", "false"], ["Whole member\u2026", "menuitem", None]])
         self.assertTrue(is_hidden("pictureMenu"))
         open_menu()
         steps = [
             (None, "Copy picture"),
             ("ARROW_DOWN", "Save picture as PNG\u2026"),
             ("ARROW_UP", "Copy picture"),
-            ("ARROW_UP", "Full screen"),
+            ("ARROW_UP", "Whole member\u2026"),
             ("ARROW_DOWN", "Copy picture"),
-            ("END", "Full screen"),
+            ("END", "Whole member\u2026"),
             ("HOME", "Copy picture"),
         ]
         for key, focused in steps:
@@ -660,8 +660,9 @@ class MenuTest(PageTest):
         # Opened where the core says: just beside the pointer.
         pointer = session.run("return window.menuPointerByTest")
         corner = session.run("const r = document.getElementById('pictureMenu').getBoundingClientRect();"
-                             "return [r.left, r.top]")
-        self.assertEqual(corner, [pointer[0] + 1, pointer[1] + 1])
+                             "return [r.left, r.top, window.innerHeight - r.height - 4]")
+        # Or as near as the window's bottom allows.
+        self.assertEqual(corner[:2], [pointer[0] + 1, min(pointer[1] + 1, corner[2])])
         press("TAB")
         self.assertEqual(self.menu_state(), [True, "", "img"])
 
@@ -1032,7 +1033,9 @@ class TouchMenuTest(PageTest):
         touch("touchEnd")
         menu = session.run("return document.getElementById('pictureMenu').getBoundingClientRect().toJSON()")
         self.assertLessEqual(abs(menu["left"] - (x + 1)), 1)
-        self.assertLessEqual(abs(menu["top"] - (y + 1)), 1)
+        # There, or as near as the window's bottom allows.
+        lowest = session.run("return window.innerHeight") - menu["height"] - 4
+        self.assertLessEqual(abs(menu["top"] - min(y + 1, lowest)), 1)
         self.assertEqual(session.run("return document.activeElement.textContent"), "Copy picture")
         press("ESCAPE")
         self.assertFalse(menu_open())

@@ -1,6 +1,11 @@
 // The picture's menu: built from the core's entries, opened where the core says, walked
 // with the keys, and opened by the touch button or a finger held on the picture.
 
+// A view's own way of showing the core's answer: the member view's, else the window's.
+function followView(page, reaction) {
+    return page.follow ? page.follow(page, reaction) : follow(page, reaction);
+}
+
 // The picture's menu as the core offers it, its entries named by the core's names.
 function buildMenu(menu, items) {
     menu.replaceChildren();
@@ -65,7 +70,7 @@ function openMenu(page, x, y, opener = page.ui.canvas) {
     const menu = page.menu;
     hideReadout(page.readout);
     page.menuOpener = opener;
-    page.menuButton.setAttribute('aria-expanded', 'true');
+    page.menuButton?.setAttribute('aria-expanded', 'true');
     menu.hidden = false;
     placeMenu(menu, x, y);
     menuItems(menu)[0].focus();
@@ -83,7 +88,7 @@ function closeMenu(page, refocus) {
         return;
     }
     page.menu.hidden = true;
-    page.menuButton.setAttribute('aria-expanded', 'false');
+    page.menuButton?.setAttribute('aria-expanded', 'false');
     if (refocus) {
         page.menuOpener.focus();
     }
@@ -158,7 +163,7 @@ function menuOfPress(page) {
     if (!press.opened) {
         press.opened = true;
         const at = picturePoint(page, {clientX: press.x, clientY: press.y});
-        follow(page, page.picture.contextMenu(at.x, at.y, true));
+        followView(page, page.picture.contextMenu(at.x, at.y, true));
     }
     return true;
 }
@@ -189,12 +194,13 @@ function wireMenu(page) {
         const item = event.target.closest('[data-command]');
         if (item) {
             closeMenu(page, true);
-            follow(page, page.picture.run(item.dataset.command));
+            followView(page, page.picture.run(item.dataset.command));
         }
     });
     // The menu button closes the menu itself.
     menu.addEventListener('focusout', (event) => {
-        if (!menu.contains(event.relatedTarget) && event.relatedTarget !== page.menuButton) {
+        const toButton = page.menuButton !== null && event.relatedTarget === page.menuButton;
+        if (!menu.contains(event.relatedTarget) && !toButton) {
             closeMenu(page, false);
         }
     });
@@ -202,7 +208,8 @@ function wireMenu(page) {
         if (!menu.contains(event.target) && event.target !== page.menuButton) {
             closeMenu(page, false);
         }
-        if (event.target !== page.ui.canvas && page.picture.cursor() === null) {
+        // The member's picture has no keyboard cursor.
+        if (event.target !== page.ui.canvas && !page.picture.cursor?.()) {
             hideReadout(page.readout);
         }
     }, true);

@@ -66,7 +66,10 @@ function buildValuesPanel(texts) {
     return {panel, entry, answer, close, returnFocus: null};
 }
 
+// The panel asks the view that opened it: the window's picture or the member's.
 function openValuesPanel(page) {
+    page.values.view = page;
+    showValuesAnswer(page);
     openDialog(page.values, page.values.entry);
     page.values.entry.select();
 }
@@ -84,7 +87,7 @@ function showValuesAnswer(page) {
 }
 
 function askValues(page) {
-    follow(page, page.picture.valuesAt(wellFormed(page.values.entry.value)));
+    followView(page, page.picture.valuesAt(wellFormed(page.values.entry.value)));
     if (page.picture.valuesRefused()) {
         page.values.entry.select();
     }
@@ -95,10 +98,10 @@ function wireValuesPanel(page) {
     values.entry.addEventListener('keydown', (event) => {
         if (event.key === 'Enter') {
             event.preventDefault();
-            askValues(page);
+            askValues(values.view ?? page);
         }
     });
-    closedByEscapeAnd(values.panel, values.close, () => closeValuesPanel(page));
+    closedByEscapeAnd(values.panel, values.close, () => closeValuesPanel(values.view ?? page));
 }
 
 // A panel closes with Escape inside it, or with its own button.
@@ -280,6 +283,7 @@ function buildSizePanel(texts) {
 
 function openSizePanel(page, reaction) {
     const sizes = page.sizes;
+    sizes.view = page;
     sizes.reaction = reaction;
     sizes.message.textContent = '';
     const chosen = sizes.panel.querySelector('input[name="saveSize"]:checked')
@@ -313,9 +317,9 @@ function wireSizePanel(page) {
     const sizes = page.sizes;
     sizes.panel.addEventListener('submit', (event) => {
         event.preventDefault();
-        saveAtChosenSize(page);
+        saveAtChosenSize(sizes.view ?? page);
     });
-    closedByEscapeAnd(sizes.panel, sizes.cancel, () => closeSizePanel(page));
+    closedByEscapeAnd(sizes.panel, sizes.cancel, () => closeSizePanel(sizes.view ?? page));
 }
 
 // The browser may refuse the clipboard (no permission, no image support): the page says so.

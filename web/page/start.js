@@ -252,6 +252,8 @@ function runAction(page, reaction) {
         return enterFullScreen(page);
     case 'leaveFullScreen':
         return leaveFullScreen(page);
+    case 'showMemberView':
+        return showMemberView(page);
     default:
         return undefined;
     }
@@ -467,6 +469,7 @@ async function takeOver(page, measureText, release) {
     closedByEscapeAnd(page.csvPanel.panel, page.csvPanel.close, () => closeDialog(page.csvPanel, page.ui.canvas));
     watchFullScreen(page);
     watchPrinting(page);
+    routeAddress(page);
     release();
     for (const event of page.held.splice(0)) {
         event.target.dispatchEvent(new event.constructor(event.type, event));
