@@ -127,9 +127,9 @@ public:
     val sizedOps() { return sized ? opsOf(*sized, 1, numbers) : val::null(); }
     val sizedTexts() const { return sized ? textsOf(*sized) : val::array(); }
 
-    std::string svg() const
+    std::string svg()
     {
-        return toSvg(view.canvas(), font, memberview::Title, view.drawn() ? view.result() : std::string());
+        return toSvg(view.exportCanvas(), font, memberview::Title, view.drawn() ? view.result() : std::string());
     }
 
 private:

@@ -212,7 +212,7 @@ void MemberWindow::act(const face::SavePicture &save)
     if (!drawnMember)
         return;
     saver.savePicture(this, save.format,
-                      PictureToSave{picture->canvas(), picture->devicePixelRatioF(), memberview::Title,
+                      PictureToSave{view().exportCanvas(), picture->devicePixelRatioF(), memberview::Title,
                                     drawnMember->label,
                                     [this](SaveSize size, const std::string &typed) { return view().saveWidth(size, typed); },
                                     [this](int width) { return view().pictureAt(width); }});

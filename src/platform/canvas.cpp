@@ -145,6 +145,8 @@ void Canvas::polyline(const std::vector<PointF> &points, Rgb color, Dash dash)
 
 void Canvas::bezier(const std::vector<PointF> &points, Rgb color, Dash dash)
 {
+    if (!vectorsKept)
+        return;
     DrawOp op{.kind = DrawOp::Bezier, .color = color, .width = std::max(DrawWidth, 1), .dash = dash,
               .rendering = Rendering::VectorOnly};
     const CanvasMapping map = mapping();

@@ -201,6 +201,10 @@ public:
     // the exact form of a curve for vector drawings only. The screen keeps the samples
     // drawn for it with ScreenOnly set.
     void bezier(const std::vector<PointF> &points, Rgb color, Dash dash);
+    // Whether bezier() keeps what it is given: a canvas only ever shown on a screen need not,
+    // and a drawing may then leave out computing the exact curves too.
+    void setKeepsVectors(bool keep) { vectorsKept = keep; }
+    bool keepsVectors() const { return vectorsKept; }
 
     // Size of a text in logical pixels when printed on the canvas, at the canvas's zoom.
     SizeF textSize(std::string_view text) const;
@@ -238,6 +242,7 @@ private:
     const TextMetrics *textMetrics = nullptr;
     std::vector<DrawOp> ops;
     std::uint64_t changes = 0;
+    bool vectorsKept = true;
     double scaleLeft = 0;
     double scaleTop = 0;
     double scaleWidth = 1;

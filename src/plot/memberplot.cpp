@@ -406,7 +406,11 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
     if (bottom - top < SmallestExtent)
         return PlotError{PlotError::TooSmall, std::nullopt};
     drawn.inflections = member.inflectionPoints();
-    const std::vector<PointF> exact = memberBezier(member, BezierShare * (bottom - top));
+    // The exact curve is for files: a canvas that is only shown goes without it, which
+    // for a long member is most of the drawing's work.
+    std::vector<PointF> exact;
+    if (canvas.keepsVectors())
+        exact = memberBezier(member, BezierShare * (bottom - top));
     if (!allFinite(exact))
         return PlotError{PlotError::Overflow, std::nullopt};
 

@@ -77,6 +77,7 @@ struct MemberView::Reading
 MemberView::MemberView(const TextMetrics *metrics, std::vector<PictureFormat> writable)
     : metrics(metrics), picture(Size{}, metrics), menuModel(std::move(writable), MenuOf::Member)
 {
+    picture.setKeepsVectors(false);
 }
 
 MemberView::MemberView(MemberView &&) noexcept = default;
@@ -381,9 +382,20 @@ std::optional<Canvas> MemberView::pictureAt(int width) const
     plot::MemberOptions sizedOptions = options;
     sizedOptions.zoom = options.zoom * scale;
     sized.Zoom = sizedOptions.zoom;
+    sized.setKeepsVectors(false); // a PNG
     if (!std::holds_alternative<plot::DrawnMember>(plot::drawMember(sized, *onShow, numbers, sizedOptions)))
         return std::nullopt;
     return sized;
+}
+
+const Canvas &MemberView::exportCanvas()
+{
+    if (!onShow || !shown)
+        return picture;
+    exported = Canvas(picture.size(), metrics);
+    if (!std::holds_alternative<plot::DrawnMember>(plot::drawMember(exported, *onShow, numbers, options)))
+        return picture;
+    return exported;
 }
 
 std::string MemberView::description() const

@@ -120,6 +120,9 @@ public:
 
     std::variant<std::optional<int>, std::string> saveWidth(SaveSize size, const std::string &typedWidth) const;
     std::optional<Canvas> pictureAt(int width) const;
+    // The picture on show with its exact curves, for a file: the screen's canvas goes
+    // without them. Drawn anew at each call.
+    const Canvas &exportCanvas();
 
     const std::optional<plot::DrawnMember> &drawn() const { return shown; }
     const Member *member() const { return onShow.get(); }
@@ -142,6 +145,7 @@ private:
 
     const TextMetrics *metrics;
     Canvas picture;
+    Canvas exported;
     MenuModel menuModel;
     NumberLocale numbers;
     plot::MemberOptions options;

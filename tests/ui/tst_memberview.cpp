@@ -23,6 +23,7 @@ private slots:
     void openElementGivesTextsThatReadBackExactly_data();
     void openElementGivesTextsThatReadBackExactly();
     void valuesAreAlongTheMember();
+    void exactCurvesOnlyForFiles();
     void theElementsMenuOpensTheMemberView();
     void keyboardCursorWalksTheMember();
 };
@@ -241,6 +242,28 @@ void TestMemberView::keyboardCursorWalksTheMember()
     view.key(Key::ArrowLeft, NoModifier);
     view.draw("0 0 0\n5 1 0");
     QVERIFY(!view.cursorColumn());
+}
+
+void TestMemberView::exactCurvesOnlyForFiles()
+{
+    // The screen's canvas goes without the exact curve; a file's has it, one Bezier
+    // segment per unloaded element, and otherwise the same drawing.
+    MemberView view = drawnView("0 0 0.001\n4 2.5 -0.002\n9 0 0");
+    const auto beziers = [](const Canvas &canvas) {
+        return std::count_if(canvas.operations().begin(), canvas.operations().end(),
+                             [](const DrawOp &op) { return op.kind == DrawOp::Bezier; });
+    };
+    QCOMPARE(beziers(view.canvas()), 0L);
+    const std::vector<DrawOp> screen = view.canvas().operations();
+    const Canvas &file = view.exportCanvas();
+    QCOMPARE(beziers(file), 1L);
+    const auto bezier = std::find_if(file.operations().begin(), file.operations().end(),
+                                     [](const DrawOp &op) { return op.kind == DrawOp::Bezier; });
+    QCOMPARE(bezier->points.size(), std::size_t(1 + 3 * 2));
+    std::vector<DrawOp> withoutBezier;
+    std::copy_if(file.operations().begin(), file.operations().end(), std::back_inserter(withoutBezier),
+                 [](const DrawOp &op) { return op.kind != DrawOp::Bezier; });
+    QVERIFY(withoutBezier == screen);
 }
 
 QTEST_APPLESS_MAIN(TestMemberView)
