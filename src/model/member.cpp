@@ -151,6 +151,8 @@ Member::Member(const std::vector<MemberRow> &rows)
             BeamValues{row.translation, row.rotation, next.translation, next.rotation, next.x - row.x}, row.x,
             row.load, row.stiffness, k > 0 && rows[k - 1].x == row.x});
     }
+    largest = findLargestDeflection();
+    inflections = findInflectionPoints();
 }
 
 std::optional<std::size_t> Member::elementAt(double x) const
@@ -173,7 +175,7 @@ std::optional<MemberPoint> Member::valuesAt(double x) const
                        *found};
 }
 
-MemberExtreme Member::largestDeflection() const
+MemberExtreme Member::findLargestDeflection() const
 {
     MemberExtreme best{first(), parts.front().beam.Def_i, 0};
     const auto consider = [&](double x, double d, std::size_t element) {
@@ -191,7 +193,7 @@ MemberExtreme Member::largestDeflection() const
     return best;
 }
 
-std::vector<double> Member::inflectionPoints() const
+std::vector<double> Member::findInflectionPoints() const
 {
     std::vector<double> points;
     for (std::size_t k = 0; k < parts.size(); ++k) {

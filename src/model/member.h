@@ -77,14 +77,20 @@ public:
     std::optional<std::size_t> elementAt(double x) const;
     std::optional<MemberPoint> valuesAt(double x) const;
 
-    MemberExtreme largestDeflection() const;
+    // Both found once, as the member is built: every view of it asks for them.
+    const MemberExtreme &largestDeflection() const { return largest; }
     // Where the curvature changes its sign, inside elements and at nodes other than
     // hinges, in order along the member.
-    std::vector<double> inflectionPoints() const;
+    const std::vector<double> &inflectionPoints() const { return inflections; }
 
 private:
+    MemberExtreme findLargestDeflection() const;
+    std::vector<double> findInflectionPoints() const;
+
     std::vector<MemberElement> parts;
     std::vector<MemberNode> joints;
+    MemberExtreme largest{};
+    std::vector<double> inflections;
 };
 
 // One element's shape at u mm from its start, with its load.
