@@ -121,10 +121,11 @@ bool MemberView::drawingStep()
 {
     if (!pending || pending->read)
         return true;
+    // A table read in one step is drawn at once; a longer one's member is built in the
+    // step after its last lines, and drawn in the step after that: each is a step of its
+    // own, between which the face's events run.
+    const bool first = !std::exchange(pending->stepped, true);
     if (!pending->table.done()) {
-        // A table read in one step is drawn at once; a longer one's member is built in
-        // the step after its last lines.
-        const bool first = !std::exchange(pending->stepped, true);
         if (!pending->table.step(LinesPerStep) || !first)
             return false;
     }
@@ -133,7 +134,7 @@ bool MemberView::drawingStep()
         pending->read = std::move(*error);
     else
         pending->read = Member(std::get<std::vector<MemberRow>>(rows));
-    return true;
+    return first;
 }
 
 bool MemberView::reading() const

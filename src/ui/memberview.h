@@ -77,11 +77,13 @@ public:
     // show stay, the result line says why, and the face selects the line named.
     Reaction draw(std::string_view table);
 
-    // The same in steps, for a long table: startDrawing() takes the text, each
-    // drawingStep() reads some more of it (about a twentieth of a second's work), or once
-    // it is read builds the member, and says whether it is done; the face lets its events run between steps and shows the
-    // progress (0 to 1) once showsProgress() says so. finishDrawing() draws what was read,
-    // or refuses it, as draw() does. A new startDrawing() drops a reading in progress.
+    // The same in steps, for a long table: startDrawing() takes the text; each
+    // drawingStep() reads some more of it (a few hundredths of a second's work), or once
+    // it is read builds the member, and says whether finishDrawing() is next; the face
+    // lets its events run between steps, so the building and the drawing are tasks of
+    // their own, and shows the progress (0 to 1) once showsProgress() says so. A table
+    // read in one step is done in that step. finishDrawing() draws what was read, or
+    // refuses it, as draw() does. A new startDrawing() drops a reading in progress.
     void startDrawing(std::string table);
     bool drawingStep();
     bool reading() const;
