@@ -10,14 +10,20 @@ function compileModule(file) {
 
 var firstCoreModule = compileModule('@FIRST_WASM_FILE@');
 
-// The whole core, once the first plot is drawn: its script and its module, fetched together.
-function loadWholeCore() {
-    const compiled = compileModule('@WASM_FILE@');
+// The whole core, once the first plot is drawn: its script and its module, fetched together,
+// and the script of the page's views that only the whole core serves.
+function loadScript(file) {
     return new Promise((resolve, reject) => {
         const script = document.createElement('script');
-        script.src = '@CORE_FILE@';
-        script.onload = () => resolve({factory: createFunctionGraphsCore, compiled});
+        script.src = file;
+        script.onload = resolve;
         script.onerror = () => reject(new Error(`${script.src} could not be loaded`));
         document.head.append(script);
     });
+}
+
+function loadWholeCore() {
+    const compiled = compileModule('@WASM_FILE@');
+    return Promise.all([loadScript('@CORE_FILE@'), loadScript('@MEMBER_FILE@')]).then(() => (
+        {factory: createFunctionGraphsCore, compiled, installMember: installMemberView}));
 }

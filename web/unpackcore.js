@@ -44,14 +44,17 @@ function documentRead() {
 
 var firstCoreModule = unpackModule('@FIRST_WASM_GZIP_BASE64@');
 
-// The whole core, once the first plot is drawn: its script and module wait as text at the
-// end of the page, which the browser reads without running or compiling them.
+// The whole core, once the first plot is drawn: its script and module, and the script of
+// the page's views that only the whole core serves, wait as text at the end of the page,
+// which the browser reads without running or compiling them.
 function loadWholeCore() {
     return documentRead().then(() => {
         const compiled = unpackModule(document.getElementById('wholeCoreModule').textContent);
-        const script = document.createElement('script');
-        script.textContent = document.getElementById('wholeCoreScript').textContent;
-        document.head.append(script);
-        return {factory: createFunctionGraphsCore, compiled};
+        for (const id of ['wholeCoreScript', 'memberScript']) {
+            const script = document.createElement('script');
+            script.textContent = document.getElementById(id).textContent;
+            document.head.append(script);
+        }
+        return {factory: createFunctionGraphsCore, compiled, installMember: installMemberView};
     });
 }

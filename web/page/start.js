@@ -253,7 +253,7 @@ function runAction(page, reaction) {
     case 'leaveFullScreen':
         return leaveFullScreen(page);
     case 'showMemberView':
-        return showMemberView(page);
+        return page.memberView.showMemberView(page);
     default:
         return undefined;
     }
@@ -434,7 +434,7 @@ function holdForWholeCore(page) {
 async function takeOver(page, measureText, release) {
     // Not before the first plot is on the screen: the end of the frame that paints it.
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-    const {factory, compiled} = await loadWholeCore();
+    const {factory, compiled, installMember} = await loadWholeCore();
     const core = await factory({measureText, compiledWasm: compiled});
     const picture = new core.PagePicture();
     picture.setLocale(page.separators.decimal, page.separators.group);
@@ -469,7 +469,13 @@ async function takeOver(page, measureText, release) {
     closedByEscapeAnd(page.csvPanel.panel, page.csvPanel.close, () => closeDialog(page.csvPanel, page.ui.canvas));
     watchFullScreen(page);
     watchPrinting(page);
-    routeAddress(page);
+    page.memberView = installMember({
+        numberSeparators, buildMenu, paint, repaint, updateMenu, showValuesAnswer, say, runAction,
+        wellFormed, showStart, drawFromTexts, columnAt, showReadout, hideReadout, menuOfPress,
+        picturePoint, wireLongPress, wireMenu, watchPixelRatio, closeMenu, leaveFullScreen,
+        POINTER_READOUT_OFFSET
+    });
+    page.memberView.routeAddress(page);
     release();
     for (const event of page.held.splice(0)) {
         event.target.dispatchEvent(new event.constructor(event.type, event));
