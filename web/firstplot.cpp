@@ -175,7 +175,7 @@ EMSCRIPTEN_KEEPALIVE const char *fg_redraw(bool click)
     const std::variant<BeamValues, BeamError> values = readBeamValues(read, numbers);
     if (const BeamError *error = std::get_if<BeamError>(&values))
         return reaction(refusalMessage(*error, numbers), error->field, {});
-    const auto drawn = plot::drawDeflection(picture, std::get<BeamValues>(values), numbers);
+    const auto drawn = plot::drawDesignDeflection(picture, std::get<BeamValues>(values), numbers);
     if (const PlotError *error = std::get_if<PlotError>(&drawn))
         return reaction(refusalMessage(*error, error->field ? read[*error->field] : std::string()), error->field, {});
     shown = std::get<plot::DrawnPlot>(drawn);

@@ -101,6 +101,22 @@ public:
 
     std::string readoutAt(double column) const { return view.readoutAt(column); }
 
+    // The keyboard's cursor as the element's picture gives it: its column and readout.
+    val cursor() const
+    {
+        const std::optional<double> column = view.cursorColumn();
+        if (!column)
+            return val::null();
+        const PointF place = view.cursorReadoutPlace();
+        val cursor = val::object();
+        cursor.set("column", *column);
+        cursor.set("readout", view.cursorReadout());
+        cursor.set("readoutX", place.x);
+        cursor.set("readoutY", place.y);
+        return cursor;
+    }
+    val focusLost() { return answer(view.focusLost()); }
+
     bool drawn() const { return view.drawn().has_value(); }
     std::string result() const { return view.result(); }
     bool refused() const { return view.refused(); }
@@ -175,6 +191,8 @@ EMSCRIPTEN_BINDINGS(function_graphs_member)
         .function("valuesAnswer", &PageMember::valuesAnswer)
         .function("valuesRefused", &PageMember::valuesRefused)
         .function("readoutAt", &PageMember::readoutAt)
+        .function("cursor", &PageMember::cursor)
+        .function("focusLost", &PageMember::focusLost)
         .function("drawn", &PageMember::drawn)
         .function("result", &PageMember::result)
         .function("refused", &PageMember::refused)

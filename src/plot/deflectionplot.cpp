@@ -192,8 +192,12 @@ double DrawnPlot::right() const
     return (1 + HorizontalMargin) * beam.Span;
 }
 
-std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValues &beam,
-                                                  const NumberLocale &locale, const PlotOptions &options)
+namespace {
+
+// Both entries draw here. Where only the design's picture is drawn, as in the page's
+// first module, the options are constants and most of the other pictures' code is left out.
+std::variant<DrawnPlot, PlotError> drawWith(Canvas &canvas, const BeamValues &beam, const NumberLocale &locale,
+                                            const PlotOptions &options)
 {
     const double Span = beam.Span;
 
@@ -360,6 +364,22 @@ std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValu
     });
     canvas.Zoom = 1;
     return drawn;
+}
+
+constexpr PlotOptions NoOptions{};
+
+} // namespace
+
+std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValues &beam,
+                                                  const NumberLocale &locale, const PlotOptions &options)
+{
+    return drawWith(canvas, beam, locale, options);
+}
+
+std::variant<DrawnPlot, PlotError> drawDesignDeflection(Canvas &canvas, const BeamValues &beam,
+                                                        const NumberLocale &locale)
+{
+    return drawWith(canvas, beam, locale, NoOptions);
 }
 
 } // namespace plot

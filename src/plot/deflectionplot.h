@@ -82,5 +82,9 @@ struct DrawnPlot
 [[nodiscard]] std::variant<DrawnPlot, PlotError> drawDeflection(Canvas &canvas, const BeamValues &beam,
                                                                 const NumberLocale &locale = {},
                                                                 const PlotOptions &options = {});
+// The same with every option off: the design's picture, drawn by code that needs none of
+// the other pictures'.
+[[nodiscard]] std::variant<DrawnPlot, PlotError> drawDesignDeflection(Canvas &canvas, const BeamValues &beam,
+                                                                      const NumberLocale &locale = {});
 
 } // namespace plot

@@ -324,30 +324,24 @@ Reaction MemberView::valuesAt(const std::string &text)
         return {};
     question = text;
     askedPlaces.reset();
-    // A list names places along the member as its table gives x; a step counts from the
-    // first node, whose place the table may give as other than 0.
+    // Places along the member as its table gives x; a percentage and a step count from its
+    // first node, wherever that is.
     const bool step = isStepQuestion(text);
-    std::variant<TablePlaces, std::string> read =
-        readValuesQuestion(text, step ? onShow->length() : onShow->last(), numbers);
+    const AbscissaScope scope{onShow->first(), "x", "member"};
+    std::variant<TablePlaces, std::string> read = readValuesQuestion(text, onShow->length(), numbers, scope);
     if (const std::string *refusal = std::get_if<std::string>(&read)) {
         answer = *refusal;
         answerRefused = true;
         return handled();
     }
     TablePlaces &places = std::get<TablePlaces>(read);
-    for (TablePlace &place : places) {
-        if (step) {
-            place.x += onShow->first();
+    if (step) {
+        for (TablePlace &place : places) {
             if (!place.point.empty())
                 place.point = place.x == onShow->first() ? "node 1" : "node " + std::to_string(onShow->nodes().size());
-            if (onShow->first() != 0)
+            // The step's digits write x only where the steps start at a whole metre.
+            if (onShow->first() != std::round(onShow->first() / MillimetresPerMetre) * MillimetresPerMetre)
                 place.roundDecimals.reset();
-        } else if (place.x < onShow->first()) {
-            answer = "x: \u201c" + place.point + "\u201d is before the member, which runs from "
-                     + formatRoundTrip(onShow->first() / MillimetresPerMetre, numbers) + " to "
-                     + formatRoundTrip(onShow->last() / MillimetresPerMetre, numbers) + " m.";
-            answerRefused = true;
-            return handled();
         }
     }
     askedPlaces = std::move(places);

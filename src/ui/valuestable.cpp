@@ -153,13 +153,15 @@ int stepDecimals(double metres)
 }
 
 std::variant<TablePlaces, std::string> readStep(const std::string &text, std::string_view distance, double span,
-                                                const NumberLocale &locale)
+                                                const NumberLocale &locale, const AbscissaScope &scope)
 {
-    const std::variant<double, std::string> read = readAbscissa(std::string(trimmedText(distance)), span, locale);
+    // The step is a distance, read as one from node i would be.
+    const std::variant<double, std::string> read =
+        readAbscissa(std::string(trimmedText(distance)), span, locale, AbscissaScope{0, scope.caption, scope.thing});
     if (const std::string *refusal = std::get_if<std::string>(&read))
         return *refusal;
     const double step = std::abs(std::get<double>(read));
-    const std::string caption = std::string(AbscissaCaption) + ": ";
+    const std::string caption = std::string(scope.caption) + ": ";
     if (step == 0)
         return caption + quoted(text) + " is no step; the step must be longer than 0.";
     const double count = std::floor(std::abs(span) / step * (1 + 1e-12));
@@ -172,12 +174,12 @@ std::variant<TablePlaces, std::string> readStep(const std::string &text, std::st
     TablePlaces places;
     for (long long k = 0; k <= (long long)count; ++k) {
         const double x = std::min(double(k) * step, std::abs(span));
-        places.push_back({sign * x + 0.0, k == 0 ? "node i" : "", decimals});
+        places.push_back({scope.from + sign * x + 0.0, k == 0 ? "node i" : "", decimals});
     }
-    if (places.back().x == span)
+    if (places.back().x == scope.from + span)
         places.back().point = "node j";
     else
-        places.push_back({span, "node j", std::nullopt});
+        places.push_back({scope.from + span, "node j", std::nullopt});
     return places;
 }
 
@@ -254,26 +256,26 @@ bool isStepQuestion(const std::string &text)
 }
 
 std::variant<TablePlaces, std::string> readValuesQuestion(const std::string &text, double span,
-                                                          const NumberLocale &locale)
+                                                          const NumberLocale &locale, const AbscissaScope &scope)
 {
     const std::string_view trimmed = trimmedText(text);
     if (startsWithIgnoringCase(trimmed, StepWord))
-        return readStep(text, trimmed.substr(std::string_view(StepWord).size()), span, locale);
+        return readStep(text, trimmed.substr(std::string_view(StepWord).size()), span, locale, scope);
     const std::vector<std::string> items = listItems(trimmed);
     if (items.empty())
-        return std::get<std::string>(readAbscissa({}, span, locale));
+        return std::get<std::string>(readAbscissa({}, span, locale, scope));
     if (items.size() == 1) {
-        const std::variant<double, std::string> read = readAbscissa(text, span, locale);
+        const std::variant<double, std::string> read = readAbscissa(text, span, locale, scope);
         if (const std::string *refusal = std::get_if<std::string>(&read))
             return *refusal;
         return TablePlaces{{std::get<double>(read), std::string(trimmed), std::nullopt}};
     }
     if (items.size() > MaxAskedRows)
-        return std::string(AbscissaCaption) + ": " + quoted(text) + " asks for more than "
+        return std::string(scope.caption) + ": " + quoted(text) + " asks for more than "
                + std::to_string(MaxAskedRows) + " places.";
     TablePlaces places;
     for (const std::string &item : items) {
-        const std::variant<double, std::string> read = readAbscissa(item, span, locale);
+        const std::variant<double, std::string> read = readAbscissa(item, span, locale, scope);
         if (const std::string *refusal = std::get_if<std::string>(&read))
             return *refusal;
         places.push_back({std::get<double>(read), item, std::nullopt});

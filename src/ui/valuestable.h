@@ -3,6 +3,7 @@
 #include "model/beamvalues.h"
 #include "model/member.h"
 #include "pictureformats.h"
+#include "valuetexts.h"
 #include "platform/numberlocale.h"
 
 #include <array>
@@ -39,7 +40,8 @@ TablePlaces defaultPlaces(const BeamValues &beam);
 // every step up to node j, and node j. The places, or the sentence that says why the
 // question is refused.
 std::variant<TablePlaces, std::string> readValuesQuestion(const std::string &text, double span,
-                                                          const NumberLocale &locale = {});
+                                                          const NumberLocale &locale = {},
+                                                          const AbscissaScope &scope = {});
 
 // Whether the question asks for a step ("every 0.5 m") rather than places.
 bool isStepQuestion(const std::string &text);

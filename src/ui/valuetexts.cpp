@@ -36,6 +36,7 @@ constexpr std::array<AbscissaUnit, 3> AbscissaUnits{{
 
 // A number alone is in metres, as the length is typed.
 constexpr const AbscissaUnit &Metres = AbscissaUnits[1];
+constexpr const AbscissaUnit &Percent = AbscissaUnits[2];
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix)
 {
@@ -52,9 +53,10 @@ std::string millimetres(double value, const NumberLocale &locale)
 
 } // namespace
 
-std::variant<double, std::string> readAbscissa(const std::string &text, double span, const NumberLocale &locale)
+std::variant<double, std::string> readAbscissa(const std::string &text, double span, const NumberLocale &locale,
+                                               const AbscissaScope &scope)
 {
-    auto refuse = [](const std::string &sentence) { return std::string(AbscissaCaption) + ": " + sentence; };
+    auto refuse = [&](const std::string &sentence) { return std::string(scope.caption) + ": " + sentence; };
     const std::string_view trimmed = trimmedText(text);
     if (trimmed.empty())
         return refuse(std::string("the field is empty; ") + AbscissaEntry);
@@ -85,10 +87,11 @@ std::variant<double, std::string> readAbscissa(const std::string &text, double s
         return refuse(quoted(text) + ' ' + notANumberAdvice(*reason, std::string(number), locale, typedUnit));
     }
 
-    const double x = unit->millimetres(std::get<double>(read), span);
-    if (!(x >= std::min(0.0, span) && x <= std::max(0.0, span)))
-        return refuse(quoted(text) + " is outside the beam, which runs from 0 to " + plot::metresText(span, locale)
-                      + " m.");
+    const double x = unit->millimetres(std::get<double>(read), span) + (unit == &Percent ? scope.from : 0);
+    const double end = scope.from + span;
+    if (!(x >= std::min(scope.from, end) && x <= std::max(scope.from, end)))
+        return refuse(quoted(text) + " is outside the " + scope.thing + ", which runs from "
+                      + plot::metresText(scope.from, locale) + " to " + plot::metresText(end, locale) + " m.");
     return x + 0.0;
 }
 

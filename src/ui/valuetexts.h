@@ -20,7 +20,17 @@ inline constexpr char AbscissaCaption[] = "x from node i";
 // case. The distance in millimetres, from 0 to the length whichever its sign (ends
 // included, "-0" is node i), or the sentence that says why the text is refused, worded
 // and quoted as the fields' refusals are.
-std::variant<double, std::string> readAbscissa(const std::string &text, double span, const NumberLocale &locale = {});
+// A member's values are asked along it as its table gives x, from its first node, which
+// may be anywhere: then x in metres is where it is, a percentage is of the length from
+// there, and the refusals name x and the member.
+struct AbscissaScope
+{
+    double from = 0; // mm
+    const char *caption = AbscissaCaption;
+    const char *thing = "beam";
+};
+std::variant<double, std::string> readAbscissa(const std::string &text, double span, const NumberLocale &locale = {},
+                                               const AbscissaScope &scope = {});
 
 // The values at x as one sentence: "At x = 1.5 m: deflection 3.75 mm, rotation 4.5 mrad,
 // curvature 2 /km; node i translation 0 mm, …, node j rotation -2.25 mm." Numbers as the

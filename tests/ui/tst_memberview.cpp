@@ -185,6 +185,17 @@ void TestMemberView::valuesAreAlongTheMember()
     QVERIFY(view.valuesAnswer().ends_with(", element 2"));
     view.valuesAt("1");
     QVERIFY(view.valuesRefused());
+    QCOMPARE(view.valuesAnswer(), std::string("x: \"1\" is outside the member, which runs from 2 to 11 m."));
+    // A percentage is of the length from the first node.
+    view.valuesAt("50%");
+    QVERIFY(view.valuesAnswer().starts_with("x = 6.5 m, "));
+    // Wherever the member lies, x is where the table puts it.
+    MemberView across = drawnView("-5 0 0.001\n0 2 0\n5 0 -0.001");
+    across.valuesAt("-3");
+    QVERIFY(across.valuesAnswer().starts_with("x = -3 m, "));
+    MemberView before = drawnView("-10 0 0.001\n-2 2 0");
+    before.valuesAt("-1");
+    QCOMPARE(before.valuesAnswer(), std::string("x: \"-1\" is outside the member, which runs from -10 to -2 m."));
     // A step counts from the first node, wherever the table puts it.
     view.valuesAt("every 1 m");
     QVERIFY(!view.valuesRefused());

@@ -199,6 +199,28 @@ class MemberViewTest(unittest.TestCase):
         wait_for(lambda: "3.5" in text_of(answer_id), "the member's values")
         self.assertIn("13.875", text_of(answer_id))
 
+    def test_the_keyboards_cursor_walks_the_member(self):
+        open_page("#member")
+        draw_table(member_texts()["startTable"])
+        session.run("document.getElementById('memberPicture').focus()")
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        cursor = "return document.querySelector('#memberView .memberCursor')"
+        ActionChains(session.driver).send_keys(Keys.END).perform()
+        wait_for(lambda: not session.run(cursor + ".hidden"), "the member's cursor")
+        # At the member's end, over the picture's last sample, with its readout beside it.
+        picture = session.run("return document.getElementById('memberPicture').getBoundingClientRect().toJSON()")
+        line = session.run(cursor + ".getBoundingClientRect().toJSON()")
+        self.assertGreater(line["left"], picture["left"] + picture["width"] / 2)
+        self.assertLess(line["left"], picture["right"])
+        self.assertEqual(session.run("return functionGraphs.core() && document.getElementById('readout').hidden"),
+                         False)
+        self.assertTrue(session.run("return document.getElementById('readout').textContent").endswith("element 3"))
+        # Leaving the picture takes the cursor and its readout away.
+        session.run("document.getElementById('drawMember').focus()")
+        wait_for(lambda: session.run(cursor + ".hidden"), "the cursor gone with the focus")
+        self.assertTrue(session.run("return document.getElementById('readout').hidden"))
+
     def test_the_members_picture_is_saved_as_svg(self):
         open_page("#member")
         draw_table("0 0 0\n4 2 0\n10 0 0.001")

@@ -8,7 +8,7 @@ function installMemberView(parts) {
     const {numberSeparators, buildMenu, paint, repaint, updateMenu, showValuesAnswer, say, runAction,
         wellFormed, showStart, drawFromTexts, columnAt, showReadout, hideReadout, menuOfPress,
         picturePoint, wireLongPress, wireMenu, watchPixelRatio, closeMenu, leaveFullScreen,
-        POINTER_READOUT_OFFSET} = parts;
+        POINTER_READOUT_OFFSET, showCursor} = parts;
 
     function isMemberShown() {
         return document.documentElement.classList.contains('member-view');
@@ -59,11 +59,15 @@ function installMemberView(parts) {
         result.setAttribute('role', 'status');
         const message = makeElement('p', null, section);
         message.setAttribute('role', 'alert');
+        // The keyboard's cursor, over the picture: placed as the core has it.
+        const cursorLine = makeElement('div', null, section);
+        cursorLine.className = 'memberCursor';
+        cursorLine.hidden = true;
         const menu = makeElement('div', 'memberMenu', document.body);
         menu.setAttribute('role', 'menu');
         menu.setAttribute('aria-label', texts.title);
         menu.hidden = true;
-        return {section, table, button, progress, canvas, description, result, message, menu};
+        return {section, table, button, progress, canvas, description, result, message, menu, cursorLine};
     }
 
     // The member's picture the size of the element's, with the same border; its core view
@@ -85,7 +89,12 @@ function installMemberView(parts) {
             layout: page.layout,
             dashPatterns: page.dashPatterns,
             picture,
-            ui: {canvas: parts.canvas, pictureSize: size, border},
+            ui: {
+                canvas: parts.canvas, pictureSize: size, border, cursorLine: parts.cursorLine,
+                get pictureLeft() {
+                    return parts.canvas.offsetLeft + border;
+                },
+            },
             values: page.values,
             sizes: page.sizes,
             csvPanel: page.csvPanel,
@@ -122,6 +131,7 @@ function installMemberView(parts) {
             repaint(view);
             view.description.textContent = view.picture.description();
         }
+        showMemberCursor(view);
         view.result.textContent = view.picture.result();
         view.result.classList.toggle('refused', view.picture.refused());
         updateMenu(view);
@@ -142,6 +152,18 @@ function installMemberView(parts) {
             return openElement(view, reaction.elementTexts);
         }
         return runAction(view, reaction);
+    }
+
+    // The keyboard's cursor down the picture with its readout, as on the element's picture.
+    function showMemberCursor(view) {
+        const line = view.ui.cursorLine;
+        const shown = !line.hidden;
+        line.style.top = `${view.canvas.offsetTop + view.ui.border}px`;
+        line.style.height = `${view.ui.pictureSize.height}px`;
+        showCursor(view);
+        if (shown && line.hidden) {
+            hideReadout(view.readout);
+        }
     }
 
     // A line of the table (from 1) selected, as typed, where a refusal points.
@@ -249,6 +271,7 @@ function installMemberView(parts) {
         const canvas = view.canvas;
         view.button.addEventListener('click', () => drawMember(view));
         document.addEventListener('keydown', (event) => onMemberKey(view, event), true);
+        canvas.addEventListener('blur', () => followMember(view, view.picture.focusLost()));
         canvas.addEventListener('pointermove', (event) => onMemberPointer(view, event));
         canvas.addEventListener('pointerdown', (event) => onMemberPointer(view, event));
         canvas.addEventListener('pointerleave', (event) => {

@@ -473,7 +473,7 @@ async function takeOver(page, measureText, release) {
         numberSeparators, buildMenu, paint, repaint, updateMenu, showValuesAnswer, say, runAction,
         wellFormed, showStart, drawFromTexts, columnAt, showReadout, hideReadout, menuOfPress,
         picturePoint, wireLongPress, wireMenu, watchPixelRatio, closeMenu, leaveFullScreen,
-        POINTER_READOUT_OFFSET
+        POINTER_READOUT_OFFSET, showCursor
     });
     page.memberView.routeAddress(page);
     release();
