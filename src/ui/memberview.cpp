@@ -234,6 +234,9 @@ std::vector<MenuItem> MemberView::menu() const
 
 Reaction MemberView::contextMenu(std::optional<PointF> pointer)
 {
+    // While a table is read, the picture on show is about to go: nothing is done with it.
+    if (reading())
+        return {};
     const Size size = picture.size();
     const PointF at = pointer.value_or(PointF{size.width / 2.0, size.height / 2.0});
     menuColumn = at.x;
@@ -244,6 +247,8 @@ Reaction MemberView::contextMenu(std::optional<PointF> pointer)
 
 Reaction MemberView::run(Command command)
 {
+    if (reading())
+        return {};
     if (!menuModel.offers(command) || !menuModel.isEnabled(command, menuState()))
         return {};
     return runCommand(command);

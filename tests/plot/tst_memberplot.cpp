@@ -316,7 +316,7 @@ void TestMemberPlot::scaleViewTextsStayInsideAndApart()
     const auto result = plot::drawMember(canvas, m, {}, plot::MemberOptions{true, zoom});
     QVERIFY(std::holds_alternative<plot::DrawnMember>(result));
     const plot::DrawnMember &drawn = std::get<plot::DrawnMember>(result);
-    QCOMPARE(canvas.Zoom, 1.0);
+    QVERIFY(canvas.Zoom == 1.0);
     const QStringList faults = layoutcheck::layoutFaults(canvas, drawn, m);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
 
@@ -324,7 +324,7 @@ void TestMemberPlot::scaleViewTextsStayInsideAndApart()
     for (const QString &text : names + numbers + QStringList{"mm", "+"})
         QVERIFY2(texts.contains(text), qPrintable(text + " not in " + texts.join(" | ")));
     // The strokes are as large as the text.
-    QCOMPARE(only(canvas, DrawOp::Line, plot::MarkerColor).zoom, zoom);
+    QVERIFY(only(canvas, DrawOp::Line, plot::MarkerColor).zoom == zoom);
     // The picture's mapping is the one the readout reads through.
     QVERIFY(drawn.mapping.left == canvas.mapping().left && drawn.mapping.width == canvas.mapping().width);
     QVERIFY(plot::memberAbscissaAtColumn(drawn, canvas.toPixel(float(m.first()), 0).x + 1).has_value());
@@ -425,8 +425,8 @@ void TestMemberPlot::largerTextDrawsTheSameViewLarger()
     QVERIFY(saved.mapping().left == plain.mapping().left && saved.mapping().width == plain.mapping().width);
     const DrawOp &marker = only(saved, DrawOp::Line, plot::MarkerColor);
     const DrawOp &small = only(plain, DrawOp::Line, plot::MarkerColor);
-    QCOMPARE(marker.from.x, 2 * small.from.x);
-    QCOMPARE(marker.zoom, 2.0);
+    QVERIFY(marker.from.x == 2 * small.from.x);
+    QVERIFY(marker.zoom == 2.0);
 }
 
 void TestMemberPlot::readout_data()

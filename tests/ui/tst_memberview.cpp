@@ -81,13 +81,18 @@ void TestMemberView::stepsGiveWhatOneReadGives()
 {
     std::string table = "x (mm)\ttranslation (mm)\trotation (rad)\n";
     for (int k = 0; k <= 50000; ++k)
-        table += std::to_string(k * 10) + "\t" + std::to_string((k % 7) * 0.25) + "\t0.001\n";
+        table += std::to_string(k * 10) + "\t" + std::to_string(k % 7) + ".25" + "\t0.001\n";
     MemberView once = drawnView(table);
 
     MemberView stepped(nullptr, {PictureFormat::Png});
     stepped.resize(Size{600, 300});
+    stepped.draw("0 0 0\n5 1 0");
     stepped.startDrawing(table);
     QVERIFY(stepped.reading());
+    // While it is read, nothing is done with the picture about to go: no menu, no save.
+    QVERIFY(!stepped.contextMenu(std::nullopt).handled);
+    QVERIFY(!stepped.run(Command::SavePng).handled);
+    QVERIFY(!stepped.key(Key::C, ControlModifier).handled);
     QVERIFY(!stepped.showsProgress(0.4));
     double last = 0;
     int steps = 0;
