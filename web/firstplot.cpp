@@ -127,12 +127,6 @@ const char *reaction(const std::string &message, std::optional<BeamField> field,
     return handOut(json.text);
 }
 
-unsigned modifiersOf(bool shift, bool control, bool alt, bool meta)
-{
-    return (shift ? ShiftModifier : 0) | (control ? ControlModifier : 0) | (alt ? AltModifier : 0)
-           | (meta ? MetaModifier : 0);
-}
-
 } // namespace
 
 extern "C" {

@@ -145,7 +145,7 @@ public:
 
     std::string svg()
     {
-        return toSvg(view.exportCanvas(), font, memberview::Title, view.drawn() ? view.result() : std::string());
+        return toSvg(view.exportCanvas(), font, memberview::Title, view.drawn() ? view.drawn()->label : std::string());
     }
 
 private:

@@ -69,6 +69,13 @@ inline Key keyNamed(const std::string &name)
     return Key::Other;
 }
 
+// A browser's modifier flags, as the core counts them.
+inline unsigned modifiersOf(bool shift, bool control, bool alt, bool meta)
+{
+    return (shift ? ShiftModifier : 0) | (control ? ControlModifier : 0) | (alt ? AltModifier : 0)
+           | (meta ? MetaModifier : 0);
+}
+
 // The formats the page writes a picture in.
 inline const std::vector<PictureFormat> PageFormats{PictureFormat::Png, PictureFormat::Svg};
 

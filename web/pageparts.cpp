@@ -125,12 +125,6 @@ val answerOf(const Reaction &reaction, const std::function<ValuesFiles()> &value
     return answer;
 }
 
-unsigned modifiersOf(bool shift, bool control, bool alt, bool meta)
-{
-    return (shift ? ShiftModifier : 0) | (control ? ControlModifier : 0) | (alt ? AltModifier : 0)
-           | (meta ? MetaModifier : 0);
-}
-
 val menuOf(const std::vector<MenuItem> &items)
 {
     return arrayOf(items, [](const MenuItem &item) {

@@ -50,8 +50,6 @@ struct ValuesFiles
 // values are to be saved.
 emscripten::val answerOf(const Reaction &reaction, const std::function<ValuesFiles()> &valuesFiles);
 
-// A browser's modifier flags, as the core counts them.
-unsigned modifiersOf(bool shift, bool control, bool alt, bool meta);
 
 // A picture's menu as the page builds it, and its entries' checks and availability in one
 // short text, which changes when they do: the page asks for the whole menu only then.

@@ -245,18 +245,21 @@ class MemberViewTest(unittest.TestCase):
             document.getElementById('memberTable').value = lines.join('\\n');
             const progress = document.querySelector('#memberView progress');
             const button = document.getElementById('drawMember');
-            window.seenByTest = {progress: false, disabled: false};
+            const table = document.getElementById('memberTable');
+            window.seenByTest = {progress: false, disabled: false, readOnly: false};
             new MutationObserver(() => {
                 window.seenByTest.progress ||= !progress.hidden;
                 window.seenByTest.disabled ||= button.disabled;
+                window.seenByTest.readOnly ||= table.readOnly;
             }).observe(document.getElementById('memberView'), {attributes: true, subtree: true});
             document.getElementById('memberResult').textContent = '';
             button.click();""", LONG_TABLE_ROWS)
         wait_for(lambda: text_of("memberResult"), "the long table drawn")
-        self.assertEqual(session.run("return window.seenByTest"), {"progress": True, "disabled": True})
+        self.assertEqual(session.run("return window.seenByTest"),
+                         {"progress": True, "disabled": True, "readOnly": True})
         self.assertEqual(session.run("""
             return [document.querySelector('#memberView progress').hidden,
-                    document.getElementById('drawMember').disabled,
+                    document.getElementById('drawMember').disabled || document.getElementById('memberTable').readOnly,
                     document.getElementById('memberResult').classList.contains('refused')];"""),
             [True, False, False])
         # Translations 0, 1, 2 over and over: the first 2 mm is the largest.

@@ -200,12 +200,15 @@ function installMemberView(parts) {
                     view.progress.hidden = false;
                     view.progress.value = view.picture.progress();
                 }
+                // The table stays as it is read: a refusal's line is a line of this text.
                 view.button.disabled = true;
+                view.table.readOnly = true;
                 nextTask(step);
                 return;
             }
             const hadFocus = document.activeElement === view.button || document.activeElement === document.body;
             view.button.disabled = false;
+            view.table.readOnly = false;
             view.progress.hidden = true;
             if (hadFocus) {
                 view.button.focus();
