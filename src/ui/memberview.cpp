@@ -5,6 +5,7 @@
 #include "refusalmessage.h"
 #include "resulttext.h"
 #include "platform/numberformat.h"
+#include "plot/unitformat.h"
 #include "valuetexts.h"
 #include "windowdesign.h"
 
@@ -14,25 +15,8 @@
 
 namespace {
 
-// "Larger text and lines" draws them this many times their size, as in the element's view.
-constexpr double LargerZoom = 2;
 // Lines read in one step of a long table: a few hundredths of a second's work.
 constexpr std::size_t LinesPerStep = 20000;
-constexpr double MillimetresPerMetre = 1000;
-
-Reaction handled()
-{
-    Reaction reaction;
-    reaction.handled = true;
-    return reaction;
-}
-
-Reaction handled(FaceAction action)
-{
-    Reaction reaction = handled();
-    reaction.actions.push_back(std::move(action));
-    return reaction;
-}
 
 // A length in metres that the element's field reads back as exactly `millimetres`: the
 // shortest digits of the millimetres, the point moved three places (the field moves it
@@ -268,7 +252,7 @@ Reaction MemberView::runCommand(Command command)
     }
     case Command::LargerText: {
         plot::MemberOptions next = options;
-        next.zoom = next.zoom == 1 ? LargerZoom : 1;
+        next.zoom = next.zoom == 1 ? LargerTextZoom : 1;
         return redrawWith(next);
     }
     case Command::ValuesAtX:
@@ -345,7 +329,7 @@ Reaction MemberView::valuesAt(const std::string &text)
             if (!place.point.empty())
                 place.point = place.x == onShow->first() ? "node 1" : "node " + std::to_string(onShow->nodes().size());
             // The step's digits write x only where the steps start at a whole metre.
-            if (onShow->first() != std::round(onShow->first() / MillimetresPerMetre) * MillimetresPerMetre)
+            if (onShow->first() != std::round(onShow->first() / plot::MillimetresPerMetre) * plot::MillimetresPerMetre)
                 place.roundDecimals.reset();
         }
     }

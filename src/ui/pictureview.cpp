@@ -14,23 +14,6 @@
 
 namespace {
 
-// "Larger text and lines" draws them this many times their size.
-constexpr double LargerZoom = 2;
-
-Reaction handled()
-{
-    Reaction reaction;
-    reaction.handled = true;
-    return reaction;
-}
-
-Reaction handled(FaceAction action)
-{
-    Reaction reaction = handled();
-    reaction.actions.push_back(std::move(action));
-    return reaction;
-}
-
 Reaction refused(std::string message, std::optional<BeamField> field)
 {
     return handled(face::Refuse{std::move(message), field});
@@ -271,7 +254,7 @@ Reaction PictureView::runCommand(Command command)
         return handled(face::CopyPicture{});
     case Command::LargerText: {
         plot::PlotOptions next = options;
-        next.zoom = next.zoom == 1 ? LargerZoom : 1;
+        next.zoom = next.zoom == 1 ? LargerTextZoom : 1;
         return redrawWith(next);
     }
     case Command::PinCurve: {

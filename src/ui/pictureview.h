@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -85,6 +86,24 @@ struct Reaction
     std::optional<BeamField> field() const;
     std::vector<FieldText> fieldTexts() const;
 };
+
+// A reaction of the view's own, with what the face is to do, if anything.
+inline Reaction handled()
+{
+    Reaction reaction;
+    reaction.handled = true;
+    return reaction;
+}
+
+inline Reaction handled(FaceAction action)
+{
+    Reaction reaction = handled();
+    reaction.actions.push_back(std::move(action));
+    return reaction;
+}
+
+// "Larger text and lines" draws them this many times their size, in every view.
+inline constexpr double LargerTextZoom = 2;
 
 // What a redraw follows: the window's first showing, a click of "Draw function", or a
 // new size of the canvas, which has cleared it, so that a refusal must not leave it blank.
