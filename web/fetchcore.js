@@ -11,7 +11,8 @@ function compileModule(file) {
 var firstCoreModule = compileModule('@FIRST_WASM_FILE@');
 
 // The whole core, once the first plot is drawn: its script and its module, fetched together,
-// and the script of the page's views that only the whole core serves.
+// and the script of the page's views that only the whole core serves: the menu, the panels,
+// the pointer and the member view.
 function loadScript(file) {
     return new Promise((resolve, reject) => {
         const script = document.createElement('script');
@@ -24,6 +25,7 @@ function loadScript(file) {
 
 function loadWholeCore() {
     const compiled = compileModule('@WASM_FILE@');
-    return Promise.all([loadScript('@CORE_FILE@'), loadScript('@MEMBER_FILE@')]).then(() => (
-        {factory: createFunctionGraphsCore, compiled, installMember: installMemberView}));
+    return Promise.all([loadScript('@CORE_FILE@'), loadScript('@VIEWS_FILE@')]).then(() => (
+        {factory: createFunctionGraphsCore, compiled, installViews: installPageViews,
+         installMember: installMemberView}));
 }

@@ -41,19 +41,68 @@ function(script_text variable file)
 endfunction()
 script_text(core ${CORE} --compress --mangle)
 script_text(first ${FIRST} --compress --mangle)
-# The page's script is written in parts by concern, which share one module scope: joined
-# in this order, start-up last, they are the one script the page runs.
-set(page_parts painting menu panels pointer start)
-set(joined "")
-foreach(part ${page_parts})
-    file(READ ${SOURCE}/page/${part}.js text)
-    string(APPEND joined "${text}\n")
-endforeach()
+# The page's script is written in parts by concern, which share one scope. What the first
+# plot needs (painting, start-up) runs as the page is read; the rest (the menu, the panels,
+# the pointer) comes with the whole core after the first plot, as a script of its own whose
+# installer the start-up calls through takeUpViews. The glue between the two is written
+# here from the parts' own top-level names, so that neither lists the other's: the start-up
+# declares the later parts' names it uses and takeUpViews fills them in; the installer
+# takes the first parts' names the later ones use.
+set(first_parts painting start)
+set(later_parts menu panels pointer)
+function(read_parts variable names_variable)
+    set(text "")
+    set(names "")
+    foreach(part ${ARGN})
+        file(READ ${SOURCE}/page/${part}.js part_text)
+        string(APPEND text "${part_text}\n")
+        string(REGEX MATCHALL "\n(async function|function|const) [A-Za-z_$][A-Za-z0-9_$]*" found "\n${part_text}")
+        foreach(declaration ${found})
+            string(REGEX REPLACE ".* " "" name "${declaration}")
+            list(APPEND names ${name})
+        endforeach()
+    endforeach()
+    set(${variable} "${text}" PARENT_SCOPE)
+    set(${names_variable} ${names} PARENT_SCOPE)
+endfunction()
+read_parts(first_text first_names ${first_parts})
+read_parts(later_text later_names ${later_parts})
+# The names of one group that the other text uses.
+function(names_used variable text)
+    set(used "")
+    foreach(name ${ARGN})
+        if("${text}" MATCHES "[^A-Za-z0-9_$.'\"]${name}[^A-Za-z0-9_$'\"]")
+            list(APPEND used ${name})
+        endif()
+    endforeach()
+    list(JOIN used ", " joined)
+    set(${variable} "${joined}" PARENT_SCOPE)
+endfunction()
+names_used(given "${later_text}" ${first_names})
+names_used(taken "${first_text}" ${later_names})
 get_filename_component(joined_dir ${OUTPUT} DIRECTORY)
-file(WRITE ${joined_dir}/page.js "${joined}")
+file(WRITE ${joined_dir}/page.js "let ${taken};\n${first_text}
+function takeUpViews(installViews) {
+    [${taken}] = installViews([${given}]);
+}\n")
 script_text(script ${joined_dir}/page.js --module --compress --mangle)
-# The member view's script, a script of its own taken up with the whole core.
-script_text(member ${SOURCE}/page/member.js --compress --mangle)
+# The later parts, and the member view's script, taken up with the whole core.
+file(WRITE ${joined_dir}/page-views.js "function installPageViews(given) {
+'use strict';
+const [${given}] = given;
+${later_text}
+return [${taken}];
+}\n")
+file(READ ${SOURCE}/page/member.js member_text)
+file(APPEND ${joined_dir}/page-views.js "${member_text}")
+# Both are written here: a slip in the glue shows now, not in the browser.
+foreach(joined page.js page-views.js)
+    execute_process(COMMAND ${NODE} --check ${joined_dir}/${joined} RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "${joined} as put together is not a valid script")
+    endif()
+endforeach()
+script_text(views ${joined_dir}/page-views.js --compress --mangle)
 script_text(unpack ${SOURCE}/unpackcore.js --mangle)
 script_text(fetch ${SOURCE}/fetchcore.js --mangle)
 script_text(inflate ${SOURCE}/inflate.js --compress --mangle)
@@ -72,7 +121,7 @@ if(failed)
     message(FATAL_ERROR "the core gave no design for the page")
 endif()
 
-foreach(part core first script unpack fetch inflate design)
+foreach(part core first script views unpack fetch inflate design)
     if("${${part}}" MATCHES "</script")
         message(FATAL_ERROR "the ${part} would end its script element early")
     endif()
@@ -103,14 +152,14 @@ string(REPLACE "//@COMPILE@" "${unpack}" one_file "${page}")
 string(REPLACE "//@CORE@" "${first}" one_file "${one_file}")
 string(REPLACE "@WHOLE_CORE@" "<script type=\"text/plain\" id=\"wholeCoreScript\">${core}</script>
 <script type=\"text/plain\" id=\"wholeCoreModule\">${whole_packed}</script>
-<script type=\"text/plain\" id=\"memberScript\">${member}</script>
+<script type=\"text/plain\" id=\"viewsScript\">${views}</script>
 <script>${inflate}</script>" one_file "${one_file}")
 file(WRITE ${OUTPUT} "${one_file}")
 
 string(REPLACE "@FIRST_WASM_FILE@" "${first_wasm_name}" fetch "${fetch}")
 string(REPLACE "@WASM_FILE@" "${wasm_name}" fetch "${fetch}")
 string(REPLACE "@CORE_FILE@" "${core_name}" fetch "${fetch}")
-string(REPLACE "@MEMBER_FILE@" "page-member.js" fetch "${fetch}")
+string(REPLACE "@VIEWS_FILE@" "page-views.js" fetch "${fetch}")
 string(REPLACE "//@COMPILE@" "${fetch}" served "${page}")
 string(REPLACE "<script>//@CORE@</script>" "<script src=\"${first_name}\"></script>" served "${served}")
 string(REPLACE "@WHOLE_CORE@" "" served "${served}")
@@ -118,6 +167,6 @@ file(MAKE_DIRECTORY ${SERVED})
 file(WRITE ${SERVED}/index.html "${served}")
 file(WRITE ${SERVED}/${core_name} "${core}")
 file(WRITE ${SERVED}/${first_name} "${first}")
-file(WRITE ${SERVED}/page-member.js "${member}")
+file(WRITE ${SERVED}/page-views.js "${views}")
 file(COPY_FILE ${WASM} ${SERVED}/${wasm_name} ONLY_IF_DIFFERENT)
 file(COPY_FILE ${FIRST_WASM} ${SERVED}/${first_wasm_name} ONLY_IF_DIFFERENT)

@@ -50,11 +50,12 @@ var firstCoreModule = unpackModule('@FIRST_WASM_GZIP_BASE64@');
 function loadWholeCore() {
     return documentRead().then(() => {
         const compiled = unpackModule(document.getElementById('wholeCoreModule').textContent);
-        for (const id of ['wholeCoreScript', 'memberScript']) {
+        for (const id of ['wholeCoreScript', 'viewsScript']) {
             const script = document.createElement('script');
             script.textContent = document.getElementById(id).textContent;
             document.head.append(script);
         }
-        return {factory: createFunctionGraphsCore, compiled, installMember: installMemberView};
+        return {factory: createFunctionGraphsCore, compiled, installViews: installPageViews,
+                installMember: installMemberView};
     });
 }

@@ -1311,15 +1311,17 @@ class DragTest(PageTest):
 
 
 class ServedTest(unittest.TestCase):
-    def setUp(self):
-        self.server = browser.StaticServer(pathlib.Path(options.page).resolve().parent)
-        self.addCleanup(self.server.stop)
+    """Over HTTP, the one file and the served folder (the cores and the views' script as
+    files beside the page): each draws its first plot, then the whole core and the script
+    of its menu, panels and member view take over."""
 
     def tearDown(self):
         self.assertEqual(session.console_errors(), [])
 
-    def test_page_works_from_a_static_server(self):
-        url = self.server.url(pathlib.Path(options.page).name)
+    def check_served(self, page):
+        server = browser.StaticServer(page.parent)
+        self.addCleanup(server.stop)
+        url = server.url(page.name)
         self.assertTrue(url.startswith("http://127.0.0.1:"))
         session.open(url)
         self.assertEqual(session.run("return location.protocol"), "http:")
@@ -1327,6 +1329,24 @@ class ServedTest(unittest.TestCase):
         type_text("Rot_iTxt", "0")
         click("Command1")
         self.assertEqual(session.run("return functionGraphs.lastResult().label"), "Max Def 12.54 @ 4666.67")
+        open_menu()
+        wait_for(lambda: not is_hidden("pictureMenu"), "the picture's menu")
+        items = session.run("return [...document.querySelectorAll('#pictureMenu [role^=menuitem]')]"
+                            ".map((item) => item.textContent)")
+        self.assertIn("Whole member…", items)
+        press("ESCAPE")
+        session.run("location.hash = '#member'")
+        wait_for(lambda: session.run("return document.documentElement.classList.contains('member-view')"),
+                 "the member view")
+
+    def test_page_works_from_a_static_server(self):
+        self.check_served(pathlib.Path(options.page).resolve())
+
+    def test_served_folder_works_from_a_static_server(self):
+        served = pathlib.Path(options.page).resolve().parent / "served" / "index.html"
+        if not served.is_file():
+            self.skipTest("the served folder is not built beside the page")
+        self.check_served(served)
 
 
 def main():

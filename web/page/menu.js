@@ -46,21 +46,6 @@ function updateMenu(page) {
     }
 }
 
-// The button that opens the picture's menu where there is no right button or Menu key (a
-// touch screen): below the window, so that the window stays as designed, and after it in
-// the tab order.
-function buildMenuButton(texts) {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.id = texts.id;
-    button.textContent = texts.text;
-    button.setAttribute('aria-haspopup', 'menu');
-    button.setAttribute('aria-controls', 'pictureMenu');
-    button.setAttribute('aria-expanded', 'false');
-    document.getElementById('stageBox').after(button);
-    return button;
-}
-
 function menuItems(menu) {
     return [...menu.querySelectorAll('[role^="menuitem"]')];
 }

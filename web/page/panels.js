@@ -130,12 +130,6 @@ function download(blob, name) {
     setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFETIME_MS);
 }
 
-// An error's message without its full stop, to end a sentence of the core's.
-function reasonOf(error) {
-    const reason = error instanceof Error && error.message ? error.message : String(error);
-    return reason.replace(/\.$/, '');
-}
-
 // A copied table is confirmed in the status line; a copy the browser refuses is said in
 // plain words, the table shown selected in a text box to copy by hand.
 async function copyText(page, reaction) {

@@ -320,6 +320,27 @@ function fitToScreen(root, body) {
     root.style.setProperty('--fit', String(Math.min(1, available / designed)));
 }
 
+// The button that opens the picture's menu where there is no right button or Menu key (a
+// touch screen): below the window, so that the window stays as designed, and after it in
+// the tab order.
+function buildMenuButton(texts) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.id = texts.id;
+    button.textContent = texts.text;
+    button.setAttribute('aria-haspopup', 'menu');
+    button.setAttribute('aria-controls', 'pictureMenu');
+    button.setAttribute('aria-expanded', 'false');
+    document.getElementById('stageBox').after(button);
+    return button;
+}
+
+// An error's message without its full stop, to end a sentence of the core's.
+function reasonOf(error) {
+    const reason = error instanceof Error && error.message ? error.message : String(error);
+    return reason.replace(/\.$/, '');
+}
+
 function createPage(core, picture, design, font) {
     const host = document.getElementById('window');
     document.documentElement.style.setProperty('--window-width', `${design.width}px`);
@@ -332,10 +353,11 @@ function createPage(core, picture, design, font) {
         font,
         layout: design.opLayout,
         ui: buildWindow(design, host),
-        values: buildValuesPanel(design.valuesPanel),
-        sizes: buildSizePanel(design.saveSizes),
-        csvPanel: buildCsvPanel(design.csvChoice),
-        copyBox: buildCopyBox(design.csvChoice),
+        // The panels, built with the views that use them once the whole core is in.
+        values: null,
+        sizes: null,
+        csvPanel: null,
+        copyBox: null,
         status: document.getElementById('status'),
         statusTimer: null,
         dashPatterns: design.dashPatterns,
@@ -434,7 +456,15 @@ function holdForWholeCore(page) {
 async function takeOver(page, measureText, release) {
     // Not before the first plot is on the screen: the end of the frame that paints it.
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-    const {factory, compiled, installMember} = await loadWholeCore();
+    const {factory, compiled, installViews, installMember} = await loadWholeCore();
+    // The menu, the panels and the pointer's script: the page's build puts takeUpViews
+    // here, which gives the script what it takes from this one and takes the functions
+    // this one calls.
+    takeUpViews(installViews);
+    page.values = buildValuesPanel(page.design.valuesPanel);
+    page.sizes = buildSizePanel(page.design.saveSizes);
+    page.csvPanel = buildCsvPanel(page.design.csvChoice);
+    page.copyBox = buildCopyBox(page.design.csvChoice);
     const core = await factory({measureText, compiledWasm: compiled});
     const picture = new core.PagePicture();
     picture.setLocale(page.separators.decimal, page.separators.group);
