@@ -161,6 +161,10 @@ string(REPLACE "@WASM_FILE@" "${wasm_name}" fetch "${fetch}")
 string(REPLACE "@CORE_FILE@" "${core_name}" fetch "${fetch}")
 string(REPLACE "@VIEWS_FILE@" "page-views.js" fetch "${fetch}")
 string(REPLACE "//@COMPILE@" "${fetch}" served "${page}")
+# The first module is asked for as soon as the browser reads the head, before any script
+# runs; the script's own fetch of it, in the same mode, takes that answer.
+string(REPLACE "<script>${fetch}" "<link rel=\"preload\" href=\"${first_wasm_name}\" as=\"fetch\" type=\"application/wasm\" crossorigin>
+<script>${fetch}" served "${served}")
 string(REPLACE "<script>//@CORE@</script>" "<script src=\"${first_name}\"></script>" served "${served}")
 string(REPLACE "@WHOLE_CORE@" "" served "${served}")
 file(MAKE_DIRECTORY ${SERVED})

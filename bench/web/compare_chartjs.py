@@ -22,7 +22,13 @@ page carries its whole core, the bytes before that text).
 
 Beneath the tables, the goals: the first plot at most 0.8 x Chart.js's time on a first and
 on a return visit, and what comes before the first plot at most 74 KiB (gzip -9), each
-marked met or not met. Timings on a shared machine vary: quote a run of many loads.
+marked met or not met. Beside them, each page's own floor, timed as the pages are: for the
+one file, the empty page followed by as many bytes as the one file (the browser reads a
+document whole before its first script runs, which costs time with its length); for the
+served page, an empty page that asks for the first module as the served page does and marks
+its plot when the module's bytes are in, with nothing compiled or drawn.
+
+Timings on a shared machine vary: quote a run of many loads.
 
     compare_chartjs.py [--page=build-web/index.html] [--served=build-web/served]
                        [--other=NAME=PAGE ...] [--loads=20] [--quick]
@@ -32,6 +38,7 @@ time. Exits 77 when Chromium, its driver, Selenium or npm is missing. Not a test
 prints medians with their spread and the goals, and fails only on the browser's errors.
 """
 import argparse
+import base64
 import gzip
 import json
 import pathlib
@@ -55,6 +62,12 @@ NPM_SECONDS = 300
 # The first plot, whichever page: a sane page has it within a fraction of this.
 PLOT_TIMEOUT = 20
 EMPTY = "empty page (the floor)"
+# Each of this program's pages has a floor of its own, below which no work of its can bring
+# it: the one file is read whole before its first script runs, and the served page's first
+# plot cannot come before its first module has arrived.
+ONE_FILE_FLOOR = "empty, the one file's bytes"
+SERVED_FLOOR = "served first module alone"
+FLOORS = (EMPTY, ONE_FILE_FLOOR, SERVED_FLOOR)
 # The goals: the first plot's time against Chart.js's, and the bytes before it (gzip -9).
 TIME_GOAL = 0.8
 WEIGHT_GOAL_KIB = 74
@@ -131,6 +144,27 @@ def lay_out_site(folder, pages_given):
     (folder / "empty").mkdir()
     (folder / "empty" / "index.html").write_text(EMPTY_PAGE)
     pages[EMPTY] = "empty/index.html"
+    # The empty page followed by as many bytes as the one file, as text the browser only
+    # reads (the one file's own bytes in base64, cut to its length).
+    one_file = pages_given[0][1].read_bytes()
+    inert = base64.b64encode(one_file)[:len(one_file)]
+    (folder / "one-file-floor").mkdir()
+    (folder / "one-file-floor" / "index.html").write_bytes(
+        EMPTY_PAGE.encode() + b'<script type="text/plain">' + inert + b"</script>")
+    pages[ONE_FILE_FLOOR] = "one-file-floor/index.html"
+    served = dict(pages_given).get("function-graphs, served")
+    if served is not None:
+        # The served page's first module asked for as the page asks for it, and the plot
+        # marked as soon as its bytes are in: no compiling, no drawing.
+        first_wasm = served.parent / "function-graphs-first.wasm"
+        (folder / "served-floor").mkdir()
+        (folder / "served-floor" / first_wasm.name).symlink_to(first_wasm.resolve())
+        (folder / "served-floor" / "index.html").write_text(
+            "<!DOCTYPE html><title>empty</title><link rel=icon href='data:,'>"
+            f'<link rel="preload" href="{first_wasm.name}" as="fetch" type="application/wasm" crossorigin>'
+            f"<script>fetch('{first_wasm.name}', {{credentials: 'same-origin'}})"
+            ".then((response) => response.arrayBuffer()).then(() => performance.mark('first-plot'))</script>")
+        pages[SERVED_FLOOR] = "served-floor/index.html"
     return pages
 
 
@@ -205,21 +239,27 @@ def print_sizes(sizes, pages, peer):
 
 
 def print_goals(times, sizes, pages, peer):
-    """Each of this program's pages against the goals."""
+    """Each of this program's pages against the goals, beside its own floor's times."""
     verdict = {True: "met", False: "NOT met"}
+    floors = {"function-graphs, one file": ONE_FILE_FLOOR, "function-graphs, served": SERVED_FLOOR}
     print(f"\nGoals: the first plot at most {TIME_GOAL} x Chart.js's time on a first and on a return "
-          f"visit; at most {WEIGHT_GOAL_KIB} KiB (gzip -9) before the first plot.\n")
+          f"visit; at most {WEIGHT_GOAL_KIB} KiB (gzip -9) before the first plot. Its floor: the same "
+          f"ratios for the page's floor, under which no work of the page's can bring it.\n")
     print("| page                        | first visit vs Chart.js | return visit vs Chart.js | "
-          "before the first plot | everything |")
-    print(f"|{'-' * 29}|{'-' * 25}|{'-' * 26}|{'-' * 23}|{'-' * 12}|")
+          "its floor, first / return | before the first plot | everything |")
+    print(f"|{'-' * 29}|{'-' * 25}|{'-' * 26}|{'-' * 27}|{'-' * 23}|{'-' * 12}|")
     for name in pages:
-        if name == peer or name == EMPTY:
+        if name == peer or name in FLOORS:
             continue
         cold, warm = ratios(times, name, peer)
+        floor = floors.get(name)
+        floor_cell = "{:.2f} / {:.2f}".format(*ratios(times, floor, peer)) if floor in pages else "-"
         _, _, packed, first = sizes[name]
         cells = [f"{cold:.2f}, {verdict[cold <= TIME_GOAL]}", f"{warm:.2f}, {verdict[warm <= TIME_GOAL]}",
-                 f"{first / 1024:.1f} KiB, {verdict[first <= WEIGHT_GOAL_KIB * 1024]}", f"{packed / 1024:.1f} KiB"]
-        print(f"| {name:<27} | {cells[0]:<23} | {cells[1]:<24} | {cells[2]:<21} | {cells[3]:<10} |")
+                 floor_cell, f"{first / 1024:.1f} KiB, {verdict[first <= WEIGHT_GOAL_KIB * 1024]}",
+                 f"{packed / 1024:.1f} KiB"]
+        print(f"| {name:<27} | {cells[0]:<23} | {cells[1]:<24} | {cells[2]:<25} | {cells[3]:<21} "
+              f"| {cells[4]:<10} |")
 
 
 def main():
