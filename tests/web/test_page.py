@@ -11,7 +11,9 @@ import base64
 import math
 import re
 import pathlib
+import shutil
 import sys
+import tempfile
 import time
 import unittest
 
@@ -1342,11 +1344,42 @@ class ServedTest(unittest.TestCase):
     def test_page_works_from_a_static_server(self):
         self.check_served(pathlib.Path(options.page).resolve())
 
-    def test_served_folder_works_from_a_static_server(self):
-        served = pathlib.Path(options.page).resolve().parent / "served" / "index.html"
-        if not served.is_file():
+    def served_folder(self):
+        served = pathlib.Path(options.page).resolve().parent / "served"
+        if not (served / "index.html").is_file():
             self.skipTest("the served folder is not built beside the page")
-        self.check_served(served)
+        return served
+
+    def test_served_folder_works_from_a_static_server(self):
+        self.check_served(self.served_folder() / "index.html")
+        # Each module is fetched once.
+        for module in ("function-graphs-first.wasm", "function-graphs.wasm"):
+            fetched = session.run("return performance.getEntriesByType('resource')"
+                                  ".filter((entry) => entry.name.endsWith('/' + arguments[0]))"
+                                  ".map((entry) => entry.initiatorType)", module)
+            self.assertEqual(fetched, ["fetch"], module)
+
+    def test_a_whole_core_that_cannot_load_leaves_the_first_plot_and_the_keys(self):
+        with tempfile.TemporaryDirectory(prefix="fg-served-") as folder:
+            site = pathlib.Path(folder)
+            for path in self.served_folder().iterdir():
+                if path.name != "page-views.js":
+                    shutil.copy(path, site / path.name)
+            server = browser.StaticServer(site)
+            self.addCleanup(server.stop)
+            session.driver.get(server.url("index.html"))
+            wait_for(lambda: "could not start" in session.run("return document.getElementById('message').textContent"),
+                     "the page saying it could not start")
+            self.assertIn("page-views.js", session.run("return document.getElementById('message').textContent"))
+            # Keys for the whole core are no longer held for it.
+            key = "return document.dispatchEvent(new KeyboardEvent('keydown', {key: 'F11', bubbles: true, cancelable: true}))"
+            self.assertTrue(session.run(key))
+            self.assertTrue(session.run("return document.getElementById('Picture1').width > 0"))
+            type_text("Rot_iTxt", "0")
+            click("Command1")
+            self.assertEqual(session.run("return document.getElementById('message').textContent"), "")
+            errors = session.console_errors()
+            self.assertTrue(errors and all("page-views.js" in error for error in errors), errors)
 
 
 def main():

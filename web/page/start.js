@@ -531,7 +531,16 @@ async function start() {
     window.addEventListener('resize', () => fitToScreen(document.documentElement, document.body));
     page.ui.button.addEventListener('click', () => drawFromTexts(page, 'click'));
     watchPixelRatio(() => repaint(page));
-    await takeOver(page, measureText, holdForWholeCore(page));
+    const release = holdForWholeCore(page);
+    try {
+        await takeOver(page, measureText, release);
+    } catch (error) {
+        // Without the whole core nothing will take what waits for it: the keys go back to
+        // the browser and the first plot stays, with "Draw function" working.
+        release();
+        page.held.length = 0;
+        throw error;
+    }
     return page;
 }
 
