@@ -50,28 +50,47 @@ script_text(first ${FIRST} --compress --mangle)
 # takes the first parts' names the later ones use.
 set(first_parts painting start)
 set(later_parts menu panels pointer)
-function(read_parts variable names_variable)
+function(read_parts variable names_variable mutable_variable)
     set(text "")
     set(names "")
+    set(mutable "")
     foreach(part ${ARGN})
         file(READ ${SOURCE}/page/${part}.js part_text)
         string(APPEND text "${part_text}\n")
-        string(REGEX MATCHALL "\n(async function|function|const) [A-Za-z_$][A-Za-z0-9_$]*" found "\n${part_text}")
+        # A top-level name declared any other way would be missed, and found missing only
+        # when the browser runs the line that uses it.
+        if("\n${part_text}" MATCHES "\n((const|let|var) *[[{]|(async )?function *[*])[^\n]*")
+            message(FATAL_ERROR "page/${part}.js: \"${CMAKE_MATCH_0}\": declare top-level names one by one")
+        endif()
+        string(REGEX MATCHALL "\n(async function|function|const|let|var|class) [A-Za-z_$][A-Za-z0-9_$]*" found
+               "\n${part_text}")
         foreach(declaration ${found})
             string(REGEX REPLACE ".* " "" name "${declaration}")
             list(APPEND names ${name})
+            if(declaration MATCHES "^\n(let|var) ")
+                list(APPEND mutable ${name})
+            endif()
         endforeach()
     endforeach()
     set(${variable} "${text}" PARENT_SCOPE)
     set(${names_variable} ${names} PARENT_SCOPE)
+    set(${mutable_variable} ${mutable} PARENT_SCOPE)
 endfunction()
-read_parts(first_text first_names ${first_parts})
-read_parts(later_text later_names ${later_parts})
-# The names of one group that the other text uses.
+read_parts(first_text first_names first_mutable ${first_parts})
+read_parts(later_text later_names later_mutable ${later_parts})
+# The names of one group that the other text uses. They cross as values, once: a name
+# assigned again later could not be shared this way.
 function(names_used variable text)
+    # Lines of comment say nothing of which names are used.
+    string(REGEX REPLACE "\n[ \t]*//[^\n]*" "\n" text "${text}")
     set(used "")
     foreach(name ${ARGN})
-        if("${text}" MATCHES "[^A-Za-z0-9_$.'\"]${name}[^A-Za-z0-9_$'\"]")
+        # A use, not a property (.name) or a string ('name'); a spread (...name) is a use.
+        string(REPLACE "$" "[$]" pattern "${name}")
+        if("${text}" MATCHES "([^A-Za-z0-9_$.'\"]|[.][.][.])${pattern}[^A-Za-z0-9_$'\"]")
+            if(name IN_LIST first_mutable OR name IN_LIST later_mutable)
+                message(FATAL_ERROR "${name} is assigned again, so the page's parts cannot share it")
+            endif()
             list(APPEND used ${name})
         endif()
     endforeach()
@@ -81,6 +100,9 @@ endfunction()
 names_used(given "${later_text}" ${first_names})
 names_used(taken "${first_text}" ${later_names})
 get_filename_component(joined_dir ${OUTPUT} DIRECTORY)
+if(NOT taken OR NOT given)
+    message(FATAL_ERROR "the page's first and later parts should call each other")
+endif()
 file(WRITE ${joined_dir}/page.js "let ${taken};\n${first_text}
 function takeUpViews(installViews) {
     [${taken}] = installViews([${given}]);
@@ -95,8 +117,11 @@ return [${taken}];
 }\n")
 file(READ ${SOURCE}/page/member.js member_text)
 file(APPEND ${joined_dir}/page-views.js "${member_text}")
-# Both are written here: a slip in the glue shows now, not in the browser.
-foreach(joined page.js page-views.js)
+# Both are written here: a slip in the glue's syntax shows now, not in the browser. The
+# page's script is checked as it runs, inside a strict function.
+file(READ ${joined_dir}/page.js joined_text)
+file(WRITE ${joined_dir}/page-check.js "(() => {\n'use strict';\n${joined_text}})();\n")
+foreach(joined page-check.js page-views.js)
     execute_process(COMMAND ${NODE} --check ${joined_dir}/${joined} RESULT_VARIABLE failed)
     if(failed)
         message(FATAL_ERROR "${joined} as put together is not a valid script")
@@ -161,13 +186,17 @@ string(REPLACE "@WASM_FILE@" "${wasm_name}" fetch "${fetch}")
 string(REPLACE "@CORE_FILE@" "${core_name}" fetch "${fetch}")
 string(REPLACE "@VIEWS_FILE@" "page-views.js" fetch "${fetch}")
 string(REPLACE "//@COMPILE@" "${fetch}" served "${page}")
-# The first module is asked for as soon as the browser reads the head, before any script
-# runs; the script's own fetch of it, in the same mode, takes that answer.
-string(REPLACE "<script>${fetch}" "<link rel=\"preload\" href=\"${first_wasm_name}\" as=\"fetch\" type=\"application/wasm\" crossorigin>
-<script>${fetch}" served "${served}")
 string(REPLACE "<script>//@CORE@</script>" "<script src=\"${first_name}\"></script>" served "${served}")
 string(REPLACE "@WHOLE_CORE@" "" served "${served}")
 file(MAKE_DIRECTORY ${SERVED})
+# Nothing else: a file an earlier build wrote and this one does not is gone.
+file(GLOB served_files ${SERVED}/*)
+foreach(served_file ${served_files})
+    get_filename_component(served_name ${served_file} NAME)
+    if(NOT served_name MATCHES "^(index[.]html|page-views[.]js|${core_name}|${first_name}|${wasm_name}|${first_wasm_name})$")
+        file(REMOVE ${served_file})
+    endif()
+endforeach()
 file(WRITE ${SERVED}/index.html "${served}")
 file(WRITE ${SERVED}/${core_name} "${core}")
 file(WRITE ${SERVED}/${first_name} "${first}")
