@@ -23,10 +23,10 @@ page carries its whole core, the bytes before that text).
 Beneath the tables, the goals: the first plot at most 0.8 x Chart.js's time on a first and
 on a return visit, and what comes before the first plot at most 74 KiB (gzip -9), each
 marked met or not met. Beside them, each page's own floor, timed as the pages are: for the
-one file, the empty page followed by as many bytes as the one file (the browser reads a
-document whole before its first script runs, which costs time with its length); for the
-served page, an empty page that asks for the first module as the served page does and marks
-its plot when the module's bytes are in, with nothing compiled or drawn.
+one file, the empty page followed by as many bytes as the one file (its mark comes first,
+yet runs later the longer the document is); for the served page, an empty page that asks
+for the first module as the served page does and marks its plot when the module's bytes
+are in, with nothing compiled or drawn.
 
 Timings on a shared machine vary: quote a run of many loads.
 
@@ -63,8 +63,8 @@ NPM_SECONDS = 300
 PLOT_TIMEOUT = 20
 EMPTY = "empty page (the floor)"
 # Each of this program's pages has a floor of its own, below which no work of its can bring
-# it: the one file is read whole before its first script runs, and the served page's first
-# plot cannot come before its first module has arrived.
+# it as it is: the one file's length delays even its first script, and the served page's
+# first plot cannot come before its first module has arrived.
 ONE_FILE_FLOOR = "empty, the one file's bytes"
 SERVED_FLOOR = "served first module alone"
 FLOORS = (EMPTY, ONE_FILE_FLOOR, SERVED_FLOOR)
@@ -75,8 +75,9 @@ WEIGHT_GOAL_KIB = 74
 LATER_TEXT = b'<script type="text/plain"'
 
 # The browser's own share: a page whose first script marks its end.
-EMPTY_PAGE = ("<!DOCTYPE html><title>empty</title><link rel=icon href='data:,'>"
-              "<script>performance.mark('first-plot')</script>")
+# Its encoding declared, as every page here declares it, so that the browser need not guess.
+EMPTY_HEAD = "<!DOCTYPE html><meta charset='utf-8'><title>empty</title><link rel=icon href='data:,'>"
+EMPTY_PAGE = EMPTY_HEAD + "<script>performance.mark('first-plot')</script>"
 
 # Put into every document before its own scripts: when the page marks its first plot,
 # the next frame is awaited, and a task queued from that frame's start runs after the
@@ -160,9 +161,7 @@ def lay_out_site(folder, pages_given):
         (folder / "served-floor").mkdir()
         (folder / "served-floor" / first_wasm.name).symlink_to(first_wasm.resolve())
         (folder / "served-floor" / "index.html").write_text(
-            "<!DOCTYPE html><title>empty</title><link rel=icon href='data:,'>"
-            f'<link rel="preload" href="{first_wasm.name}" as="fetch" type="application/wasm" crossorigin>'
-            f"<script>fetch('{first_wasm.name}', {{credentials: 'same-origin'}})"
+            EMPTY_HEAD + f"<script>fetch('{first_wasm.name}', {{credentials: 'same-origin'}})"
             ".then((response) => response.arrayBuffer()).then(() => performance.mark('first-plot'))</script>")
         pages[SERVED_FLOOR] = "served-floor/index.html"
     return pages
@@ -233,6 +232,8 @@ def print_sizes(sizes, pages, peer):
     print(f"\n| {'page':<27} | files | {'bytes':>9} | {'gzip -9':>9} | vs Chart.js | before the first plot, gzip -9 |")
     print(f"|{'-' * 29}|-------|{'-' * 11}|{'-' * 11}|-------------|--------------------------------|")
     for name in pages:
+        if name in FLOORS[1:]:
+            continue
         files, raw, packed, first = sizes[name]
         print(f"| {name:<27} | {len(files):>5} | {raw / 1024:5.1f} KiB | {packed / 1024:5.1f} KiB | "
               f"{packed / sizes[peer][2]:11.2f} | {first / 1024:26.1f} KiB |")
