@@ -1,7 +1,7 @@
 // The web page's way into the core, bound with embind: texts cross as strings with their
 // length, structure as JavaScript objects made here. The page forwards its events to a
 // PagePicture and paints what it answers; every decision is the core's.
-#include "pageparts.h"
+#include "pageview.h"
 
 #include "model/beamvalues.h"
 #include "platform/canvas.h"
@@ -137,26 +137,11 @@ plot::Pointer pointerOf(const std::string &type, double scale)
     return plot::Pointer{type == "touch" ? plot::PointerKind::Coarse : plot::PointerKind::Fine, scale};
 }
 
-class PagePicture
+// The element's picture: what the member's view has too (PageView), the fields' texts,
+// dragging, full screen and the plot as the tests read it.
+class PagePicture : public PageView<PictureView>
 {
 public:
-    PagePicture() : view(&metrics, PageFormats) {}
-
-    void setLocale(const std::string &decimalPoint, const std::string &groupSeparator)
-    {
-        view.setLocale(NumberLocale{decimalPoint, groupSeparator});
-    }
-
-    // The canvas's font as the page draws it: families for a saved SVG, its size in
-    // pixels, and its ascent and line height as the page measured them.
-    void setFont(const std::string &families, double pixelSize, double ascent, double lineHeight)
-    {
-        font = SvgFont{families, pixelSize, ascent};
-        metrics.lineHeight = lineHeight;
-    }
-
-    void resize(int width, int height) { view.resize(Size{width, height}); }
-
     // The five texts in the fields' order; `cause` is "start" or "click" ("resize" reads none).
     val redraw(val texts, const std::string &cause)
     {
@@ -168,32 +153,6 @@ public:
                                                     : RedrawCause::Click;
         return answer(view.redraw(read, why));
     }
-
-    val key(const std::string &name, bool shift, bool control, bool alt, bool meta, bool onPicture)
-    {
-        return answer(view.key(keyNamed(name), modifiersOf(shift, control, alt, meta),
-                               onPicture ? KeyTarget::Picture : KeyTarget::Window));
-    }
-
-    val run(const std::string &name)
-    {
-        for (const MenuItem &item : view.menu()) {
-            if (name == item.name)
-                return answer(view.run(item.command));
-        }
-        return answer(Reaction{});
-    }
-
-    val focusLost() { return answer(view.focusLost()); }
-
-    // The menu asked for by a pointer at a point of the picture, or by the keyboard.
-    val contextMenu(double x, double y, bool fromPointer)
-    {
-        return answer(view.contextMenu(fromPointer ? std::optional<PointF>(PointF{x, y}) : std::nullopt));
-    }
-
-    // The canvas took a new size: the values on show are drawn on it; no field is read.
-    val redrawAtNewSize() { return answer(view.redrawAtNewSize()); }
 
     // The size of the canvas the plot on show was drawn on, or null before the first plot.
     val drawnSize() const
@@ -227,18 +186,6 @@ public:
     }
     bool dragging() const { return view.dragging(); }
     bool handlesShown() const { return view.handlesOnShow(); }
-
-    val valuesAt(const std::string &text) { return answer(view.valuesAt(text)); }
-    std::string valuesAnswer() const { return view.valuesAnswer(); }
-    bool valuesRefused() const { return view.valuesRefused(); }
-
-    val menu() const { return menuOf(view.menu()); }
-
-    // The entries' checks and availability in one short text, which changes when they do:
-    // the page asks for the whole menu only then.
-    std::string menuState() const { return menuStateOf(view.menu()); }
-
-    std::string readoutAt(double column) const { return view.readoutAt(column); }
 
     // The column a sample of the plot on show is drawn in, or -1 before the first plot.
     double columnOfSample(int sample) const
@@ -280,54 +227,10 @@ public:
     }
 
     std::string resultDescription() const { return view.resultDescription(); }
-    double revision() const { return double(view.canvas().revision()); }
-
-    // The drawing list for a screen of the given pixel ratio, placed on its pixels as
-    // screenPoint() says, as numbers in this module's memory laid out as opLayout() says,
-    // valid until the next call; the texts in opTexts().
-    val screenOps(double ratio) { return opsOf(view.canvas(), ratio, numbers); }
-    val opTexts() const { return textsOf(view.canvas()); }
-
-    // The size chosen before a PNG is saved, by its name in the size table, and the width
-    // typed: {width} to draw it at, null for the screen's image, or {message}.
-    val saveWidth(const std::string &name, const std::string &typed) const
-    {
-        return saveWidthAnswer(view.saveWidth(saveSizeNamed(name), typed));
-    }
-
-    // Draws the picture on show anew `width` pixels wide, for a save: its size, or null
-    // where it cannot be drawn; then its drawing list at ratio 1 as screenOps() gives one.
-    val drawAt(int width)
-    {
-        sized = view.pictureAt(width);
-        if (!sized)
-            return val::null();
-        val size = val::object();
-        size.set("width", sized->size().width);
-        size.set("height", sized->size().height);
-        return size;
-    }
-    val sizedOps() { return sized ? opsOf(*sized, 1, numbers) : val::null(); }
-    val sizedTexts() const { return sized ? textsOf(*sized) : val::array(); }
-
     std::string svg() const
     {
         return toSvg(view.canvas(), font, design::CanvasName, view.drawn() ? view.drawn()->label : std::string());
     }
-
-private:
-    val answer(const Reaction &reaction) const
-    {
-        return answerOf(reaction, [this] {
-            return ValuesFiles{view.valuesFileTypes(), [this](CsvKind kind) { return view.valuesCsv(kind); }};
-        });
-    }
-
-    PageTextMetrics metrics;
-    PictureView view;
-    SvgFont font;
-    std::vector<double> numbers;
-    std::optional<Canvas> sized; // the picture last drawn for a save
 };
 
 } // namespace
@@ -339,17 +242,10 @@ EMSCRIPTEN_BINDINGS(function_graphs)
     emscripten::function("copyFailure", &copyFailureMessage);
     emscripten::function("valuesSaveFailure", &valuesSaveFailureMessage);
     emscripten::function("valuesCopyRefused", +[] { return std::string(CopyRefusedMessage); });
-    emscripten::class_<PagePicture>("PagePicture")
+    bindPageView<PictureView>("PagePictureView");
+    emscripten::class_<PagePicture, emscripten::base<PageView<PictureView>>>("PagePicture")
         .constructor<>()
-        .function("setLocale", &PagePicture::setLocale)
-        .function("setFont", &PagePicture::setFont)
-        .function("resize", &PagePicture::resize)
         .function("redraw", &PagePicture::redraw)
-        .function("key", &PagePicture::key)
-        .function("run", &PagePicture::run)
-        .function("focusLost", &PagePicture::focusLost)
-        .function("contextMenu", &PagePicture::contextMenu)
-        .function("redrawAtNewSize", &PagePicture::redrawAtNewSize)
         .function("pointerPress", &PagePicture::pointerPress)
         .function("pointerMove", &PagePicture::pointerMove)
         .function("pointerRelease", &PagePicture::pointerRelease)
@@ -357,24 +253,11 @@ EMSCRIPTEN_BINDINGS(function_graphs)
         .function("grabsAt", &PagePicture::grabsAt)
         .function("dragging", &PagePicture::dragging)
         .function("handlesShown", &PagePicture::handlesShown)
-        .function("valuesAt", &PagePicture::valuesAt)
-        .function("valuesAnswer", &PagePicture::valuesAnswer)
-        .function("valuesRefused", &PagePicture::valuesRefused)
-        .function("menu", &PagePicture::menu)
-        .function("menuState", &PagePicture::menuState)
-        .function("readoutAt", &PagePicture::readoutAt)
         .function("columnOfSample", &PagePicture::columnOfSample)
         .function("cursor", &PagePicture::cursor)
         .function("plot", &PagePicture::plot)
         .function("resultDescription", &PagePicture::resultDescription)
-        .function("revision", &PagePicture::revision)
-        .function("screenOps", &PagePicture::screenOps)
         .function("leftFullScreen", &PagePicture::leftFullScreen)
         .function("drawnSize", &PagePicture::drawnSize)
-        .function("opTexts", &PagePicture::opTexts)
-        .function("saveWidth", &PagePicture::saveWidth)
-        .function("drawAt", &PagePicture::drawAt)
-        .function("sizedOps", &PagePicture::sizedOps)
-        .function("sizedTexts", &PagePicture::sizedTexts)
         .function("svg", &PagePicture::svg);
 }
