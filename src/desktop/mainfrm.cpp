@@ -517,13 +517,9 @@ void MainFrm::showValuesPanel()
             if (Picture1->view().valuesRefused())
                 valuesPanel->selectEntry();
         });
-        // The window's shortcuts work in the panel too: the keys its entry leaves go to the view.
-        valuesPanel->installEventFilter(this);
-        valuesPanel->findChild<QLineEdit *>()->installEventFilter(this);
+        valuesPanel->passKeysTo(this);
     }
-    if (!valuesPanel->isVisible())
-        valuesPanel->placeBeside(this);
-    valuesPanel->open();
+    valuesPanel->openBeside(this);
 }
 
 void MainFrm::keyPressEvent(QKeyEvent *event)

@@ -274,13 +274,9 @@ void MemberWindow::showValuesPanel()
             if (picture->view().valuesRefused())
                 valuesPanel->selectEntry();
         });
-        // The window's shortcuts work in the panel too: the keys its entry leaves go to the view.
-        valuesPanel->installEventFilter(this);
-        valuesPanel->findChild<QLineEdit *>()->installEventFilter(this);
+        valuesPanel->passKeysTo(this);
     }
-    if (!valuesPanel->isVisible())
-        valuesPanel->placeBeside(this);
-    valuesPanel->open();
+    valuesPanel->openBeside(this);
 }
 
 bool MemberWindow::eventFilter(QObject *watched, QEvent *event)

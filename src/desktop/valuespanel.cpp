@@ -61,6 +61,19 @@ void ValuesPanel::selectEntry()
     entry->selectAll();
 }
 
+void ValuesPanel::openBeside(const QWidget *window)
+{
+    if (!isVisible())
+        placeBeside(window);
+    open();
+}
+
+void ValuesPanel::passKeysTo(QObject *filter)
+{
+    installEventFilter(filter);
+    entry->installEventFilter(filter);
+}
+
 void ValuesPanel::placeBeside(const QWidget *window)
 {
     adjustSize();

@@ -21,6 +21,11 @@ public:
 
     // Shows the panel with the entry focused and its text selected.
     void open();
+    // Opens it, placed beside the window the first time it shows.
+    void openBeside(const QWidget *window);
+    // The window's shortcuts work in the panel too: the keys the panel and its entry leave
+    // go to `filter`, the window's own.
+    void passKeysTo(QObject *filter);
     // Beside the window, where its picture stays in sight: on its right, else its left,
     // else below it, within the screen.
     void placeBeside(const QWidget *window);
