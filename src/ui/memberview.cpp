@@ -361,11 +361,9 @@ std::optional<Canvas> MemberView::pictureAt(int width) const
     const Size onScreen = picture.size();
     if (!shown || !onShow || onScreen.width < 1)
         return std::nullopt;
-    const double scale = double(width) / onScreen.width;
-    Canvas sized(Size{width, std::max(1, int(std::lround(onScreen.height * scale)))}, metrics);
+    Canvas sized = canvasAtWidth(onScreen, width, options.zoom, metrics);
     plot::MemberOptions sizedOptions = options;
-    sizedOptions.zoom = options.zoom * scale;
-    sized.Zoom = sizedOptions.zoom;
+    sizedOptions.zoom = sized.Zoom;
     sized.setKeepsVectors(false); // a PNG
     if (!std::holds_alternative<plot::DrawnMember>(plot::drawMember(sized, *onShow, numbers, sizedOptions)))
         return std::nullopt;

@@ -17,16 +17,22 @@ std::variant<std::optional<int>, std::string> chosenSaveWidth(SaveSize size, con
     return std::get<int>(width);
 }
 
+Canvas canvasAtWidth(Size onScreen, int width, double zoom, const TextMetrics *metrics)
+{
+    const double scale = double(width) / onScreen.width;
+    Canvas sized(Size{width, std::max(1, int(std::lround(onScreen.height * scale)))}, metrics);
+    sized.Zoom = zoom * scale;
+    return sized;
+}
+
 std::optional<Canvas> pictureAt(const plot::DrawnPlot &plot, Size onScreen, const plot::PlotOptions &options,
                                 int width, const TextMetrics *metrics, const NumberLocale &locale)
 {
     if (onScreen.width < 1)
         return std::nullopt;
-    const double scale = double(width) / onScreen.width;
-    Canvas sized(Size{width, std::max(1, int(std::lround(onScreen.height * scale)))}, metrics);
+    Canvas sized = canvasAtWidth(onScreen, width, options.zoom, metrics);
     plot::PlotOptions sizedOptions = options;
-    sizedOptions.zoom = options.zoom * scale;
-    sized.Zoom = sizedOptions.zoom;
+    sizedOptions.zoom = sized.Zoom;
     if (!std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(sized, plot.beam, locale, sizedOptions)))
         return std::nullopt;
     return sized;

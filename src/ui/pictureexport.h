@@ -17,6 +17,10 @@
 std::variant<std::optional<int>, std::string> chosenSaveWidth(SaveSize size, const std::string &typedWidth,
                                                               int widthOnScreen, const NumberLocale &locale);
 
+// A canvas `width` pixels wide in the proportions of one `onScreen`, for a picture drawn
+// anew on it: its zoom is the screen's `zoom` times as much as it is wider.
+Canvas canvasAtWidth(Size onScreen, int width, double zoom, const TextMetrics *metrics);
+
 // The plot drawn anew on a fresh canvas `width` pixels wide, its height in proportion to
 // `onScreen`, one sample per column, with the options it is shown with, its text and lines
 // scaled with the width as on a screen of that pixel ratio. None where the plot is refused
