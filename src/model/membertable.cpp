@@ -5,28 +5,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
 
-// The units a header may give each column, as normalised by unitKey(), and the factor to
-// the unit the model computes in. A column's first unit is the one it has without a header.
+// The units a header may give each column, as normalised by unitKey(), and what a number
+// in it is in the unit the model computes in: the number with its decimal point moved
+// `shift` places, times `factor`. A column's first unit is the one it has without a header.
 struct ColumnUnit
 {
     MemberColumn column;
     std::string_view key;
-    double factor;
+    int shift;
+    double factor = 1;
 };
 
 constexpr std::array<ColumnUnit, 8> ColumnUnits{{
-    {MemberColumn::X, "m", 1000},
-    {MemberColumn::X, "mm", 1},
-    {MemberColumn::Translation, "mm", 1},
-    {MemberColumn::Translation, "m", 1000},
-    {MemberColumn::Rotation, "rad", 1},
-    {MemberColumn::Rotation, "mrad", 0.001},
-    {MemberColumn::Load, "kn/m", 1},
-    {MemberColumn::Stiffness, "knm2", 1},
+    {MemberColumn::X, "m", 3},
+    {MemberColumn::X, "mm", 0},
+    {MemberColumn::Translation, "mm", 0},
+    {MemberColumn::Translation, "m", 3},
+    {MemberColumn::Rotation, "rad", 0},
+    {MemberColumn::Rotation, "mrad", -3},
+    {MemberColumn::Load, "kn/m", 0},
+    {MemberColumn::Stiffness, "knm2", 0},
 }};
 
 // The names a header may give each column, in lower case.
@@ -183,27 +186,73 @@ bool startsWithName(std::string_view field)
     });
 }
 
-// Where each field of a row goes, and the factor to the model's unit.
+// Where each field of a row goes, and the unit its numbers are in.
 struct Slot
 {
     MemberColumn column;
-    double factor;
-    std::string_view unit{}; // as the header names it, if it does
+    const ColumnUnit *unit;
+    std::string_view unitText{}; // as the header names it, if it does
 };
 
-double defaultFactor(MemberColumn column)
+const ColumnUnit *defaultUnit(MemberColumn column)
 {
-    return std::find_if(ColumnUnits.begin(), ColumnUnits.end(), [&](const ColumnUnit &u) {
-               return u.column == column;
-           })->factor;
+    return &*std::find_if(ColumnUnits.begin(), ColumnUnits.end(), [&](const ColumnUnit &u) {
+        return u.column == column;
+    });
 }
 
 std::vector<Slot> defaultLayout()
 {
     std::vector<Slot> layout;
     for (const MemberColumnInfo &info : MemberColumns)
-        layout.push_back(Slot{info.column, defaultFactor(info.column)});
+        layout.push_back(Slot{info.column, defaultUnit(info.column)});
     return layout;
+}
+
+// Half a unit of the last digit of a number as the reader accepted it, in the unit the
+// model computes in: 0 where it has no decimal separator.
+double resolutionOf(std::string_view field, const ColumnUnit &unit, const NumberLocale &locale)
+{
+    field = trimmedText(field);
+    for (const std::string_view sign : {"-", "+", "\u2212"}) {
+        if (field.starts_with(sign)) {
+            field.remove_prefix(sign.size());
+            break;
+        }
+    }
+    const auto digits = [&] {
+        std::size_t n = 0;
+        while (n < field.size() && field[n] >= '0' && field[n] <= '9')
+            ++n;
+        field.remove_prefix(n);
+        return long(n);
+    };
+    digits();
+    if (field.starts_with('.'))
+        field.remove_prefix(1);
+    else if (!locale.decimalPoint.empty() && field.starts_with(locale.decimalPoint))
+        field.remove_prefix(locale.decimalPoint.size());
+    else
+        return 0;
+    long last = unit.shift - digits();
+    if (!field.empty() && (field.front() == 'e' || field.front() == 'E')) {
+        field.remove_prefix(1);
+        bool negative = false;
+        if (field.starts_with('-') || field.starts_with("\u2212")) {
+            negative = true;
+            field.remove_prefix(field.starts_with('-') ? 1 : std::string_view("\u2212").size());
+        } else if (field.starts_with('+')) {
+            field.remove_prefix(1);
+        }
+        long exponent = 0;
+        for (const char c : field)
+            exponent = std::min(exponent * 10 + (c - '0'), 100000L);
+        last += negative ? -exponent : exponent;
+    }
+    // Half of 10^last, read as its decimal text so that it is the double nearest to it.
+    const std::optional<double> half = plainDecimal("5e" + std::to_string(last - 1));
+    const double value = half ? *half : last < 0 ? 0 : std::numeric_limits<double>::infinity();
+    return value * unit.factor;
 }
 
 // Where a header's name stands in opening its unit: none yet, one still open ("EI (kN" of
@@ -268,7 +317,6 @@ std::variant<std::vector<Slot>, MemberTableError> readHeader(std::string_view li
         const MemberColumn what = known->column;
         if (std::any_of(layout.begin(), layout.end(), [&](const Slot &s) { return s.column == what; }))
             return MemberTableError{MemberTableError::RepeatedColumn, lineNumber, column, what, std::string(name)};
-        double factor = defaultFactor(what);
         if (open != std::string_view::npos) {
             const char close = field[open] == '(' ? ')' : ']';
             const std::size_t end = field.find(close, open);
@@ -281,11 +329,10 @@ std::variant<std::vector<Slot>, MemberTableError> readHeader(std::string_view li
             });
             if (found == ColumnUnits.end() || end == std::string_view::npos)
                 return MemberTableError{MemberTableError::UnknownUnit, lineNumber, column, what, std::string(unit)};
-            factor = found->factor;
-            layout.push_back(Slot{what, factor, unit});
+            layout.push_back(Slot{what, &*found, unit});
             continue;
         }
-        layout.push_back(Slot{what, factor});
+        layout.push_back(Slot{what, defaultUnit(what)});
     }
     const auto has = [&](MemberColumn c) {
         return std::any_of(layout.begin(), layout.end(), [&](const Slot &s) { return s.column == c; });
@@ -345,11 +392,11 @@ public:
                     return MemberTableError{MemberTableError::TooShort, lineNumber, column, what, {}};
                 continue;
             }
-            const auto value = number(fields[k], layout[k].factor);
+            const auto value = number(fields[k], *layout[k].unit);
             if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&value))
                 return MemberTableError{MemberTableError::Number, lineNumber, column, what, std::string(fields[k]),
-                                        *reason, std::string(layout[k].unit)};
-            store(read, what, std::get<double>(value));
+                                        *reason, std::string(layout[k].unitText)};
+            store(read, what, std::get<double>(value), resolutionOf(fields[k], *layout[k].unit, locale));
             if (what == MemberColumn::Load)
                 read.loadText = fields[k];
             if (what == MemberColumn::X)
@@ -367,8 +414,9 @@ public:
     }
 
 private:
-    std::variant<double, BeamError::Reason> number(std::string_view field, double factor) const
+    std::variant<double, BeamError::Reason> number(std::string_view field, const ColumnUnit &unit) const
     {
+        const double factor = std::pow(10.0, unit.shift) * unit.factor;
         double value = 0;
         if (const std::optional<double> plain = plainNumber(field, locale)) {
             value = *plain * factor;
@@ -385,7 +433,7 @@ private:
         return value;
     }
 
-    static void store(ReadRow &read, MemberColumn what, double value)
+    static void store(ReadRow &read, MemberColumn what, double value, double resolution)
     {
         switch (what) {
         case MemberColumn::X:
@@ -393,16 +441,20 @@ private:
             break;
         case MemberColumn::Translation:
             read.row.translation = value;
+            read.row.resolution.translation = resolution;
             break;
         case MemberColumn::Rotation:
             read.row.rotation = value;
+            read.row.resolution.rotation = resolution;
             break;
         case MemberColumn::Load:
             read.row.load = value;
+            read.row.resolution.load = resolution;
             read.hasLoad = true;
             break;
         case MemberColumn::Stiffness:
             read.row.stiffness = value;
+            read.row.resolution.stiffness = resolution;
             read.hasStiffness = true;
             break;
         }

@@ -50,6 +50,16 @@ struct MemberRow
     double stiffness = 0;
     std::size_t line = 0; // where it was typed, from 1
 
+    // Half a unit of the last digit typed in each field, in the unit the row holds the value in:
+    // how far the true value may lie from the number read. 0 where the number was written
+    // without a decimal separator (a support's 0, an EI of 1e4): such a number is taken as exact.
+    struct Resolution
+    {
+        double translation = 0, rotation = 0, load = 0, stiffness = 0;
+        bool operator==(const Resolution &) const = default;
+    };
+    Resolution resolution{};
+
     bool operator==(const MemberRow &) const = default;
 };
 

@@ -24,6 +24,8 @@ private slots:
     void reads();
     void refuses_data();
     void refuses();
+    void resolutionIsHalfTheLastDigitTyped_data();
+    void resolutionIsHalfTheLastDigitTyped();
     void numbersReadAsTheFieldsReadThem_data();
     void numbersReadAsTheFieldsReadThem();
     void aMillionLinesAreRead();
@@ -95,8 +97,10 @@ void TestMemberTable::reads()
     const Rows &rows = std::get<Rows>(read);
     QCOMPARE(rows.size(), expected.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {
+        MemberRow read = rows[k];
+        read.resolution = {}; // see resolutionIsHalfTheLastDigitTyped
         // Exactly: a unit's factor is applied once, as the element's fields apply theirs.
-        QVERIFY2(rows[k] == expected[k], qPrintable(QString("row %1: x %2, translation %3, rotation %4")
+        QVERIFY2(read == expected[k], qPrintable(QString("row %1: x %2, translation %3, rotation %4")
                                                         .arg(k)
                                                         .arg(rows[k].x, 0, 'g', 17)
                                                         .arg(rows[k].translation, 0, 'g', 17)
@@ -202,6 +206,49 @@ void TestMemberTable::refuses()
         QCOMPARE(int(error.number), int(number));
 }
 
+void TestMemberTable::resolutionIsHalfTheLastDigitTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("translation");
+    QTest::addColumn<double>("rotation");
+    QTest::addColumn<double>("load");
+    QTest::addColumn<double>("stiffness");
+
+    QTest::newRow("plain") << "0 -1.25 0.0166667 20.0 1e4\n5 0 0" << "en_US" << 0.005 << 5e-8 << 0.05 << 0.0;
+    QTest::newRow("no decimal separator is exact") << "0 -5 0 20 30000\n5 0 0" << "en_US" << 0.0 << 0.0 << 0.0
+                                                   << 0.0;
+    QTest::newRow("exponents") << "0 3.91507E-02 1.5e+3 2.E1 1.00e4\n5 0 0" << "en_US" << 5e-8 << 50.0 << 5.0
+                               << 50.0;
+    QTest::newRow("metres in a header")
+        << "x (m)\ttranslation (m)\trotation (mrad)\n0\t3.91507E-02\t1.5\n5\t0\t0" << "en_US" << 5e-5 << 5e-5
+        << 0.0 << 0.0;
+    QTest::newRow("decimal comma") << "0 0,5 \u22120,0125\n5 0 0" << "de_DE" << 0.05 << 5e-5 << 0.0 << 0.0;
+    QTest::newRow("a point where the point groups") << "0;1.2345;0,5\n5;0;0" << "de_DE" << 5e-5 << 0.05 << 0.0
+                                                    << 0.0;
+}
+
+void TestMemberTable::resolutionIsHalfTheLastDigitTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, locale);
+    QFETCH(double, translation);
+    QFETCH(double, rotation);
+    QFETCH(double, load);
+    QFETCH(double, stiffness);
+
+    const auto read = readMemberTable(str(text), localeNamed(locale));
+    QVERIFY2(std::holds_alternative<Rows>(read), "refused");
+    const MemberRow::Resolution resolution = std::get<Rows>(read).front().resolution;
+    // Exactly: the half digit is the double nearest to it, moved by the unit as the number is.
+    const MemberRow::Resolution expected{translation, rotation, load, stiffness};
+    QVERIFY2(resolution == expected, qPrintable(QString("%1 %2 %3 %4")
+                                                    .arg(resolution.translation, 0, 'g', 17)
+                                                    .arg(resolution.rotation, 0, 'g', 17)
+                                                    .arg(resolution.load, 0, 'g', 17)
+                                                    .arg(resolution.stiffness, 0, 'g', 17)));
+}
+
 void TestMemberTable::numbersReadAsTheFieldsReadThem_data()
 {
     QTest::addColumn<QString>("number");
@@ -244,7 +291,9 @@ void TestMemberTable::aMillionLinesAreRead()
     QVERIFY(std::holds_alternative<Rows>(read));
     const Rows &rows = std::get<Rows>(read);
     QCOMPARE(rows.size(), std::size_t(Lines));
-    QCOMPARE(rows.back(), row(999'999'000, 999'999 % 7, 0.001, Lines));
+    MemberRow last = row(999'999'000, 999'999 % 7, 0.001, Lines);
+    last.resolution.rotation = 0.0005;
+    QCOMPARE(rows.back(), last);
 }
 
 QTEST_APPLESS_MAIN(TestMemberTable)
