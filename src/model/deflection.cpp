@@ -1,5 +1,7 @@
 #include "deflection.h"
 
+#include "elementshape.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,47 +53,6 @@ double evaluate(const Cubic &c, const Abscissa &at)
     return ((c.a3 * at.cube + c.a2 * at.square) + c.a1 * at.x) + c.a0;
 }
 
-// The slope along the element in its own coordinate u = x / Span, dv/du = a u^2 + b u + c:
-// sums of the end values with small factors, free of the length's powers and of the
-// cancellation they bring, whatever the length's sign.
-struct UnitSlope
-{
-    double a, b, c;
-};
-
-UnitSlope unitSlope(const BeamValues &beam)
-{
-    const double span = beam.Span;
-    return UnitSlope{
-        6 * (beam.Def_i - beam.Def_j) + 3 * span * (beam.Rot_i + beam.Rot_j),
-        6 * (beam.Def_j - beam.Def_i) - 2 * span * (2 * beam.Rot_i + beam.Rot_j),
-        span * beam.Rot_i,
-    };
-}
-
-// Rounding leaves an error of a few units in the last place of the magnitudes a
-// coefficient of the slope is summed from; this many times their size is well beyond it.
-constexpr double NoiseMargin = 0x1p-40;
-
-// b^2 - 4ac of coefficients scaled to at most one moves by at most this many times
-// their own error.
-constexpr double DiscriminantNoise = 10;
-
-double slopePartsSize(const BeamValues &beam)
-{
-    return 6 * (std::abs(beam.Def_i) + std::abs(beam.Def_j))
-           + 4 * std::abs(beam.Span) * (std::abs(beam.Rot_i) + std::abs(beam.Rot_j));
-}
-
-// b^2 - 4ac with the products' rounding errors put back: near a double root the
-// difference is small and would otherwise be mostly rounding.
-double discriminant(double a, double b, double c)
-{
-    const double bb = b * b;
-    const double ac4 = 4 * a * c;
-    return (bb - ac4) + (std::fma(b, b, -bb) - std::fma(4 * a, c, -ac4));
-}
-
 } // namespace
 
 double FunctionEval1(const BeamValues &beam, double x)
@@ -101,23 +62,17 @@ double FunctionEval1(const BeamValues &beam, double x)
 
 double rotationAt(const BeamValues &beam, double x)
 {
-    // From the slope along the element's own coordinate, whose coefficients do not cancel
-    // as the power form's do: a curvature of exactly 4 /km reads 4, not 4.000000000000002.
-    const UnitSlope slope = unitSlope(beam);
-    const double u = x / beam.Span;
-    return ((slope.a * u + slope.b) * u + slope.c) / beam.Span;
+    return ElementShape(beam).rotation(x);
 }
 
 double curvatureAt(const BeamValues &beam, double x)
 {
-    const UnitSlope slope = unitSlope(beam);
-    return (2 * slope.a * (x / beam.Span) + slope.b) / (beam.Span * beam.Span);
+    return ElementShape(beam).curvature(x);
 }
 
 std::array<double, 4> bezierHeights(const BeamValues &beam)
 {
-    const double third = beam.Span / 3;
-    return {beam.Def_i, beam.Def_i + beam.Rot_i * third, beam.Def_j - beam.Rot_j * third, beam.Def_j};
+    return ElementShape(beam).bezierHeights();
 }
 
 std::array<BeamValues, 4> termElements(const BeamValues &beam)
@@ -149,65 +104,22 @@ PointValues valuesAt(const BeamValues &beam, double x)
 
 std::vector<double> stationaryPoints(const BeamValues &beam)
 {
-    const UnitSlope slope = unitSlope(beam);
-    // Scaled so that the largest coefficient is one: the square in the discriminant
-    // neither overflows nor vanishes.
-    const double size = std::max({std::abs(slope.a), std::abs(slope.b), std::abs(slope.c)});
-    if (!(size > 0) || !std::isfinite(size))
-        return {};
-    const double a = slope.a / size, b = slope.b / size, c = slope.c / size;
-
-    // A discriminant within the coefficients' rounding is a double root: the slope touches
-    // zero without changing its sign, a level inflection rather than an extreme, which
-    // rounding would otherwise give as none, one or two points a hair apart.
-    const double noise = DiscriminantNoise * NoiseMargin * slopePartsSize(beam) / size;
-    std::vector<double> roots;
-    if (a == 0) {
-        if (b != 0)
-            roots.push_back(-c / b);
-    } else if (const double disc = discriminant(a, b, c); disc > noise) {
-        // The root that adds numbers of one sign first, the other from the product of the
-        // roots: neither loses digits, and where a is tiny against b the second is the
-        // near-linear root and the first lies far outside.
-        const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
-        roots.push_back(q / a);
-        if (q != 0)
-            roots.push_back(c / q);
-    }
-    std::sort(roots.begin(), roots.end());
-
-    std::vector<double> inside;
-    for (const double u : roots) {
-        const double x = u * beam.Span;
-        if (u > 0 && u < 1 && x != 0 && x != beam.Span && (inside.empty() || inside.back() != x))
-            inside.push_back(x);
-    }
-    return inside;
+    return ElementShape(beam).stationaryPoints();
 }
 
 std::optional<double> inflectionPoint(const BeamValues &beam)
 {
-    // d2v/du2 = 2 a u + b. Where a is rounding, the curvature is constant; where b is,
-    // the zero is at node i.
-    const UnitSlope slope = unitSlope(beam);
-    const double noise = NoiseMargin * slopePartsSize(beam);
-    if (!(std::abs(slope.a) > noise))
+    InflectionSearch search;
+    search.add(ElementShape(beam), 0, EndDigits{});
+    if (search.points().empty())
         return std::nullopt;
-    const double b = std::abs(slope.b) > noise ? slope.b : 0;
-    const double u = -b / (2 * slope.a);
-    const double x = u * beam.Span;
-    if (!(u > 0 && u < 1) || x == 0 || x == beam.Span)
-        return std::nullopt;
-    return x;
+    return search.points().front();
 }
 
 RoundingNoise roundingNoise(const BeamValues &beam)
 {
-    // The rotation is the slope along u over the length, the curvature its derivative
-    // over the length squared; their parts are at most twice and three times the slope's.
-    const double parts = NoiseMargin * slopePartsSize(beam);
-    const double span = std::abs(beam.Span);
-    return RoundingNoise{2 * parts / span, 3 * parts / (span * span)};
+    const ElementShape shape(beam);
+    return RoundingNoise{shape.rotationNoise(), shape.curvatureNoise()};
 }
 
 Extreme exactExtreme(const BeamValues &beam, double near)

@@ -21,8 +21,7 @@ double rotationAt(const BeamValues &beam, double x);
 double curvatureAt(const BeamValues &beam, double x);
 
 // The deflection as one cubic Bezier segment over [0, Span]: the heights of its control
-// points at 0, Span / 3, 2 Span / 3 and Span. Exact, not fitted: the inner two lie along
-// the end slopes, a third of the length out.
+// points at 0, Span / 3, 2 Span / 3 and Span (ElementShape::bezierHeights).
 std::array<double, 4> bezierHeights(const BeamValues &beam);
 
 // The element with one end value of the beam and the others zero, for each of the four
@@ -54,8 +53,9 @@ PointValues valuesAt(const BeamValues &beam, double x);
 // name. A double root of the slope, a level inflection, is no extreme and is not given.
 std::vector<double> stationaryPoints(const BeamValues &beam);
 
-// Where the curvature changes sign, if that is strictly between the ends; nothing where
-// the curvature is constant.
+// Where the curvature changes sign, if that is strictly between the ends and the curvature
+// on each side reaches beyond rounding (InflectionSearch's rule); nothing where the
+// curvature is constant.
 std::optional<double> inflectionPoint(const BeamValues &beam);
 
 // How far a computed rotation or curvature of this beam may lie from the true one through

@@ -2,6 +2,7 @@
 
 #include "beamvalues.h"
 #include "deflection.h"
+#include "elementshape.h"
 #include "membertable.h"
 
 #include <cstddef>
@@ -25,6 +26,8 @@ struct MemberElement
     bool loaded() const { return load != 0; }
     // The fixed-end shape w u²(L − u)² / (24 EI) is this times u²(L − u)², u in mm.
     double bubble() const;
+    // Its shape along it, with the load's.
+    ElementShape shape() const;
 };
 
 struct MemberNode
@@ -77,28 +80,27 @@ public:
     std::optional<std::size_t> elementAt(double x) const;
     std::optional<MemberPoint> valuesAt(double x) const;
 
-    // Both found once, as the member is built: every view of it asks for them.
+    // All found once, as the member is built, from its shape and the digits its table was
+    // typed with: every view of it asks for them.
     const MemberExtreme &largestDeflection() const { return largest; }
-    // Where the curvature changes its sign, inside elements and at nodes other than
-    // hinges, in order along the member.
+    // Every place of the same sign that reaches the largest deflection within what the
+    // table's digits can tell apart (both halves of a symmetric member), the largest among
+    // them, in order along the member.
+    const std::vector<MemberExtreme> &largestDeflectionPlaces() const { return largestPlaces; }
+    // Where the curvature changes its sign, by the rule InflectionSearch gives, in order
+    // along the member.
     const std::vector<double> &inflectionPoints() const { return inflections; }
 
 private:
-    MemberExtreme findLargestDeflection() const;
-    std::vector<double> findInflectionPoints() const;
+    void findLargestDeflection(const std::vector<EndDigits> &digits);
+    std::vector<double> findInflectionPoints(const std::vector<EndDigits> &digits) const;
 
     std::vector<MemberElement> parts;
     std::vector<MemberNode> joints;
     MemberExtreme largest{};
+    std::vector<MemberExtreme> largestPlaces;
     std::vector<double> inflections;
 };
-
-// One element's shape at u mm from its start, with its load.
-double elementDeflection(const MemberElement &element, double u);
-double elementRotation(const MemberElement &element, double u);
-double elementCurvature(const MemberElement &element, double u);
-// Where the element's slope is zero and changes sign strictly inside it, in order.
-std::vector<double> elementStationaryPoints(const MemberElement &element);
 
 // A table read into a member, or where it was refused.
 [[nodiscard]] std::variant<Member, MemberTableError> readMember(std::string_view text,

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int NodeSize = 5;
 constexpr int HingeHoleSize = 3;
-constexpr int InflectionSize = 5;
+constexpr int InflectionSize = 7;
 
 // A loaded element's Bezier segments stay within this share of the view's height of the
 // true shape: half the millionth a vector drawing is held to, for the rounding on top.
@@ -63,11 +63,15 @@ std::vector<double> samplesOf(const Member &member, const DrawnMember &drawn)
     const std::vector<MemberElement> &elements = member.elements();
     std::vector<double> samples(std::size_t(drawn.lastSample) + 1);
     std::size_t e = 0;
+    ElementShape shape = elements.front().shape();
     for (int i = 0; i <= drawn.lastSample; ++i) {
         const double x = drawn.abscissa(i);
-        while (e + 1 < elements.size() && x >= elements[e + 1].start)
-            ++e;
-        samples[std::size_t(i)] = elementDeflection(elements[e], x - elements[e].start);
+        if (e + 1 < elements.size() && x >= elements[e + 1].start) {
+            while (e + 1 < elements.size() && x >= elements[e + 1].start)
+                ++e;
+            shape = elements[e].shape();
+        }
+        samples[std::size_t(i)] = shape.deflection(x - elements[e].start);
     }
     return samples;
 }
@@ -105,12 +109,13 @@ Curve columnCurve(const Member &member, const std::vector<double> &samples, cons
             column = Column{column.low, column.lowX, d, x};
     };
     for (const MemberElement &element : member.elements()) {
-        consider(element.start, elementDeflection(element, 0));
-        for (const double u : elementStationaryPoints(element))
-            consider(element.start + u, elementDeflection(element, u));
+        const ElementShape shape = element.shape();
+        consider(element.start, shape.deflection(0));
+        for (const double u : shape.stationaryPoints())
+            consider(element.start + u, shape.deflection(u));
     }
     const MemberElement &last = member.elements().back();
-    consider(last.end(), elementDeflection(last, last.beam.Span));
+    consider(last.end(), last.shape().deflection(last.beam.Span));
 
     Curve curve;
     curve.points.reserve(3 * count + 1);
@@ -130,27 +135,6 @@ Curve columnCurve(const Member &member, const std::vector<double> &samples, cons
     return curve;
 }
 
-// A loaded element's deflection as a quartic in its own coordinate s = u / L: the end
-// values times the Hermite shape functions, plus K s²(1 − s)² with K = bubble L⁴.
-struct Quartic
-{
-    double c0, c1, c2, c3, c4;
-
-    explicit Quartic(const MemberElement &element)
-    {
-        const BeamValues &b = element.beam;
-        const double span = b.Span;
-        const double k = element.bubble() * std::pow(span, 4);
-        c0 = b.Def_i;
-        c1 = span * b.Rot_i;
-        c2 = 3 * (b.Def_j - b.Def_i) - span * (2 * b.Rot_i + b.Rot_j) + k;
-        c3 = 2 * (b.Def_i - b.Def_j) + span * (b.Rot_i + b.Rot_j) - 2 * k;
-        c4 = k;
-    }
-    double operator()(double s) const { return (((c4 * s + c3) * s + c2) * s + c1) * s + c0; }
-    double slope(double s) const { return ((4 * c4 * s + 3 * c3) * s + 2 * c2) * s + c1; }
-};
-
 // Cubic segments of a loaded element, each the cubic with the shape's value and slope at
 // its ends: exact for the element's cubic, off the load's quartic by at most
 // bubble h⁴ / 16 on a segment h long.
@@ -161,21 +145,6 @@ int segmentsOf(const MemberElement &element, double tolerance)
     const double perLength = std::pow(std::abs(element.bubble()) / (16 * tolerance), 0.25);
     const double wanted = std::ceil(element.beam.Span * perLength);
     return std::isfinite(wanted) ? int(std::clamp(wanted, 1.0, double(MostSegments))) : MostSegments;
-}
-
-void addLoadedSegments(std::vector<PointF> &points, const MemberElement &element, int segments)
-{
-    const double span = element.beam.Span;
-    const Quartic shape(element);
-    for (int k = 0; k < segments; ++k) {
-        const double a = double(k) / segments;
-        const double b = double(k + 1) / segments;
-        const double third = (b - a) / 3;
-        points.push_back(PointF{element.start + span * (a + third), shape(a) + shape.slope(a) * third});
-        points.push_back(PointF{element.start + span * (b - third), shape(b) - shape.slope(b) * third});
-        points.push_back(PointF{k + 1 == segments ? element.end() : element.start + span * b,
-                                k + 1 == segments ? element.beam.Def_j : shape(b)});
-    }
 }
 
 // Moves the label's top-left corner so that the whole text lies inside the canvas: to the
@@ -256,12 +225,14 @@ void drawMemberStrokes(Canvas &canvas, const Member &member, const DrawnMember &
 
     canvas.DrawWidth = AxisWidth;
     canvas.Line(float(member.first()), 0, float(member.last()), 0, AxisColor);
-    drawNodes(canvas, member);
-    drawInflections(canvas, member, drawn.inflections);
-
     const MemberExtreme &largest = drawn.largest;
     canvas.DrawWidth = 1;
     canvas.Line(float(largest.x), 0, float(largest.x), float(largest.deflection), MarkerColor);
+
+    // The nodes last, over everything else, and each inflection point larger than a node:
+    // at a node both marks show, and a hinge's hollow stays open.
+    drawInflections(canvas, member, drawn.inflections);
+    drawNodes(canvas, member);
 }
 
 // Rows the view keeps free at its top and bottom so that no node's square, as large as
@@ -298,23 +269,23 @@ LayoutFrame memberFrame(const Member &member, const DrawnMember &drawn, const Nu
     frame.marker = PointF{drawn.largest.x, drawn.largest.deflection};
     frame.labelOffset = drawn.length * LabelOffset;
     frame.designLabel = drawn.label;
-    frame.scaleLabel = memberScaleLabelText(drawn.largest, drawn.first, locale);
+    frame.scaleLabel = memberScaleLabelText(drawn.largest, locale);
     frame.locale = locale;
     return frame;
 }
 
 } // namespace
 
-std::string memberLabelText(const MemberExtreme &extreme, double first, const NumberLocale &locale)
+std::string memberLabelText(const MemberExtreme &extreme, const NumberLocale &locale)
 {
     return LabelPrefix + millimetresText(extreme.deflection, locale) + " mm @ "
-           + formatDecimal((extreme.x - first) / MillimetresPerMetre, MetreDecimals, locale) + " m";
+           + formatDecimal(extreme.x / MillimetresPerMetre, MetreDecimals, locale) + " m";
 }
 
-std::string memberScaleLabelText(const MemberExtreme &extreme, double first, const NumberLocale &locale)
+std::string memberScaleLabelText(const MemberExtreme &extreme, const NumberLocale &locale)
 {
     return LabelPrefix + formatAtLeastSignificant(extreme.deflection, ScaleLabelDigits, locale) + " mm @ "
-           + formatAtLeastSignificant((extreme.x - first) / MillimetresPerMetre, ScaleLabelDigits, locale) + " m";
+           + formatAtLeastSignificant(extreme.x / MillimetresPerMetre, ScaleLabelDigits, locale) + " m";
 }
 
 double DrawnMember::left() const
@@ -345,16 +316,16 @@ std::vector<PointF> memberBezier(const Member &member, double tolerance)
     points.push_back(PointF{member.first(), elements.front().beam.Def_i});
     for (std::size_t k = 0; k < elements.size(); ++k) {
         const MemberElement &element = elements[k];
-        if (element.loaded()) {
-            addLoadedSegments(points, element, segments[k]);
-            continue;
-        }
-        // As the element's picture draws its cubic.
-        const std::array<double, 4> heights = bezierHeights(element.beam);
+        const ElementShape shape = element.shape();
         const double span = element.beam.Span;
-        points.push_back(PointF{element.start + span / 3, heights[1]});
-        points.push_back(PointF{element.start + 2 * span / 3, heights[2]});
-        points.push_back(PointF{element.start + span, heights[3]});
+        for (int n = 0; n < segments[k]; ++n) {
+            const double a = double(n) / segments[k];
+            const double b = double(n + 1) / segments[k];
+            const std::array<double, 4> heights = shape.bezierHeights(a, b);
+            points.push_back(PointF{element.start + span * (2 * a + b) / 3, heights[1]});
+            points.push_back(PointF{element.start + span * (a + 2 * b) / 3, heights[2]});
+            points.push_back(PointF{n + 1 == segments[k] ? element.end() : element.start + span * b, heights[3]});
+        }
     }
     return points;
 }
@@ -414,7 +385,7 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
     if (!allFinite(exact))
         return PlotError{PlotError::Overflow, std::nullopt};
 
-    drawn.label = memberLabelText(drawn.largest, drawn.first, locale);
+    drawn.label = memberLabelText(drawn.largest, locale);
     // A zoom that is no size at all draws at the design's.
     const double zoom = options.zoom > 0 && std::isfinite(options.zoom) ? options.zoom : 1;
     if (!options.scale && zoom == 1) {

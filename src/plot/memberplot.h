@@ -17,11 +17,11 @@ constexpr Rgb NodeColor = rgb(0, 0, 0);
 constexpr Rgb InflectionColor = rgb(0, 158, 115);
 
 // "Max Def 47.04 mm @ 4.894 m": the member's largest deflection and where it is, in metres
-// from the first node.
-std::string memberLabelText(const MemberExtreme &extreme, double first, const NumberLocale &locale = {});
+// as the table gives x.
+std::string memberLabelText(const MemberExtreme &extreme, const NumberLocale &locale = {});
 // The scale view's label, with as many digits as the element's scale view gives: "Max Def
 // 47.04 mm @ 4.894 m", a tiny deflection as itself rather than 0.
-std::string memberScaleLabelText(const MemberExtreme &extreme, double first, const NumberLocale &locale = {});
+std::string memberScaleLabelText(const MemberExtreme &extreme, const NumberLocale &locale = {});
 
 // The member view's options, as the element's picture has them.
 struct MemberOptions

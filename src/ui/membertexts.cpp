@@ -2,12 +2,16 @@
 
 #include "platform/numberformat.h"
 #include "refusalmessage.h"
+#include "resulttext.h"
 
 namespace {
 
 constexpr int MillimetreDecimals = 2;
 constexpr int MetreDecimals = 3;
 constexpr double MillimetresPerMetre = 1000;
+// Beyond this many places of one largest deflection (a member translated as a whole) the
+// line names the first and counts the rest.
+constexpr std::size_t MostPlacesNamed = 3;
 
 std::string place(const MemberTableError &error)
 {
@@ -100,10 +104,28 @@ std::string sentence(const MemberTableError &error, const NumberLocale &locale)
 
 std::string memberResultText(const Member &member, const NumberLocale &locale)
 {
-    const MemberExtreme largest = member.largestDeflection();
-    return "Largest deflection " + formatDecimal(largest.deflection, MillimetreDecimals, locale) + " mm at "
-           + formatDecimal((largest.x - member.first()) / MillimetresPerMetre, MetreDecimals, locale)
-           + " m, element " + std::to_string(largest.element + 1);
+    const auto millimetres = [&](double deflection) {
+        return formatDecimal(deflection, MillimetreDecimals, locale) + " mm";
+    };
+    const std::string largest = millimetres(member.largestDeflection().deflection);
+    // The places the table's digits cannot tell apart that also read the same here.
+    std::vector<MemberExtreme> places;
+    std::vector<std::string> xs, elements;
+    for (const MemberExtreme &place : member.largestDeflectionPlaces()) {
+        const std::string x = formatDecimal(place.x / MillimetresPerMetre, MetreDecimals, locale) + " m";
+        if (millimetres(place.deflection) != largest || (!xs.empty() && xs.back() == x))
+            continue;
+        places.push_back(place);
+        xs.push_back(x);
+        const std::string element = std::to_string(place.element + 1);
+        if (elements.empty() || elements.back() != element)
+            elements.push_back(element);
+    }
+    const std::string text = "Largest deflection " + largest + " at ";
+    if (places.size() > MostPlacesNamed)
+        return text + xs.front() + ", element " + elements.front() + ", and " + std::to_string(places.size() - 1)
+               + " more places of the same size";
+    return text + listed(xs) + (elements.size() > 1 ? ", elements " : ", element ") + listed(elements);
 }
 
 std::string memberRefusalMessage(const MemberTableError &error, const NumberLocale &locale)

@@ -5,9 +5,10 @@
 
 #include <string>
 
-// The member view's result line: the largest deflection in mm, where it is in m from the
-// first node, and in which element, counted from 1 ("Largest deflection 47.04 mm at
-// 4.894 m, element 2"), with the locale's decimal separator.
+// The member view's result line: the largest deflection in mm, where it is in m as the
+// table gives x, and in which element, counted from 1 ("Largest deflection 47.04 mm at
+// 4.894 m, element 2"; "… at 2.125 m and 13.875 m, elements 1 and 3" where the table's
+// digits cannot tell two places apart), with the locale's decimal separator.
 std::string memberResultText(const Member &member, const NumberLocale &locale = {});
 
 // Why a member table was refused, naming the line and the column as the user counts them

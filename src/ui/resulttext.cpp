@@ -11,19 +11,6 @@
 
 namespace {
 
-
-// "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string> &items)
-{
-    std::string text;
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        if (k > 0)
-            text += k + 1 == items.size() ? " and " : ", ";
-        text += items[k];
-    }
-    return text;
-}
-
 // Where the curve truly peaks near a marked sample: the end or stationary point nearest
 // to it.
 double exactPlace(const BeamValues &beam, double sampled)
@@ -86,6 +73,17 @@ std::string canvasDescription(const plot::DrawnPlot &plot)
     }
     if (plot.options.pinned)
         text += pinnedDescription(*plot.options.pinned, plot.locale);
+    return text;
+}
+
+std::string listed(const std::vector<std::string> &items)
+{
+    std::string text;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k > 0)
+            text += k + 1 == items.size() ? " and " : ", ";
+        text += items[k];
+    }
     return text;
 }
 

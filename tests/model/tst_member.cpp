@@ -19,6 +19,8 @@ class TestMember : public QObject
 private slots:
     void handWorked_data();
     void handWorked();
+    void inflectionsOnlyWhereTheDigitsTellATurn_data();
+    void inflectionsOnlyWhereTheDigitsTellATurn();
     void proppedCantileverFollowsItsClosedForm();
     void oneElementIsTheElementWindowsCubic_data();
     void oneElementIsTheElementWindowsCubic();
@@ -121,6 +123,39 @@ void TestMember::handWorked()
         QVERIFY2(close(found[k] / 1000, inflections[k], 1e-9), qPrintable(QString::number(found[k], 'g', 17)));
 }
 
+void TestMember::inflectionsOnlyWhereTheDigitsTellATurn_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Places>("inflections"); // m
+    QTest::addColumn<double>("tolerance");   // m
+
+    // Curvature 300 (1 − s) / L² then −300 s / L²: it passes through zero at the node.
+    QTest::newRow("through zero at a node") << "0 0 -0.02\n5 0 0.01\n10 0 -0.02" << Places{5} << 0.0;
+    QTest::newRow("one element, the same turn") << "0 0 -0.02\n10 0 -0.02" << Places{5} << 1e-12;
+    // −1/60 and 1/120 rounded: the zero moves a hair either way of the node, once.
+    QTest::newRow("rounded, near a node") << "0 0 -0.0166667\n5 0 0.00833333\n10 0 -0.0166667" << Places{5}
+                                          << 0.0;
+    // Spans of 5, 6 and 5 m under a uniform load: by the three-moment equation the inner
+    // supports take −60.89 kN·m, so the moment is zero 3.782 m from either end and 1.294 m
+    // inside each inner support; the simply supported ends are no turn.
+    QTest::newRow("three loaded spans") << "0 0 0.00267113 20 20000\n5 0 -0.000133929 20 20000\n"
+                                           "11 0 0.000133929 20 20000\n16 0 -0.00267113"
+                                        << Places{3.7821, 6.2939, 9.7061, 12.2179} << 1e-3;
+    // A cantilever's curvature falls to zero at its free end, where rounding tips it over.
+    QTest::newRow("free end") << "0 0 0\n3 4.5 0.00225" << Places{} << 0.0;
+}
+
+void TestMember::inflectionsOnlyWhereTheDigitsTellATurn()
+{
+    QFETCH(QString, table);
+    QFETCH(Places, inflections);
+    QFETCH(double, tolerance);
+    const std::vector<double> found = member(table.toStdString()).inflectionPoints();
+    QCOMPARE(found.size(), inflections.size());
+    for (std::size_t k = 0; k < found.size(); ++k)
+        QVERIFY2(close(found[k] / 1000, inflections[k], tolerance), qPrintable(QString::number(found[k], 'g', 17)));
+}
+
 void TestMember::proppedCantileverFollowsItsClosedForm()
 {
     const Member m = member(proppedCantilever());
@@ -188,10 +223,10 @@ void TestMember::aContinuousBeamUnderAUniformLoad()
                             "16\t0\t-0.003046280381343391");
     QCOMPARE(m.elements().size(), std::size_t(3));
     const MemberElement &first = m.elements().front();
-    const std::vector<double> peaks = elementStationaryPoints(first);
+    const std::vector<double> peaks = first.shape().stationaryPoints();
     QCOMPARE(peaks.size(), std::size_t(1));
     QVERIFY2(close(peaks.front(), 2125.4, 0.1), qPrintable(QString::number(peaks.front())));
-    QVERIFY(close(elementDeflection(first, peaks.front()), 3.9932, 1e-4));
+    QVERIFY(close(first.shape().deflection(peaks.front()), 3.9932, 1e-4));
     const double cubicPeak = exactExtreme(first.beam).x;
     QVERIFY(close(cubicPeak, 1709, 0.5));
     QVERIFY(close(FunctionEval1(first.beam, cubicPeak), 2.3141, 1e-4));

@@ -186,8 +186,8 @@ inline QStringList layoutFaults(const Canvas &canvas, const plot::DrawnMember &d
     expected.end = drawn.first + drawn.length;
     for (std::size_t k = 1; k <= member.nodes().size(); ++k)
         expected.names.push_back(std::to_string(k));
-    expected.label = drawn.options.scale ? plot::memberScaleLabelText(drawn.largest, drawn.first)
-                                         : plot::memberLabelText(drawn.largest, drawn.first);
+    expected.label = drawn.options.scale ? plot::memberScaleLabelText(drawn.largest)
+                                         : plot::memberLabelText(drawn.largest);
     expected.printed = drawn.label;
     return layoutFaults(canvas, expected);
 }

@@ -21,9 +21,21 @@ void TestMemberTexts::result_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
 
-    // From the first node, in metres, whatever x the table starts at.
+    // In metres as the table gives x, wherever it starts.
     QTest::newRow("three spans") << "2 0 -0.0009\n8 0 0.0018\n11 4.95 0\n14 0 -0.0018\n20 0 0.0009" << "en_US"
-                                 << "Largest deflection 4.95 mm at 9 m, element 3";
+                                 << "Largest deflection 4.95 mm at 11 m, element 3";
+    // The cubic's 6 m × 0.018 / 8 = 13.5 mm and the load's 10 × 6⁴ / 384 / 10⁴ m at midspan.
+    QTest::newRow("from x = 2 m") << "2 0 0.009 10 1e4\n8 0 -0.009" << "en_US"
+                                  << "Largest deflection 16.88 mm at 5 m, element 1";
+    // 5 s − 7 s² + 3 s³ along the second element peaks at s = 5/9: 825/729 mm at −2 + 25/9 m.
+    QTest::newRow("left of x = 0") << "-5 0 0\n-2 0 0.001\n3 1 0" << "en_US"
+                                   << "Largest deflection 1.13 mm at 0.778 m, element 2";
+    // Mirrored spans reach one largest deflection twice; the digits cannot tell them apart.
+    QTest::newRow("symmetric") << "0 0 0.00267113 20 20000\n5 0 -0.000133929 20 20000\n"
+                                  "11 0 0.000133929 20 20000\n16 0 -0.00267113"
+                               << "en_US" << "Largest deflection 3.5 mm at 2.125 m and 13.875 m, elements 1 and 3";
+    QTest::newRow("translated as a whole") << "0 5 0\n1 5 0\n2 5 0\n3 5 0\n4 5 0" << "en_US"
+        << "Largest deflection 5 mm at 0 m, element 1, and 4 more places of the same size";
     QTest::newRow("comma locale") << "0 0 0,005208333333333333 20 10000\n5 0 0" << "de_DE"
                                   << "Largest deflection 6,77 mm at 2,108 m, element 1";
     QTest::newRow("negative wins a tie") << "0 5 0\n1 0 0\n2 -5 0" << "en_US"
