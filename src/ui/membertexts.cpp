@@ -42,7 +42,7 @@ std::string numberSentence(const MemberTableError &error, const NumberLocale &lo
         return what + " is not a finite number; enter the value itself.";
     case BeamError::UnitTyped:
         return what + " is not a number; enter the number alone, in "
-               + (error.unit.empty() ? std::string(columnInfo(error.what).unit) : error.unit)
+               + (error.unit.empty() ? std::string(columnInfo(error.what).units.front().symbol) : error.unit)
                + ", or name the unit in a header line.";
     default:
         return what + ' ' + notANumberAdvice(error.number, error.text, locale);
@@ -62,7 +62,7 @@ std::string sentence(const MemberTableError &error, const NumberLocale &locale)
                + "; its columns are " + columnList() + ".";
     case MemberTableError::UnknownUnit:
         return (error.text.empty() ? std::string("the brackets hold no unit") : what + " is not a unit of this column")
-               + "; write " + info.unitNames + ".";
+               + "; write " + unitList(info.units) + ".";
     case MemberTableError::RepeatedColumn:
         return what + " names this column a second time.";
     case MemberTableError::MissingColumn:
