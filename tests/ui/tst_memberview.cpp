@@ -145,10 +145,19 @@ void TestMemberView::openElementGivesTextsThatReadBackExactly_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<double>("column");
+    QTest::addColumn<QStringList>("shortest"); // where the shortest are known: i, i, j, j, length
 
-    QTest::newRow("round") << "0 0 0.001\n4 2.5 -0.002\n9 0 0" << "en_US" << 500.0;
-    QTest::newRow("awkward x") << "0.1 0 0.001\n0.4 1.25 -0.002\n3.7 0 0.0003" << "en_US" << 100.0;
-    QTest::newRow("comma locale") << "0;0;0,001\n4,125;2,5;-0,002\n9;0;0" << "de_DE" << 100.0;
+    QTest::newRow("round") << "0 0 0.001\n4 2.5 -0.002\n9 0 0" << "en_US" << 500.0 << QStringList();
+    QTest::newRow("awkward x") << "0.1 0 0.001\n0.4 1.25 -0.002\n3.7 0 0.0003" << "en_US" << 100.0 << QStringList();
+    QTest::newRow("comma locale") << "0;0;0,001\n4,125;2,5;-0,002\n9;0;0" << "de_DE" << 100.0 << QStringList();
+    // 1.001 m is 1000.9999999999999 mm, which "1.001" reads back as.
+    QTest::newRow("shortest length") << "0 0 0.001\n1.001 -2.5 0" << "en_US" << 100.0
+                                     << QStringList{"0", "0.001", "-2.5", "0", "1.001"};
+    QTest::newRow("shortest, comma locale") << "0;0;0,001\n1,001;-2,5;0" << "de_DE" << 100.0
+                                            << QStringList{"0", "0,001", "-2,5", "0", "1,001"};
+    QTest::newRow("shortest from a header's units")
+        << "x (mm)\ttranslation (m)\trotation (mrad)\n0\t3.91507E-02\t9\n4000\t0\t-1.5" << "en_US" << 100.0
+        << QStringList{"39.1507", "0.009", "0", "-0.0015", "4"};
 }
 
 void TestMemberView::openElementGivesTextsThatReadBackExactly()
@@ -165,6 +174,11 @@ void TestMemberView::openElementGivesTextsThatReadBackExactly()
     BeamTexts texts;
     for (const FieldText &text : opened->texts)
         texts[text.field] = text.text;
+    QFETCH(QStringList, shortest);
+    if (!shortest.isEmpty()) {
+        for (const BeamFieldInfo &info : BeamFields)
+            QCOMPARE(qstr(texts[info.field]), shortest[int(info.field)]);
+    }
     const auto read = readBeamValues(texts, separators);
     QVERIFY(std::holds_alternative<BeamValues>(read));
     const double x = *plot::memberAbscissaAtColumn(*view.drawn(), column);
