@@ -307,7 +307,7 @@ Reaction MemberView::valuesAt(const std::string &text)
     // Places along the member as its table gives x; a percentage and a step count from its
     // first node, wherever that is.
     const bool step = isStepQuestion(text);
-    const AbscissaScope scope{onShow->first(), "x", "member"};
+    const AbscissaScope scope = memberAbscissaScope(onShow->first());
     std::variant<TablePlaces, std::string> read = readValuesQuestion(text, onShow->length(), numbers, scope);
     if (const std::string *refusal = std::get_if<std::string>(&read)) {
         answer = *refusal;

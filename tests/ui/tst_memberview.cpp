@@ -23,6 +23,8 @@ private slots:
     void openElementGivesTextsThatReadBackExactly_data();
     void openElementGivesTextsThatReadBackExactly();
     void valuesAreAlongTheMember();
+    void valuesPanelSpeaksOfTheMember_data();
+    void valuesPanelSpeaksOfTheMember();
     void exactCurvesOnlyForFiles();
     void theElementsMenuOpensTheMemberView();
     void keyboardCursorWalksTheMember();
@@ -272,6 +274,61 @@ void TestMemberView::keyboardCursorWalksTheMember()
     view.key(Key::ArrowLeft, NoModifier);
     view.draw("0 0 0\n5 1 0");
     QVERIFY(!view.cursorColumn());
+}
+
+void TestMemberView::valuesPanelSpeaksOfTheMember_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("answer"); // a refusal whole; else how the answer starts
+    QTest::addColumn<QStringList>("xs"); // the values table's x column, where asked for several
+
+    // The member of valuesPanelSpeaksOfTheMember runs from x = -5 m to 3 m.
+    const QString entry = "enter an x along the member in metres, or with mm, m or %.";
+    QTest::newRow("a unit the panel does not take") << "1 cm" << R"(x: "1 cm" is not a number; )" + entry
+                                                    << QStringList();
+    QTest::newRow("empty") << " " << "x: the field is empty; " + entry << QStringList();
+    QTest::newRow("beyond the last x") << "4" << R"(x: "4" is outside the member, which runs from -5 to 3 m.)"
+                                       << QStringList();
+    QTest::newRow("a step backwards") << "every -1 m"
+        << R"(x: "every -1 m" does not step along the member, which runs from -5 to 3 m; write a step between 0 )"
+           "and 8 m."
+        << QStringList();
+    QTest::newRow("a step longer than the member") << "every 9000 mm"
+        << R"(x: "every 9000 mm" does not step along the member, which runs from -5 to 3 m; write a step between )"
+           "0 and 8 m."
+        << QStringList();
+    QTest::newRow("no step") << "every 0" << R"(x: "every 0" is no step; the step must be longer than 0.)"
+                             << QStringList();
+    QTest::newRow("x as the table gives it") << "-2" << "x = -2 m, " << QStringList();
+    QTest::newRow("a percentage from the first x") << "25%" << "x = -3 m, " << QStringList();
+    QTest::newRow("a list") << "-5; 0 mm; 3 m" << "Values at 3 places" << QStringList{"-5", "0", "3"};
+    QTest::newRow("a step from the first x") << "every 2.5 m" << "Values at 5 places"
+                                             << QStringList{"-5", "-2.5", "0", "2.5", "3"};
+}
+
+void TestMemberView::valuesPanelSpeaksOfTheMember()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, xs);
+
+    MemberView view = drawnView("-5 0 0.001\n0 2 0\n3 0 -0.001");
+    view.valuesAt(str(question));
+    if (view.valuesRefused()) {
+        QCOMPARE(qstr(view.valuesAnswer()), answer);
+        return;
+    }
+    QVERIFY2(view.valuesAnswer().starts_with(str(answer)), view.valuesAnswer().c_str());
+    if (xs.isEmpty())
+        return;
+    const ValuesTable table = view.valuesTableOnShow();
+    QStringList column;
+    for (const std::vector<std::string> &row : table.rows)
+        column << qstr(row[1]);
+    QCOMPARE(column, xs);
+    // The file holds x as the table does.
+    const std::string csv = tableCsv(table, CsvKind::CommaPoint);
+    QVERIFY(csv.find("\r\n" + table.rows.front()[0] + "," + str(xs.front()) + ",") != std::string::npos);
 }
 
 void TestMemberView::exactCurvesOnlyForFiles()
