@@ -1,7 +1,11 @@
 #include "membertexts.h"
 
 #include "platform/numberformat.h"
+#include "plot/unitformat.h"
 #include "refusalmessage.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -96,7 +100,48 @@ std::string sentence(const MemberTableError &error, const NumberLocale &locale)
            "translation (mm), rotation (rad).";
 }
 
+// The member's drawing refused: for each reason, and whether the member's x (rather than
+// its deflections) are the cause, the sentence. Every reason has one for its deflections.
+struct DrawingRefusal
+{
+    PlotError::Reason reason;
+    bool alongX;
+    const char *sentence;
+};
+
+constexpr std::array<DrawingRefusal, 6> DrawingRefusals{{
+    {PlotError::CanvasTooSmall, false, "The drawing area is too small to draw the member; make the window larger."},
+    {PlotError::Overflow, false,
+     "The member's deflection is too large to compute; enter smaller translations, rotations or loads, or a "
+     "larger EI."},
+    {PlotError::TooLarge, false,
+     "The member's deflections are too large to draw; enter smaller translations, rotations or loads, or a "
+     "larger EI."},
+    {PlotError::TooSmall, false,
+     "The member's deflections are too small to draw; enter larger translations, rotations or loads."},
+    {PlotError::TooLarge, true, "The member's x are too large to draw; enter x nearer to 0."},
+    {PlotError::TooSmall, true, "The member is too short to draw; put its first and last x further apart."},
+}};
+
 } // namespace
+
+std::string memberDrawingRefusal(const PlotError &error, const Member &member, const NumberLocale &locale)
+{
+    if (error.element && *error.element < member.elements().size()) {
+        const MemberElement &element = member.elements()[*error.element];
+        return "Element " + std::to_string(*error.element + 1) + ", at x = " + plot::metresText(element.start, locale)
+               + " m, is too short to draw; put its nodes further apart.";
+    }
+    const bool alongX = error.field == BeamField::Span;
+    const auto find = [&](bool x) {
+        return std::find_if(DrawingRefusals.begin(), DrawingRefusals.end(),
+                            [&](const DrawingRefusal &r) { return r.reason == error.reason && r.alongX == x; });
+    };
+    auto found = find(alongX);
+    if (found == DrawingRefusals.end())
+        found = find(false);
+    return found->sentence;
+}
 
 std::string memberResultText(const Member &member, const NumberLocale &locale)
 {

@@ -2,7 +2,6 @@
 
 #include "membertexts.h"
 #include "pictureexport.h"
-#include "refusalmessage.h"
 #include "resulttext.h"
 #include "platform/numberformat.h"
 #include "plot/unitformat.h"
@@ -153,7 +152,7 @@ Reaction MemberView::drawRead(std::variant<Member, MemberTableError> read)
     auto member = std::make_unique<Member>(std::move(std::get<Member>(read)));
     const auto drawn = plot::drawMember(picture, *member, numbers, options);
     if (const PlotError *error = std::get_if<PlotError>(&drawn)) {
-        resultLine = refusalMessage(*error, std::string());
+        resultLine = memberDrawingRefusal(*error, *member, numbers);
         resultRefused = true;
         return handled(face::Refuse{resultLine, std::nullopt});
     }
@@ -271,7 +270,7 @@ Reaction MemberView::redrawWith(const plot::MemberOptions &next)
     }
     const auto drawn = plot::drawMember(picture, *onShow, numbers, next);
     if (const PlotError *error = std::get_if<PlotError>(&drawn))
-        return handled(face::Refuse{refusalMessage(*error, std::string()), std::nullopt});
+        return handled(face::Refuse{memberDrawingRefusal(*error, *onShow, numbers), std::nullopt});
     options = next;
     shown = std::get<plot::DrawnMember>(drawn);
     walk.follow(MemberCurve(*shown, *onShow, numbers));

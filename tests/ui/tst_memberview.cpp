@@ -18,6 +18,8 @@ class TestMemberView : public QObject
 private slots:
     void startTableDraws();
     void refusalKeepsPictureAndNamesLine();
+    void drawingRefusalsSayWhy_data();
+    void drawingRefusalsSayWhy();
     void stepsGiveWhatOneReadGives();
     void menuIsTheMembers();
     void openElementGivesTextsThatReadBackExactly_data();
@@ -77,6 +79,47 @@ void TestMemberView::refusalKeepsPictureAndNamesLine()
     QVERIFY(view.result().starts_with("Line 3, column 1 (x)"));
     QVERIFY(view.canvas().operations() == before);
     QCOMPARE(view.member()->nodes().back().translation, 1.0);
+}
+
+void TestMemberView::drawingRefusalsSayWhy_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Size>("size");
+    QTest::addColumn<QString>("refusal");
+
+    const Size enough{600, 300};
+    QTest::newRow("a drawing area too small") << "0 0 0.001\n5 1 0\n10 0 0" << Size{1, 50}
+        << "The drawing area is too small to draw the member; make the window larger.";
+    // Below, a larger window changes nothing: each says what does.
+    QTest::newRow("the first element too short") << "0 0 0\n1e-200 1 0\n5 0 0" << enough
+        << "Element 1, at x = 0 m, is too short to draw; put its nodes further apart.";
+    QTest::newRow("a later element too short") << "-5 0 0\n0 0 0\n1e-200 1 0\n5 0 0" << enough
+        << "Element 2, at x = 0 m, is too short to draw; put its nodes further apart.";
+    QTest::newRow("x too large") << "0 0 0\n1e28 0 0" << enough
+        << "The member's x are too large to draw; enter x nearer to 0.";
+    QTest::newRow("deflections beyond the numbers") << "0 0 1e308\n5 0 0\n10 1 0" << enough
+        << "The member's deflection is too large to compute; enter smaller translations, rotations or loads, or a "
+           "larger EI.";
+    QTest::newRow("deflections too large") << "0 0 0\n5 1e35 0" << enough
+        << "The member's deflections are too large to draw; enter smaller translations, rotations or loads, or a "
+           "larger EI.";
+    QTest::newRow("deflections too small") << "0 1e-35 0\n5 0 0" << enough
+        << "The member's deflections are too small to draw; enter larger translations, rotations or loads.";
+}
+
+void TestMemberView::drawingRefusalsSayWhy()
+{
+    QFETCH(QString, table);
+    QFETCH(Size, size);
+    QFETCH(QString, refusal);
+
+    MemberView view(nullptr, {PictureFormat::Png});
+    view.resize(size);
+    const Reaction reaction = view.draw(str(table));
+    QVERIFY(reaction.find<face::Refuse>());
+    QCOMPARE(qstr(reaction.message()), refusal);
+    QVERIFY(view.refused());
+    QCOMPARE(qstr(view.result()), refusal);
 }
 
 void TestMemberView::stepsGiveWhatOneReadGives()
