@@ -76,9 +76,8 @@ std::optional<std::string_view> numberBeforeUnit(std::string_view text, const Nu
     return std::nullopt;
 }
 
-std::string fieldUnitList(BeamField field)
+std::string unitList(std::span<const FieldUnit> units)
 {
-    const std::span<const FieldUnit> units = fieldInfo(field).units;
     std::string list;
     for (std::size_t k = 0; k < units.size(); ++k) {
         if (k > 0)
@@ -86,6 +85,11 @@ std::string fieldUnitList(BeamField field)
         list += units[k].symbol;
     }
     return list;
+}
+
+std::string fieldUnitList(BeamField field)
+{
+    return unitList(fieldInfo(field).units);
 }
 
 BeamTexts BeamTexts::defaults()
@@ -110,13 +114,11 @@ std::variant<double, BeamError::Reason> readNumber(std::string_view text, const 
 
 namespace {
 
-// The unit typed after a field's number, among those the field takes; "deg" is "\u00b0".
+// The unit typed after a field's number, among those the field takes.
 const FieldUnit *typedFieldUnit(BeamField field, std::string_view typed)
 {
-    if (equalsIgnoringCase(typed, "deg"))
-        typed = "\u00b0";
     for (const FieldUnit &unit : fieldInfo(field).units) {
-        if (equalsIgnoringCase(typed, unit.symbol))
+        if (equalsIgnoringCase(typed, unit.symbol) || (!unit.alias.empty() && equalsIgnoringCase(typed, unit.alias)))
             return &unit;
     }
     return nullptr;
@@ -148,6 +150,17 @@ double shiftedNumber(std::string_view number, int shift, const NumberLocale &loc
 
 } // namespace
 
+double numberInUnit(std::string_view number, double read, std::span<const FieldUnit> units, const FieldUnit &unit,
+                    const NumberLocale &locale)
+{
+    double value = read;
+    if (&unit == &units.front())
+        value *= std::pow(10.0, unit.shift);
+    else if (unit.shift != 0)
+        value = shiftedNumber(number, unit.shift, locale);
+    return value * unit.factor;
+}
+
 std::variant<double, BeamError> readField(BeamField field, std::string_view text, const NumberLocale &locale)
 {
     auto refuse = [&](BeamError::Reason reason) { return BeamError{reason, field, std::string(text)}; };
@@ -163,16 +176,7 @@ std::variant<double, BeamError> readField(BeamField field, std::string_view text
     const auto number = readNumber(numberText, locale);
     if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&number))
         return refuse(*reason);
-    // The field's own unit, typed or not, reads as a number alone always has (the length
-    // times a thousand), so that "10" and "10 m" are one value; another unit moves the
-    // decimal point of the number as typed.
-    const FieldUnit &own = fieldInfo(field).units.front();
-    double value = std::get<double>(number);
-    if (unit == &own)
-        value *= std::pow(10.0, own.shift);
-    else if (unit->shift != 0)
-        value = shiftedNumber(numberText, unit->shift, locale);
-    value *= unit->factor;
+    const double value = numberInUnit(numberText, std::get<double>(number), fieldInfo(field).units, *unit, locale);
     if (!std::isfinite(value))
         return refuse(BeamError::NotFinite);
     if (field == BeamField::Span && value == 0)

@@ -34,12 +34,24 @@ struct FieldUnit
     std::string_view symbol;
     int shift;
     double factor = 1;
+    std::string_view alias{}; // another spelling that means it
 };
 
-// The units of a kind of field; the first is the one a number alone is in.
+// The units of a kind of number; the first is the one a number alone is in.
 inline constexpr std::array<FieldUnit, 3> LengthUnits{{{"m", 3}, {"mm", 0}, {"cm", 1}}};
 inline constexpr std::array<FieldUnit, 3> TranslationUnits{{{"mm", 0}, {"cm", 1}, {"m", 3}}};
-inline constexpr std::array<FieldUnit, 3> RotationUnits{{{"rad", 0}, {"mrad", -3}, {"\u00b0", 0, std::numbers::pi / 180}}};
+inline constexpr std::array<FieldUnit, 3> RotationUnits{
+    {{"rad", 0}, {"mrad", -3}, {"\u00b0", 0, std::numbers::pi / 180, "deg"}}};
+
+// A number typed in `unit`, one of `units`, in their internal unit: in the first of them,
+// the number read times 10^shift, as a number alone has always been read ("10" and "10 m"
+// are one length); in another, the number as typed with its decimal point moved, so that
+// "9" mrad is the double nearest to 0.009 rad. `read` is `number` as readNumber() reads it.
+[[nodiscard]] double numberInUnit(std::string_view number, double read, std::span<const FieldUnit> units,
+                                  const FieldUnit &unit, const NumberLocale &locale = {});
+
+// Units as a sentence lists them ("mm, cm or m").
+[[nodiscard]] std::string unitList(std::span<const FieldUnit> units);
 
 // Everything the program knows about one input field, in the order the fields are read.
 struct BeamFieldInfo

@@ -10,28 +10,6 @@
 
 namespace {
 
-// The units a header may give each column, as normalised by unitKey(), and what a number
-// in it is in the unit the model computes in: the number with its decimal point moved
-// `shift` places, times `factor`. A column's first unit is the one it has without a header.
-struct ColumnUnit
-{
-    MemberColumn column;
-    std::string_view key;
-    int shift;
-    double factor = 1;
-};
-
-constexpr std::array<ColumnUnit, 8> ColumnUnits{{
-    {MemberColumn::X, "m", 3},
-    {MemberColumn::X, "mm", 0},
-    {MemberColumn::Translation, "mm", 0},
-    {MemberColumn::Translation, "m", 3},
-    {MemberColumn::Rotation, "rad", 0},
-    {MemberColumn::Rotation, "mrad", -3},
-    {MemberColumn::Load, "kn/m", 0},
-    {MemberColumn::Stiffness, "knm2", 0},
-}};
-
 // The names a header may give each column, in lower case.
 struct ColumnName
 {
@@ -190,28 +168,32 @@ bool startsWithName(std::string_view field)
 struct Slot
 {
     MemberColumn column;
-    const ColumnUnit *unit;
+    const FieldUnit *unit;
     std::string_view unitText{}; // as the header names it, if it does
 };
-
-const ColumnUnit *defaultUnit(MemberColumn column)
-{
-    return &*std::find_if(ColumnUnits.begin(), ColumnUnits.end(), [&](const ColumnUnit &u) {
-        return u.column == column;
-    });
-}
 
 std::vector<Slot> defaultLayout()
 {
     std::vector<Slot> layout;
     for (const MemberColumnInfo &info : MemberColumns)
-        layout.push_back(Slot{info.column, defaultUnit(info.column)});
+        layout.push_back(Slot{info.column, &info.units.front()});
     return layout;
+}
+
+// The unit a header names, among a column's: "kN\u00b7m\u00b2" also as "kNm2", "kN*m^2" or "kN m2".
+const FieldUnit *headerUnit(MemberColumn column, std::string_view unit)
+{
+    const std::string key = unitKey(unit);
+    for (const FieldUnit &known : columnInfo(column).units) {
+        if (key == unitKey(known.symbol) || (!known.alias.empty() && key == unitKey(known.alias)))
+            return &known;
+    }
+    return nullptr;
 }
 
 // Half a unit of the last digit of a number as the reader accepted it, in the unit the
 // model computes in: 0 where it has no decimal separator.
-double resolutionOf(std::string_view field, const ColumnUnit &unit, const NumberLocale &locale)
+double resolutionOf(std::string_view field, const FieldUnit &unit, const NumberLocale &locale)
 {
     field = trimmedText(field);
     for (const std::string_view sign : {"-", "+", "\u2212"}) {
@@ -323,16 +305,13 @@ std::variant<std::vector<Slot>, MemberTableError> readHeader(std::string_view li
             const std::string_view unit = trimmedText(field.substr(open + 1, end == std::string_view::npos
                                                                                   ? std::string_view::npos
                                                                                   : end - open - 1));
-            const std::string unitName = unitKey(unit);
-            const auto found = std::find_if(ColumnUnits.begin(), ColumnUnits.end(), [&](const ColumnUnit &u) {
-                return u.column == what && u.key == unitName;
-            });
-            if (found == ColumnUnits.end() || end == std::string_view::npos)
+            const FieldUnit *found = headerUnit(what, unit);
+            if (!found || end == std::string_view::npos)
                 return MemberTableError{MemberTableError::UnknownUnit, lineNumber, column, what, std::string(unit)};
-            layout.push_back(Slot{what, &*found, unit});
+            layout.push_back(Slot{what, found, unit});
             continue;
         }
-        layout.push_back(Slot{what, defaultUnit(what)});
+        layout.push_back(Slot{what, &columnInfo(what).units.front()});
     }
     const auto has = [&](MemberColumn c) {
         return std::any_of(layout.begin(), layout.end(), [&](const Slot &s) { return s.column == c; });
@@ -392,7 +371,7 @@ public:
                     return MemberTableError{MemberTableError::TooShort, lineNumber, column, what, {}};
                 continue;
             }
-            const auto value = number(fields[k], *layout[k].unit);
+            const auto value = number(fields[k], what, *layout[k].unit);
             if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&value))
                 return MemberTableError{MemberTableError::Number, lineNumber, column, what, std::string(fields[k]),
                                         *reason, std::string(layout[k].unitText)};
@@ -414,20 +393,22 @@ public:
     }
 
 private:
-    std::variant<double, BeamError::Reason> number(std::string_view field, const ColumnUnit &unit) const
+    std::variant<double, BeamError::Reason> number(std::string_view field, MemberColumn column,
+                                                   const FieldUnit &unit) const
     {
-        const double factor = std::pow(10.0, unit.shift) * unit.factor;
         double value = 0;
         if (const std::optional<double> plain = plainNumber(field, locale)) {
-            value = *plain * factor;
+            value = *plain;
         } else {
             if (isNotFiniteWord(field))
                 return BeamError::NotFinite;
             const auto read = readNumber(field, locale);
             if (const BeamError::Reason *reason = std::get_if<BeamError::Reason>(&read))
                 return *reason;
-            value = std::get<double>(read) * factor;
+            value = std::get<double>(read);
         }
+        // As the element's fields convert their units.
+        value = numberInUnit(field, value, columnInfo(column).units, unit, locale);
         if (!std::isfinite(value))
             return BeamError::NotFinite;
         return value;

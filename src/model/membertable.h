@@ -1,12 +1,14 @@
 #pragma once
 
 #include "beamerror.h"
+#include "beamvalues.h"
 #include "platform/numberlocale.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -14,23 +16,29 @@
 // The columns of a member table, in the order they are read when no header names them.
 enum class MemberColumn { X, Translation, Rotation, Load, Stiffness };
 
+// The units of a member's load and bending stiffness; the first is the one a number alone
+// is in. Its lengths, translations and rotations take the element's fields' units.
+inline constexpr std::array<FieldUnit, 3> LoadUnits{{{"kN/m", 0}, {"N/mm", 0}, {"N/m", -3}}};
+inline constexpr std::array<FieldUnit, 3> StiffnessUnits{
+    {{"kN\u00b7m\u00b2", 0}, {"N\u00b7mm\u00b2", -9}, {"MN\u00b7m\u00b2", 3}}};
+
 // Everything the program knows about one column: what a user calls it in a header and in
-// messages, the names a header may give it, and the unit a number is in without a header.
+// messages, and the units a header may give it, the first being the one a number is in
+// without a header.
 struct MemberColumnInfo
 {
     MemberColumn column;
-    const char *caption;   // in messages: "column 2 (translation)"
-    const char *unit;      // of a number without a header
-    const char *unitNames; // the units a header may give, for messages
+    const char *caption; // in messages: "column 2 (translation)"
+    std::span<const FieldUnit> units;
     bool optional;
 };
 
 inline constexpr std::array<MemberColumnInfo, 5> MemberColumns{{
-    {MemberColumn::X, "x", "m", "m or mm", false},
-    {MemberColumn::Translation, "translation", "mm", "mm or m", false},
-    {MemberColumn::Rotation, "rotation", "rad", "rad or mrad", false},
-    {MemberColumn::Load, "w", "kN/m", "kN/m", true},
-    {MemberColumn::Stiffness, "EI", "kN\u00b7m\u00b2", "kN\u00b7m\u00b2", true},
+    {MemberColumn::X, "x", LengthUnits, false},
+    {MemberColumn::Translation, "translation", TranslationUnits, false},
+    {MemberColumn::Rotation, "rotation", RotationUnits, false},
+    {MemberColumn::Load, "w", LoadUnits, true},
+    {MemberColumn::Stiffness, "EI", StiffnessUnits, true},
 }};
 
 constexpr const MemberColumnInfo &columnInfo(MemberColumn column)

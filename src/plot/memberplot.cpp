@@ -353,9 +353,12 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
                     || std::any_of(elements.begin(), elements.end(),
                                    [&](const MemberElement &e) { return e.beam.Span < columnWidth; });
     if (std::max(std::abs(drawn.left()), std::abs(drawn.right())) > LargestCoordinate)
-        return PlotError{PlotError::TooLarge, std::nullopt};
-    if (drawn.length < SmallestExtent || !std::all_of(elements.begin(), elements.end(), spanUsable))
-        return PlotError{PlotError::TooSmall, std::nullopt};
+        return PlotError{PlotError::TooLarge, BeamField::Span};
+    const auto tooShort = std::find_if_not(elements.begin(), elements.end(), spanUsable);
+    if (tooShort != elements.end())
+        return PlotError{PlotError::TooSmall, BeamField::Span, std::size_t(tooShort - elements.begin())};
+    if (drawn.length < SmallestExtent)
+        return PlotError{PlotError::TooSmall, BeamField::Span};
 
     const std::vector<double> samples = samplesOf(member, drawn);
     const Curve curve = drawn.columns ? columnCurve(member, samples, drawn) : sampledCurve(samples, drawn);

@@ -1,8 +1,12 @@
 #include "membertexts.h"
 
 #include "platform/numberformat.h"
+#include "plot/unitformat.h"
 #include "refusalmessage.h"
 #include "resulttext.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -46,7 +50,7 @@ std::string numberSentence(const MemberTableError &error, const NumberLocale &lo
         return what + " is not a finite number; enter the value itself.";
     case BeamError::UnitTyped:
         return what + " is not a number; enter the number alone, in "
-               + (error.unit.empty() ? std::string(columnInfo(error.what).unit) : error.unit)
+               + (error.unit.empty() ? std::string(columnInfo(error.what).units.front().symbol) : error.unit)
                + ", or name the unit in a header line.";
     default:
         return what + ' ' + notANumberAdvice(error.number, error.text, locale);
@@ -66,7 +70,7 @@ std::string sentence(const MemberTableError &error, const NumberLocale &locale)
                + "; its columns are " + columnList() + ".";
     case MemberTableError::UnknownUnit:
         return (error.text.empty() ? std::string("the brackets hold no unit") : what + " is not a unit of this column")
-               + "; write " + info.unitNames + ".";
+               + "; write " + unitList(info.units) + ".";
     case MemberTableError::RepeatedColumn:
         return what + " names this column a second time.";
     case MemberTableError::MissingColumn:
@@ -100,7 +104,48 @@ std::string sentence(const MemberTableError &error, const NumberLocale &locale)
            "translation (mm), rotation (rad).";
 }
 
+// The member's drawing refused: for each reason, and whether the member's x (rather than
+// its deflections) are the cause, the sentence. Every reason has one for its deflections.
+struct DrawingRefusal
+{
+    PlotError::Reason reason;
+    bool alongX;
+    const char *sentence;
+};
+
+constexpr std::array<DrawingRefusal, 6> DrawingRefusals{{
+    {PlotError::CanvasTooSmall, false, "The drawing area is too small to draw the member; make the window larger."},
+    {PlotError::Overflow, false,
+     "The member's deflection is too large to compute; enter smaller translations, rotations or loads, or a "
+     "larger EI."},
+    {PlotError::TooLarge, false,
+     "The member's deflections are too large to draw; enter smaller translations, rotations or loads, or a "
+     "larger EI."},
+    {PlotError::TooSmall, false,
+     "The member's deflections are too small to draw; enter larger translations, rotations or loads."},
+    {PlotError::TooLarge, true, "The member's x are too large to draw; enter x nearer to 0."},
+    {PlotError::TooSmall, true, "The member is too short to draw; put its first and last x further apart."},
+}};
+
 } // namespace
+
+std::string memberDrawingRefusal(const PlotError &error, const Member &member, const NumberLocale &locale)
+{
+    if (error.element && *error.element < member.elements().size()) {
+        const MemberElement &element = member.elements()[*error.element];
+        return "Element " + std::to_string(*error.element + 1) + ", at x = " + plot::metresText(element.start, locale)
+               + " m, is too short to draw; put its nodes further apart.";
+    }
+    const bool alongX = error.field == BeamField::Span;
+    const auto find = [&](bool x) {
+        return std::find_if(DrawingRefusals.begin(), DrawingRefusals.end(),
+                            [&](const DrawingRefusal &r) { return r.reason == error.reason && r.alongX == x; });
+    };
+    auto found = find(alongX);
+    if (found == DrawingRefusals.end())
+        found = find(false);
+    return found->sentence;
+}
 
 std::string memberResultText(const Member &member, const NumberLocale &locale)
 {

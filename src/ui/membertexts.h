@@ -2,6 +2,7 @@
 
 #include "model/member.h"
 #include "platform/numberlocale.h"
+#include "plot/ploterror.h"
 
 #include <string>
 
@@ -14,3 +15,8 @@ std::string memberResultText(const Member &member, const NumberLocale &locale = 
 // Why a member table was refused, naming the line and the column as the user counts them
 // and quoting what was typed there, with the way forward.
 std::string memberRefusalMessage(const MemberTableError &error, const NumberLocale &locale = {});
+
+// Why the member's picture cannot be drawn, in its own words for each reason, naming the
+// element where one is the cause, and what to change: only a drawing area too small is
+// mended by a larger window.
+std::string memberDrawingRefusal(const PlotError &error, const Member &member, const NumberLocale &locale = {});

@@ -2,7 +2,6 @@
 
 #include "membertexts.h"
 #include "pictureexport.h"
-#include "refusalmessage.h"
 #include "resulttext.h"
 #include "platform/numberformat.h"
 #include "plot/unitformat.h"
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace {
@@ -18,33 +18,23 @@ namespace {
 // Lines read in one step of a long table: a few hundredths of a second's work.
 constexpr std::size_t LinesPerStep = 20000;
 
-// A length in metres that the element's field reads back as exactly `millimetres`: the
-// shortest digits of the millimetres, the point moved three places (the field moves it
-// back the same way), or the millimetres with their unit where they have an exponent.
-std::string metresFieldText(double millimetres, const NumberLocale &locale)
+// The shortest text that the element's field reads back as exactly `value`: the fewest
+// significant digits of the value in the field's own unit (the length in metres) that do,
+// or where none does (the metres times a thousand miss the millimetres by a bit), the
+// value in the field's unit that holds it as it is (the length in millimetres).
+std::string elementFieldText(BeamField field, double value, const NumberLocale &locale)
 {
-    std::string digits = formatRoundTrip(millimetres);
-    if (digits.find_first_not_of("-0123456789.") != std::string::npos)
-        return formatRoundTrip(millimetres, locale) + " mm";
-    const bool negative = digits.front() == '-';
-    if (negative)
-        digits.erase(0, 1);
-    std::size_t point = digits.find('.');
-    if (point == std::string::npos)
-        point = digits.size();
-    std::string whole = digits.substr(0, point);
-    std::string fraction = point < digits.size() ? digits.substr(point + 1) : std::string();
-    while (whole.size() < 4)
-        whole.insert(0, 1, '0');
-    fraction.insert(0, whole.substr(whole.size() - 3));
-    whole.erase(whole.size() - 3);
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
-    std::string text = (negative ? "-" : "") + whole;
-    if (!fraction.empty())
-        text += locale.decimalPoint + fraction;
-    return text;
+    const std::span<const FieldUnit> units = fieldInfo(field).units;
+    const double typed = value / std::pow(10.0, units.front().shift);
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::string text = formatAtLeastSignificant(typed, digits, locale);
+        const auto read = readField(field, text, locale);
+        if (const double *back = std::get_if<double>(&read); back && *back == value)
+            return text;
+    }
+    const auto exact = std::find_if(units.begin(), units.end(),
+                                    [](const FieldUnit &unit) { return unit.shift == 0 && unit.factor == 1; });
+    return formatRoundTrip(value, locale) + ' ' + std::string(exact->symbol);
 }
 
 } // namespace
@@ -162,7 +152,7 @@ Reaction MemberView::drawRead(std::variant<Member, MemberTableError> read)
     auto member = std::make_unique<Member>(std::move(std::get<Member>(read)));
     const auto drawn = plot::drawMember(picture, *member, numbers, options);
     if (const PlotError *error = std::get_if<PlotError>(&drawn)) {
-        resultLine = refusalMessage(*error, std::string());
+        resultLine = memberDrawingRefusal(*error, *member, numbers);
         resultRefused = true;
         return handled(face::Refuse{resultLine, std::nullopt});
     }
@@ -280,7 +270,7 @@ Reaction MemberView::redrawWith(const plot::MemberOptions &next)
     }
     const auto drawn = plot::drawMember(picture, *onShow, numbers, next);
     if (const PlotError *error = std::get_if<PlotError>(&drawn))
-        return handled(face::Refuse{refusalMessage(*error, std::string()), std::nullopt});
+        return handled(face::Refuse{memberDrawingRefusal(*error, *onShow, numbers), std::nullopt});
     options = next;
     shown = std::get<plot::DrawnMember>(drawn);
     walk.follow(MemberCurve(*shown, *onShow, numbers));
@@ -299,11 +289,11 @@ Reaction MemberView::openElement() const
         return {};
     const BeamValues &beam = onShow->elements()[*index].beam;
     return handled(face::OpenElement{{
-        {BeamField::Def_i, formatRoundTrip(beam.Def_i, numbers)},
-        {BeamField::Rot_i, formatRoundTrip(beam.Rot_i, numbers)},
-        {BeamField::Def_j, formatRoundTrip(beam.Def_j, numbers)},
-        {BeamField::Rot_j, formatRoundTrip(beam.Rot_j, numbers)},
-        {BeamField::Span, metresFieldText(beam.Span, numbers)},
+        {BeamField::Def_i, elementFieldText(BeamField::Def_i, beam.Def_i, numbers)},
+        {BeamField::Rot_i, elementFieldText(BeamField::Rot_i, beam.Rot_i, numbers)},
+        {BeamField::Def_j, elementFieldText(BeamField::Def_j, beam.Def_j, numbers)},
+        {BeamField::Rot_j, elementFieldText(BeamField::Rot_j, beam.Rot_j, numbers)},
+        {BeamField::Span, elementFieldText(BeamField::Span, beam.Span, numbers)},
     }});
 }
 
@@ -316,7 +306,7 @@ Reaction MemberView::valuesAt(const std::string &text)
     // Places along the member as its table gives x; a percentage and a step count from its
     // first node, wherever that is.
     const bool step = isStepQuestion(text);
-    const AbscissaScope scope{onShow->first(), "x", "member"};
+    const AbscissaScope scope = memberAbscissaScope(onShow->first());
     std::variant<TablePlaces, std::string> read = readValuesQuestion(text, onShow->length(), numbers, scope);
     if (const std::string *refusal = std::get_if<std::string>(&read)) {
         answer = *refusal;

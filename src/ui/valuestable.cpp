@@ -152,18 +152,23 @@ int stepDecimals(double metres)
     return 17;
 }
 
+// A step from the start: the start, every step up to the end, and the end.
 std::variant<TablePlaces, std::string> readStep(const std::string &text, std::string_view distance, double span,
                                                 const NumberLocale &locale, const AbscissaScope &scope)
 {
-    // The step is a distance, read as one from node i would be.
-    const std::variant<double, std::string> read =
-        readAbscissa(std::string(trimmedText(distance)), span, locale, AbscissaScope{0, scope.caption, scope.thing});
+    const std::variant<double, std::string> read = readDistance(std::string(trimmedText(distance)), span, locale, scope);
     if (const std::string *refusal = std::get_if<std::string>(&read))
         return *refusal;
-    const double step = std::abs(std::get<double>(read));
+    const double signedStep = std::get<double>(read);
+    const double step = std::abs(signedStep);
     const std::string caption = std::string(scope.caption) + ": ";
     if (step == 0)
         return caption + quoted(text) + " is no step; the step must be longer than 0.";
+    // A step goes the way the beam runs, from its start, and at most to its end.
+    if (!(signedStep >= std::min(0.0, span) && signedStep <= std::max(0.0, span)))
+        return caption + quoted(text) + " does not step along the " + scope.thing + ", which runs from "
+               + plot::metresText(scope.from, locale) + " to " + plot::metresText(scope.from + span, locale)
+               + " m; write a step between 0 and " + plot::metresText(span, locale) + " m.";
     const double count = std::floor(std::abs(span) / step * (1 + 1e-12));
     if (count + 2 > double(MaxAskedRows))
         return caption + quoted(text) + " gives more than " + std::to_string(MaxAskedRows)

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr char AbscissaEntry[] = "enter a distance from node i in metres, or with mm, m or %.";
-
 // The units a distance along the beam may be typed in, and how each becomes millimetres.
 // "mm" comes before "m", which it ends with.
 struct AbscissaUnit
@@ -53,13 +51,18 @@ std::string millimetres(double value, const NumberLocale &locale)
 
 } // namespace
 
-std::variant<double, std::string> readAbscissa(const std::string &text, double span, const NumberLocale &locale,
+AbscissaScope memberAbscissaScope(double first)
+{
+    return AbscissaScope{first, "x", "member", "enter an x along the member in metres, or with mm, m or %."};
+}
+
+std::variant<double, std::string> readDistance(const std::string &text, double span, const NumberLocale &locale,
                                                const AbscissaScope &scope)
 {
     auto refuse = [&](const std::string &sentence) { return std::string(scope.caption) + ": " + sentence; };
     const std::string_view trimmed = trimmedText(text);
     if (trimmed.empty())
-        return refuse(std::string("the field is empty; ") + AbscissaEntry);
+        return refuse(std::string("the field is empty; ") + scope.entry);
 
     const AbscissaUnit *unit = &Metres;
     std::string_view number = trimmed;
@@ -81,17 +84,28 @@ std::variant<double, std::string> readAbscissa(const std::string &text, double s
     }
     if (reason) {
         if (*reason == BeamError::UnitTyped)
-            return refuse(quoted(text) + " is not a number; " + AbscissaEntry);
+            return refuse(quoted(text) + " is not a number; " + scope.entry);
         // A near miss's proposals keep the unit as it was typed.
         const std::string typedUnit(trimmed.substr(std::size_t(number.data() + number.size() - trimmed.data())));
         return refuse(quoted(text) + ' ' + notANumberAdvice(*reason, std::string(number), locale, typedUnit));
     }
+    return unit->millimetres(std::get<double>(read), span);
+}
 
-    const double x = unit->millimetres(std::get<double>(read), span) + (unit == &Percent ? scope.from : 0);
+std::variant<double, std::string> readAbscissa(const std::string &text, double span, const NumberLocale &locale,
+                                               const AbscissaScope &scope)
+{
+    const std::variant<double, std::string> distance = readDistance(text, span, locale, scope);
+    if (const std::string *refusal = std::get_if<std::string>(&distance))
+        return *refusal;
+    // A number in metres or millimetres is x itself; a percentage is of the length from the start.
+    const bool percent = endsWithIgnoringCase(trimmedText(text), Percent.suffix);
+    const double x = std::get<double>(distance) + (percent ? scope.from : 0);
     const double end = scope.from + span;
     if (!(x >= std::min(scope.from, end) && x <= std::max(scope.from, end)))
-        return refuse(quoted(text) + " is outside the " + scope.thing + ", which runs from "
-                      + plot::metresText(scope.from, locale) + " to " + plot::metresText(end, locale) + " m.");
+        return std::string(scope.caption) + ": " + quoted(text) + " is outside the " + scope.thing
+               + ", which runs from " + plot::metresText(scope.from, locale) + " to " + plot::metresText(end, locale)
+               + " m.";
     return x + 0.0;
 }
 

@@ -22,14 +22,23 @@ inline constexpr char AbscissaCaption[] = "x from node i";
 // and quoted as the fields' refusals are.
 // A member's values are asked along it as its table gives x, from its first node, which
 // may be anywhere: then x in metres is where it is, a percentage is of the length from
-// there, and the refusals name x and the member.
+// there, and the refusals name x and the member, and ask for x as the table gives it.
 struct AbscissaScope
 {
     double from = 0; // mm
     const char *caption = AbscissaCaption;
     const char *thing = "beam";
+    const char *entry = "enter a distance from node i in metres, or with mm, m or %.";
 };
 std::variant<double, std::string> readAbscissa(const std::string &text, double span, const NumberLocale &locale = {},
+                                               const AbscissaScope &scope = {});
+
+// The scope of a member whose first node is at `first` (mm).
+AbscissaScope memberAbscissaScope(double first);
+
+// A distance along the beam or member, as readAbscissa() reads a place but from 0 and
+// without its range (a percentage is of `span`): what a step is typed as.
+std::variant<double, std::string> readDistance(const std::string &text, double span, const NumberLocale &locale = {},
                                                const AbscissaScope &scope = {});
 
 // The values at x as one sentence: "At x = 1.5 m: deflection 3.75 mm, rotation 4.5 mrad,

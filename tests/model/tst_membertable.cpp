@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <numbers>
 
 Q_DECLARE_METATYPE(MemberTableError::Reason)
 Q_DECLARE_METATYPE(MemberColumn)
@@ -62,7 +63,19 @@ void TestMemberTable::reads_data()
 
     // Her program's form: lengths in mm, translations in m.
     QTest::newRow("header with units") << "x (mm)\ttranslation (m)\trotation (rad)\n0\t0\t0.001\n4000\t3.91507E-02\t0"
-                                       << "en_US" << Rows{row(0, 0, 0.001, 2), row(4000, 3.91507E-02 * 1000, 0, 3)};
+                                       << "en_US" << Rows{row(0, 0, 0.001, 2), row(4000, 39.1507, 0, 3)};
+    // A unit other than the column's own moves the decimal point, as the fields' units do:
+    // "9" mrad is the double nearest to 0.009, not 9 times 0.001.
+    QTest::newRow("header units moving the decimal point")
+        << "x (cm)\ttranslation (cm)\trotation (mrad)\tw (N/m)\tEI (N\u00b7mm\u00b2)\n0\t0\t9\t2500\t3e13\n"
+           "100.1\t0.7\t0\t\t"
+        << "en_US" << Rows{row(0, 0, 0.009, 2, 2.5, 30000), row(1001, 7, 0, 3)};
+    QTest::newRow("header units in plain spellings")
+        << "x (mm); translation (m); rotation (deg); w (N/mm); EI (MNm2)\n0;0;1;20;30\n5;0;0" << "en_US"
+        << Rows{row(0, 0, std::numbers::pi / 180, 2, 20, 30000), row(5, 0, 0, 3)};
+    QTest::newRow("degrees, stiffness with carets")
+        << "x (m)\ttranslation (mm)\trotation (\u00b0)\tw (kN/m)\tEI (N*mm^2)\n0\t0\t-2\t1\t1e12\n5\t0\t0"
+        << "en_US" << Rows{row(0, 0, -2 * (std::numbers::pi / 180), 2, 1, 1000), row(5000, 0, 0, 3)};
     QTest::newRow("header in another order, blanks")
         << "rotation (mrad) x (m) Translation (mm)\n1 0 0\n0 2.5 -1.5" << "en_US" << belowHeader;
     QTest::newRow("header starting with \u03b8") << "\u03b8 (mrad)\tx (m)\tv (mm)\n1\t0\t0\n0\t2.5\t-1.5" << "en_US"

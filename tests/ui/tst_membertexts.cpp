@@ -81,15 +81,18 @@ void TestMemberTexts::refusal_data()
         << "Line 3, column 1 (x): \"5\" is the x of the row above, at an end of the member; a hinge needs an "
            "element on either side.";
     QTest::newRow("unknown unit") << "x (km)\ttranslation\trotation" << "en_US"
-        << "Line 1, column 1 (x): \"km\" is not a unit of this column; write m or mm.";
+        << "Line 1, column 1 (x): \"km\" is not a unit of this column; write m, mm or cm.";
     QTest::newRow("unknown column") << "x\tdisplacement\trotation" << "en_US"
         << "Line 1, column 2: \"displacement\" is not a column of the member table; its columns are x, "
            "translation, rotation, w and EI.";
+    QTest::newRow("unknown unit of EI") << "x\ttranslation\trotation\tw\tEI (kN)" << "en_US"
+        << "Line 1, column 5 (EI): \"kN\" is not a unit of this column; write kN\u00b7m\u00b2, N\u00b7mm\u00b2 or "
+           "MN\u00b7m\u00b2.";
     QTest::newRow("header with an empty cell") << "x;;rotation\n0;0;0" << "en_US"
         << "Line 1, column 2: the header names no column here; its columns are x, translation, rotation, w and "
            "EI.";
     QTest::newRow("empty unit") << "x\ttranslation ( )\trotation" << "en_US"
-        << "Line 1, column 2 (translation): the brackets hold no unit; write mm or m.";
+        << "Line 1, column 2 (translation): the brackets hold no unit; write mm, cm or m.";
     QTest::newRow("too long") << "0 0 0 1 1 7" << "en_US"
         << "Line 1, column 6: \"7\" is one field too many; the table has at most 5 columns: x, translation, "
            "rotation, w and EI.";

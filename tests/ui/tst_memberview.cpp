@@ -18,11 +18,15 @@ class TestMemberView : public QObject
 private slots:
     void startTableDraws();
     void refusalKeepsPictureAndNamesLine();
+    void drawingRefusalsSayWhy_data();
+    void drawingRefusalsSayWhy();
     void stepsGiveWhatOneReadGives();
     void menuIsTheMembers();
     void openElementGivesTextsThatReadBackExactly_data();
     void openElementGivesTextsThatReadBackExactly();
     void valuesAreAlongTheMember();
+    void valuesPanelSpeaksOfTheMember_data();
+    void valuesPanelSpeaksOfTheMember();
     void exactCurvesOnlyForFiles();
     void theElementsMenuOpensTheMemberView();
     void keyboardCursorWalksTheMember();
@@ -75,6 +79,47 @@ void TestMemberView::refusalKeepsPictureAndNamesLine()
     QVERIFY(view.result().starts_with("Line 3, column 1 (x)"));
     QVERIFY(view.canvas().operations() == before);
     QCOMPARE(view.member()->nodes().back().translation, 1.0);
+}
+
+void TestMemberView::drawingRefusalsSayWhy_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Size>("size");
+    QTest::addColumn<QString>("refusal");
+
+    const Size enough{600, 300};
+    QTest::newRow("a drawing area too small") << "0 0 0.001\n5 1 0\n10 0 0" << Size{1, 50}
+        << "The drawing area is too small to draw the member; make the window larger.";
+    // Below, a larger window changes nothing: each says what does.
+    QTest::newRow("the first element too short") << "0 0 0\n1e-200 1 0\n5 0 0" << enough
+        << "Element 1, at x = 0 m, is too short to draw; put its nodes further apart.";
+    QTest::newRow("a later element too short") << "-5 0 0\n0 0 0\n1e-200 1 0\n5 0 0" << enough
+        << "Element 2, at x = 0 m, is too short to draw; put its nodes further apart.";
+    QTest::newRow("x too large") << "0 0 0\n1e28 0 0" << enough
+        << "The member's x are too large to draw; enter x nearer to 0.";
+    QTest::newRow("deflections beyond the numbers") << "0 0 1e308\n5 0 0\n10 1 0" << enough
+        << "The member's deflection is too large to compute; enter smaller translations, rotations or loads, or a "
+           "larger EI.";
+    QTest::newRow("deflections too large") << "0 0 0\n5 1e35 0" << enough
+        << "The member's deflections are too large to draw; enter smaller translations, rotations or loads, or a "
+           "larger EI.";
+    QTest::newRow("deflections too small") << "0 1e-35 0\n5 0 0" << enough
+        << "The member's deflections are too small to draw; enter larger translations, rotations or loads.";
+}
+
+void TestMemberView::drawingRefusalsSayWhy()
+{
+    QFETCH(QString, table);
+    QFETCH(Size, size);
+    QFETCH(QString, refusal);
+
+    MemberView view(nullptr, {PictureFormat::Png});
+    view.resize(size);
+    const Reaction reaction = view.draw(str(table));
+    QVERIFY(reaction.find<face::Refuse>());
+    QCOMPARE(qstr(reaction.message()), refusal);
+    QVERIFY(view.refused());
+    QCOMPARE(qstr(view.result()), refusal);
 }
 
 void TestMemberView::stepsGiveWhatOneReadGives()
@@ -145,10 +190,19 @@ void TestMemberView::openElementGivesTextsThatReadBackExactly_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<double>("column");
+    QTest::addColumn<QStringList>("shortest"); // where the shortest are known: i, i, j, j, length
 
-    QTest::newRow("round") << "0 0 0.001\n4 2.5 -0.002\n9 0 0" << "en_US" << 500.0;
-    QTest::newRow("awkward x") << "0.1 0 0.001\n0.4 1.25 -0.002\n3.7 0 0.0003" << "en_US" << 100.0;
-    QTest::newRow("comma locale") << "0;0;0,001\n4,125;2,5;-0,002\n9;0;0" << "de_DE" << 100.0;
+    QTest::newRow("round") << "0 0 0.001\n4 2.5 -0.002\n9 0 0" << "en_US" << 500.0 << QStringList();
+    QTest::newRow("awkward x") << "0.1 0 0.001\n0.4 1.25 -0.002\n3.7 0 0.0003" << "en_US" << 100.0 << QStringList();
+    QTest::newRow("comma locale") << "0;0;0,001\n4,125;2,5;-0,002\n9;0;0" << "de_DE" << 100.0 << QStringList();
+    // 1.001 m is 1000.9999999999999 mm, which "1.001" reads back as.
+    QTest::newRow("shortest length") << "0 0 0.001\n1.001 -2.5 0" << "en_US" << 100.0
+                                     << QStringList{"0", "0.001", "-2.5", "0", "1.001"};
+    QTest::newRow("shortest, comma locale") << "0;0;0,001\n1,001;-2,5;0" << "de_DE" << 100.0
+                                            << QStringList{"0", "0,001", "-2,5", "0", "1,001"};
+    QTest::newRow("shortest from a header's units")
+        << "x (mm)\ttranslation (m)\trotation (mrad)\n0\t3.91507E-02\t9\n4000\t0\t-1.5" << "en_US" << 100.0
+        << QStringList{"39.1507", "0.009", "0", "-0.0015", "4"};
 }
 
 void TestMemberView::openElementGivesTextsThatReadBackExactly()
@@ -165,6 +219,11 @@ void TestMemberView::openElementGivesTextsThatReadBackExactly()
     BeamTexts texts;
     for (const FieldText &text : opened->texts)
         texts[text.field] = text.text;
+    QFETCH(QStringList, shortest);
+    if (!shortest.isEmpty()) {
+        for (const BeamFieldInfo &info : BeamFields)
+            QCOMPARE(qstr(texts[info.field]), shortest[int(info.field)]);
+    }
     const auto read = readBeamValues(texts, separators);
     QVERIFY(std::holds_alternative<BeamValues>(read));
     const double x = *plot::memberAbscissaAtColumn(*view.drawn(), column);
@@ -258,6 +317,61 @@ void TestMemberView::keyboardCursorWalksTheMember()
     view.key(Key::ArrowLeft, NoModifier);
     view.draw("0 0 0\n5 1 0");
     QVERIFY(!view.cursorColumn());
+}
+
+void TestMemberView::valuesPanelSpeaksOfTheMember_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("answer"); // a refusal whole; else how the answer starts
+    QTest::addColumn<QStringList>("xs"); // the values table's x column, where asked for several
+
+    // The member of valuesPanelSpeaksOfTheMember runs from x = -5 m to 3 m.
+    const QString entry = "enter an x along the member in metres, or with mm, m or %.";
+    QTest::newRow("a unit the panel does not take") << "1 cm" << R"(x: "1 cm" is not a number; )" + entry
+                                                    << QStringList();
+    QTest::newRow("empty") << " " << "x: the field is empty; " + entry << QStringList();
+    QTest::newRow("beyond the last x") << "4" << R"(x: "4" is outside the member, which runs from -5 to 3 m.)"
+                                       << QStringList();
+    QTest::newRow("a step backwards") << "every -1 m"
+        << R"(x: "every -1 m" does not step along the member, which runs from -5 to 3 m; write a step between 0 )"
+           "and 8 m."
+        << QStringList();
+    QTest::newRow("a step longer than the member") << "every 9000 mm"
+        << R"(x: "every 9000 mm" does not step along the member, which runs from -5 to 3 m; write a step between )"
+           "0 and 8 m."
+        << QStringList();
+    QTest::newRow("no step") << "every 0" << R"(x: "every 0" is no step; the step must be longer than 0.)"
+                             << QStringList();
+    QTest::newRow("x as the table gives it") << "-2" << "x = -2 m, " << QStringList();
+    QTest::newRow("a percentage from the first x") << "25%" << "x = -3 m, " << QStringList();
+    QTest::newRow("a list") << "-5; 0 mm; 3 m" << "Values at 3 places" << QStringList{"-5", "0", "3"};
+    QTest::newRow("a step from the first x") << "every 2.5 m" << "Values at 5 places"
+                                             << QStringList{"-5", "-2.5", "0", "2.5", "3"};
+}
+
+void TestMemberView::valuesPanelSpeaksOfTheMember()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, xs);
+
+    MemberView view = drawnView("-5 0 0.001\n0 2 0\n3 0 -0.001");
+    view.valuesAt(str(question));
+    if (view.valuesRefused()) {
+        QCOMPARE(qstr(view.valuesAnswer()), answer);
+        return;
+    }
+    QVERIFY2(view.valuesAnswer().starts_with(str(answer)), view.valuesAnswer().c_str());
+    if (xs.isEmpty())
+        return;
+    const ValuesTable table = view.valuesTableOnShow();
+    QStringList column;
+    for (const std::vector<std::string> &row : table.rows)
+        column << qstr(row[1]);
+    QCOMPARE(column, xs);
+    // The file holds x as the table does.
+    const std::string csv = tableCsv(table, CsvKind::CommaPoint);
+    QVERIFY(csv.find("\r\n" + table.rows.front()[0] + "," + str(xs.front()) + ",") != std::string::npos);
 }
 
 void TestMemberView::exactCurvesOnlyForFiles()

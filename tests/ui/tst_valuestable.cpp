@@ -119,7 +119,11 @@ void TestValuesTable::refusedQuestions_data()
     QTest::newRow("too many rows") << "every 2 mm"
                                    << R"(x from node i: "every 2 mm" gives more than 1000 rows; choose a longer step.)";
     QTest::newRow("a step longer than the beam") << "every 4 m"
-                                                 << R"(x from node i: "4 m" is outside the beam, which runs from 0 to 3 m.)";
+        << R"(x from node i: "every 4 m" does not step along the beam, which runs from 0 to 3 m; write a step )"
+           "between 0 and 3 m.";
+    QTest::newRow("a step backwards") << "every -1"
+        << R"(x from node i: "every -1" does not step along the beam, which runs from 0 to 3 m; write a step )"
+           "between 0 and 3 m.";
     QTest::newRow("nothing") << " ; "
         << R"(x from node i: the field is empty; enter a distance from node i in metres, or with mm, m or %.)";
 }
