@@ -2,8 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
+
+// The curvature's jumps at the nodes, as a share of its size there, beyond which the
+// rotations as written do not fit, and the share of that the opposite sign must reach to
+// fit far better.
+constexpr double MisfitAsWritten = 0.5;
+constexpr double MisfitShare = 0.25;
+
+// A member longer than this (a kilometre, in mm) was more likely typed in millimetres.
+constexpr double LongestLikelyMember = 1e6;
 
 bool sameSizeNegative(double d, double best)
 {
@@ -24,7 +34,7 @@ ElementShape MemberElement::shape() const
     return ElementShape(beam, loaded() ? bubble() : 0);
 }
 
-Member::Member(const std::vector<MemberRow> &rows)
+Member::Member(const std::vector<MemberRow> &rows, bool xUnitNamed) : xUnitNamed(xUnitNamed)
 {
     parts.reserve(rows.size());
     joints.reserve(rows.size());
@@ -41,7 +51,6 @@ Member::Member(const std::vector<MemberRow> &rows)
             BeamValues{row.translation, row.rotation, next.translation, next.rotation, next.x - row.x}, row.x,
             row.load, row.stiffness, k > 0 && rows[k - 1].x == row.x});
     }
-    std::vector<EndDigits> digits;
     digits.reserve(parts.size());
     for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
         if (rows[k + 1].x == rows[k].x)
@@ -53,8 +62,77 @@ Member::Member(const std::vector<MemberRow> &rows)
         digits.push_back(EndDigits{row.resolution.translation, row.resolution.rotation,
                                    next.resolution.translation, next.resolution.rotation, loadShare});
     }
-    findLargestDeflection(digits);
-    inflections = findInflectionPoints(digits);
+    findLargestDeflection();
+    inflections = findInflectionPoints();
+}
+
+Member Member::withRotationsNegated() const
+{
+    Member negated = *this;
+    for (MemberElement &element : negated.parts) {
+        element.beam.Rot_i = -element.beam.Rot_i;
+        element.beam.Rot_j = -element.beam.Rot_j;
+    }
+    negated.largestPlaces.clear();
+    negated.findLargestDeflection();
+    negated.inflections = negated.findInflectionPoints();
+    return negated;
+}
+
+namespace {
+
+// How far the curvature jumps at the joined inner nodes, as a share of its size there: 0
+// where it is continuous, as the moment is in an analysis's results, up to 2 where it
+// turns over at every node. None without such a node.
+std::optional<double> curvatureMisfit(const std::vector<MemberElement> &parts, double rotationSign)
+{
+    const auto shape = [&](const MemberElement &element) {
+        BeamValues beam = element.beam;
+        beam.Rot_i *= rotationSign;
+        beam.Rot_j *= rotationSign;
+        return ElementShape(beam, element.loaded() ? element.bubble() : 0);
+    };
+    double jumps = 0, size = 0;
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        if (parts[k].hinged)
+            continue;
+        const double left = shape(parts[k - 1]).curvature(parts[k - 1].beam.Span);
+        const double right = shape(parts[k]).curvature(0);
+        jumps += std::abs(left - right);
+        size += std::abs(left) + std::abs(right);
+    }
+    if (!(size > 0))
+        return std::nullopt;
+    return jumps / size;
+}
+
+// No end rotation turning with the chord between its element's nodes and some turning
+// against it: the curve would have to swing back across the chord to join its nodes, which
+// a beam does only under loads it does not have; rather, the rotations were written with
+// the other sign.
+bool rotationsOpposeTheChords(const std::vector<MemberElement> &parts)
+{
+    bool opposing = false;
+    for (const MemberElement &element : parts) {
+        const BeamValues &b = element.beam;
+        const double chord = (b.Def_j - b.Def_i) / b.Span;
+        if (chord * b.Rot_i > 0 || chord * b.Rot_j > 0)
+            return false;
+        opposing = opposing || chord * b.Rot_i < 0 || chord * b.Rot_j < 0;
+    }
+    return opposing;
+}
+
+} // namespace
+
+bool Member::rotationsLookOpposite() const
+{
+    // Read with the opposite sign, the curvature must join at the nodes far better than as
+    // written, which must not: a table without its loads joins poorly either way.
+    const std::optional<double> asWritten = curvatureMisfit(parts, 1);
+    if (asWritten)
+        return *asWritten > MisfitAsWritten && *curvatureMisfit(parts, -1) < MisfitShare * *asWritten;
+    return rotationsOpposeTheChords(parts);
 }
 
 std::optional<std::size_t> Member::elementAt(double x) const
@@ -77,7 +155,7 @@ std::optional<MemberPoint> Member::valuesAt(double x) const
     return MemberPoint{x, shape.deflection(u), shape.rotation(u), shape.curvature(u), *found};
 }
 
-void Member::findLargestDeflection(const std::vector<EndDigits> &digits)
+void Member::findLargestDeflection()
 {
     // Every place the largest magnitude may be: each node (its translation as typed, in
     // the element that starts there) and each extreme inside an element, with how far its
@@ -116,12 +194,17 @@ void Member::findLargestDeflection(const std::vector<EndDigits> &digits)
     }
 }
 
-std::vector<double> Member::findInflectionPoints(const std::vector<EndDigits> &digits) const
+std::vector<double> Member::findInflectionPoints() const
 {
     InflectionSearch search;
     for (std::size_t k = 0; k < parts.size(); ++k)
         search.add(parts[k].shape(), parts[k].start, digits[k], !parts[k].hinged);
     return search.points();
+}
+
+bool Member::looksLikeMillimetres() const
+{
+    return !xUnitNamed && (length() > LongestLikelyMember || std::abs(largest.deflection) > length());
 }
 
 std::variant<Member, MemberTableError> readMember(std::string_view text, const NumberLocale &locale)

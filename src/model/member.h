@@ -67,7 +67,8 @@ class Member
 public:
     // From the rows readMemberTable() gives: x never decreasing, at least two x's, a
     // hinge as two rows at one x with one translation, a load only where an element starts.
-    explicit Member(const std::vector<MemberRow> &rows);
+    // `xUnitNamed`: the table's header said what unit its x is in.
+    explicit Member(const std::vector<MemberRow> &rows, bool xUnitNamed = false);
 
     const std::vector<MemberElement> &elements() const { return parts; }
     const std::vector<MemberNode> &nodes() const { return joints; }
@@ -91,12 +92,27 @@ public:
     // along the member.
     const std::vector<double> &inflectionPoints() const { return inflections; }
 
+    // The same member with every rotation read with the opposite sign, as a program whose
+    // rotations turn the other way writes them.
+    Member withRotationsNegated() const;
+    // Whether the rotations fit the translations and loads only read with the opposite
+    // sign: the curvature jumps at the inner nodes as written and joins once they are
+    // negated, or, without such a node, an element's end rotations both turn against the
+    // chord between its nodes.
+    bool rotationsLookOpposite() const;
+    // Whether x looks typed in millimetres where it was read in metres: a member longer than
+    // a kilometre, or a largest deflection larger than the member, from a table whose
+    // header did not name x's unit.
+    bool looksLikeMillimetres() const;
+
 private:
-    void findLargestDeflection(const std::vector<EndDigits> &digits);
-    std::vector<double> findInflectionPoints(const std::vector<EndDigits> &digits) const;
+    void findLargestDeflection();
+    std::vector<double> findInflectionPoints() const;
 
     std::vector<MemberElement> parts;
     std::vector<MemberNode> joints;
+    std::vector<EndDigits> digits; // each element's, as its table was typed
+    bool xUnitNamed = false;
     MemberExtreme largest{};
     std::vector<MemberExtreme> largestPlaces;
     std::vector<double> inflections;

@@ -623,6 +623,12 @@ std::variant<std::vector<MemberRow>, MemberTableError> MemberTableReading::resul
     return std::move(state->rows);
 }
 
+bool MemberTableReading::namesUnit(MemberColumn column) const
+{
+    return std::any_of(state->layout.begin(), state->layout.end(),
+                       [&](const Slot &slot) { return slot.column == column && !slot.unitText.empty(); });
+}
+
 std::variant<std::vector<MemberRow>, MemberTableError> readMemberTable(std::string_view text,
                                                                      const NumberLocale &locale)
 {

@@ -130,6 +130,8 @@ public:
     double progress() const;
     // The rows, or where the table was refused; what is left is read first.
     [[nodiscard]] std::variant<std::vector<MemberRow>, MemberTableError> result();
+    // Whether a header line named the unit of a column's numbers.
+    bool namesUnit(MemberColumn column) const;
 
     struct State;
 

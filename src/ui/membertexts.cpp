@@ -173,6 +173,28 @@ std::string memberResultText(const Member &member, const NumberLocale &locale)
     return text + listed(xs) + (elements.size() > 1 ? ", elements " : ", element ") + listed(elements);
 }
 
+std::string memberDoubtsText(const Member &member, bool rotationsNegated)
+{
+    std::vector<std::string> doubts;
+    if (member.looksLikeMillimetres())
+        doubts.push_back(std::string("x looks like millimetres: read in metres, ")
+                         + (member.length() > std::abs(member.largestDeflection().deflection)
+                                ? "the member is over a kilometre long."
+                                : "the largest deflection is larger than the member.")
+                         + " If it is in mm, name the columns in a first line: x (mm), translation (mm), rotation "
+                           "(rad).");
+    if (rotationsNegated)
+        doubts.push_back("Rotations read with the opposite sign.");
+    else if (member.rotationsLookOpposite())
+        doubts.push_back("The rotations fit the translations only with the opposite sign, as a program whose "
+                         "rotations turn the other way writes them. To read them so, choose \"Read rotations with "
+                         "the opposite sign\" on the picture's menu.");
+    std::string text;
+    for (const std::string &doubt : doubts)
+        text += (text.empty() ? "" : " ") + doubt;
+    return text;
+}
+
 std::string memberRefusalMessage(const MemberTableError &error, const NumberLocale &locale)
 {
     return place(error) + sentence(error, locale);

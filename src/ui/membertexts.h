@@ -12,6 +12,11 @@
 // digits cannot tell two places apart), with the locale's decimal separator.
 std::string memberResultText(const Member &member, const NumberLocale &locale = {});
 
+// The sentences the result line adds where the table looks wrong, with how to say
+// otherwise; the numbers stand as read. `rotationsNegated`: the rotations are read with the
+// opposite sign, which they then say. Empty where nothing is in doubt.
+std::string memberDoubtsText(const Member &member, bool rotationsNegated);
+
 // Why a member table was refused, naming the line and the column as the user counts them
 // and quoting what was typed there, with the way forward.
 std::string memberRefusalMessage(const MemberTableError &error, const NumberLocale &locale = {});

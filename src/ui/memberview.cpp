@@ -37,6 +37,20 @@ std::string elementFieldText(BeamField field, double value, const NumberLocale &
     return formatRoundTrip(value, locale) + ' ' + std::string(exact->symbol);
 }
 
+// The member a table read, or why it was refused: its rotations with the opposite sign
+// where the view reads them so.
+std::variant<Member, MemberTableError> memberOf(MemberTableReading &table, bool rotationsNegated)
+{
+    std::variant<std::vector<MemberRow>, MemberTableError> rows = table.result();
+    if (MemberTableError *error = std::get_if<MemberTableError>(&rows))
+        return std::move(*error);
+    std::vector<MemberRow> &read = std::get<std::vector<MemberRow>>(rows);
+    if (rotationsNegated)
+        for (MemberRow &row : read)
+            row.rotation = -row.rotation;
+    return Member(read, table.namesUnit(MemberColumn::X));
+}
+
 } // namespace
 
 struct MemberView::Reading
@@ -83,7 +97,8 @@ Reaction MemberView::redrawAtNewSize()
 Reaction MemberView::draw(std::string_view table)
 {
     pending.reset();
-    return drawRead(readMember(table, numbers));
+    MemberTableReading reading(std::string(table), numbers);
+    return drawRead(memberOf(reading, rotationsNegated));
 }
 
 void MemberView::startDrawing(std::string table)
@@ -103,11 +118,7 @@ bool MemberView::drawingStep()
         if (!pending->table.step(LinesPerStep) || !first)
             return false;
     }
-    std::variant<std::vector<MemberRow>, MemberTableError> rows = pending->table.result();
-    if (MemberTableError *error = std::get_if<MemberTableError>(&rows))
-        pending->read = std::move(*error);
-    else
-        pending->read = Member(std::get<std::vector<MemberRow>>(rows));
+    pending->read = memberOf(pending->table, rotationsNegated);
     return first;
 }
 
@@ -133,10 +144,7 @@ Reaction MemberView::finishDrawing()
     std::unique_ptr<Reading> reading = std::move(pending);
     if (reading->read)
         return drawRead(std::move(*reading->read));
-    std::variant<std::vector<MemberRow>, MemberTableError> rows = reading->table.result();
-    if (MemberTableError *error = std::get_if<MemberTableError>(&rows))
-        return drawRead(std::move(*error));
-    return drawRead(Member(std::get<std::vector<MemberRow>>(rows)));
+    return drawRead(memberOf(reading->table, rotationsNegated));
 }
 
 Reaction MemberView::drawRead(std::variant<Member, MemberTableError> read)
@@ -160,6 +168,8 @@ Reaction MemberView::drawRead(std::variant<Member, MemberTableError> read)
     shown = std::get<plot::DrawnMember>(drawn);
     walk.hide();
     resultLine = memberResultText(*onShow, numbers);
+    if (const std::string doubts = memberDoubtsText(*onShow, rotationsNegated); !doubts.empty())
+        resultLine += ". " + doubts;
     resultRefused = false;
     menuColumn.reset();
     if (question)
@@ -197,6 +207,7 @@ MenuState MemberView::menuState() const
     shownOptions.scale = options.scale;
     shownOptions.zoom = options.zoom;
     MenuState state{shownOptions, shown.has_value(), false};
+    state.rotationsNegated = rotationsNegated;
     state.elementAtMenu = shown && menuColumn && plot::memberAbscissaAtColumn(*shown, *menuColumn);
     return state;
 }
@@ -257,9 +268,23 @@ Reaction MemberView::runCommand(Command command)
         return shown ? handled(face::SaveValues{}) : Reaction{};
     case Command::OpenElement:
         return openElement();
+    case Command::OppositeRotations:
+        return negateRotations();
     default:
         return {};
     }
+}
+
+Reaction MemberView::negateRotations()
+{
+    rotationsNegated = !rotationsNegated;
+    if (!onShow)
+        return handled();
+    Reaction reaction = drawRead(onShow->withRotationsNegated());
+    // Refused, the member on show stays as it was read, and so does the sign.
+    if (resultRefused)
+        rotationsNegated = !rotationsNegated;
+    return reaction;
 }
 
 Reaction MemberView::redrawWith(const plot::MemberOptions &next)

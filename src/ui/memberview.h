@@ -31,7 +31,8 @@ inline constexpr char DrawCaption[] = "Draw member";
 inline constexpr char PictureObjectName[] = "memberPicture";
 inline constexpr char ResultObjectName[] = "memberResult";
 inline constexpr char TableHint[] =
-    "One node per line: x (m), translation (mm), rotation (rad); optionally the uniform load w (kN/m) and "
+    "One node per line: x (m), translation (mm), rotation (rad: the slope dv/dx, in the sense of the "
+    "translation); optionally the uniform load w (kN/m) and "
     "the bending stiffness EI (kN\u00b7m\u00b2) of the element that starts there. Paste from a spreadsheet "
     "or type; a first line may name the columns with their units.";
 // What the table holds when the view first opens: a continuous beam of three spans, 5, 6
@@ -143,6 +144,9 @@ private:
     Reaction redrawWith(const plot::MemberOptions &next);
     Reaction runCommand(Command command);
     Reaction openElement() const;
+    // Reads the rotations with the other sign from now on, the member on show too: the
+    // same command again undoes it.
+    Reaction negateRotations();
     MenuState menuState() const;
 
     const TextMetrics *metrics;
@@ -151,6 +155,7 @@ private:
     MenuModel menuModel;
     NumberLocale numbers;
     plot::MemberOptions options;
+    bool rotationsNegated = false;
     std::unique_ptr<Member> onShow;
     std::optional<plot::DrawnMember> shown;
     std::string resultLine = memberview::ResultBeforeDrawing;

@@ -25,7 +25,7 @@ constexpr unsigned InElement = 1u << unsigned(MenuOf::Element);
 constexpr unsigned InMember = 1u << unsigned(MenuOf::Member);
 constexpr unsigned InBoth = InElement | InMember;
 
-constexpr std::array<MenuEntry, 17> MenuEntries{{
+constexpr std::array<MenuEntry, 18> MenuEntries{{
     {Command::CopyPicture, "copyPicture", "Copy picture", Key::C, ControlModifier, false, false, false, {}, InBoth},
     {Command::SavePng, "savePicture", "Save picture as PNG\u2026", Key::S, ControlModifier, true, false,
      false, PictureFormat::Png, InBoth},
@@ -43,6 +43,8 @@ constexpr std::array<MenuEntry, 17> MenuEntries{{
      {}, InElement},
     {Command::ShowScale, "showScale", "Show scale", Key::Other, 0, false, true, false, {}, InBoth},
     {Command::LargerText, "largerText", "Larger text and lines", Key::Other, 0, false, true, false, {}, InBoth},
+    {Command::OppositeRotations, "oppositeRotations", "Read rotations with the opposite sign", Key::Other, 0, false,
+     true, false, {}, InMember},
     {Command::DragEnds, "dragEnds", "Drag the ends", Key::Other, 0, false, true, true, {}, InElement},
     {Command::PinCurve, "pinCurve", "Pin this curve", Key::Other, 0, false, false, false, {}, InElement},
     {Command::ClearPinnedCurve, "clearPinnedCurve", "Clear pinned curve", Key::Other, 0, false, false, false, {}, InElement},
@@ -121,6 +123,8 @@ bool MenuModel::isChecked(Command command, const MenuState &state) const
         return state.options.zoom != 1;
     case Command::FullScreen:
         return state.fullScreen;
+    case Command::OppositeRotations:
+        return state.rotationsNegated;
     default:
         return false;
     }

@@ -40,6 +40,7 @@ enum class Command {
     FullScreen,
     WholeMember,
     OpenElement,
+    OppositeRotations,
 };
 
 // One entry of the picture's menu, as both faces offer it.
@@ -64,6 +65,7 @@ struct MenuState
     bool plotShown = false;
     bool fullScreen = false;
     bool elementAtMenu = false; // the member view's menu was opened over an element
+    bool rotationsNegated = false; // the member's rotations are read with the opposite sign
 };
 
 // The entries a view's menu offers, of all the menu entries, in their order.

@@ -21,6 +21,8 @@ private slots:
     void handWorked();
     void inflectionsOnlyWhereTheDigitsTellATurn_data();
     void inflectionsOnlyWhereTheDigitsTellATurn();
+    void rotationsOfTheOppositeSignAreTold_data();
+    void rotationsOfTheOppositeSignAreTold();
     void proppedCantileverFollowsItsClosedForm();
     void oneElementIsTheElementWindowsCubic_data();
     void oneElementIsTheElementWindowsCubic();
@@ -154,6 +156,34 @@ void TestMember::inflectionsOnlyWhereTheDigitsTellATurn()
     QCOMPARE(found.size(), inflections.size());
     for (std::size_t k = 0; k < found.size(); ++k)
         QVERIFY2(close(found[k] / 1000, inflections[k], tolerance), qPrintable(QString::number(found[k], 'g', 17)));
+}
+
+void TestMember::rotationsOfTheOppositeSignAreTold_data()
+{
+    QTest::addColumn<QString>("table"); // as an analysis gives it, rotations in the sense of the translations
+    QTest::addColumn<bool>("telling");  // whether its rotations negated are told apart
+
+    QTest::newRow("three loaded spans") << "0 0 0.00267113 20 20000\n5 0 -0.000133929 20 20000\n"
+                                           "11 0 0.000133929 20 20000\n16 0 -0.00267113"
+                                        << true;
+    QTest::newRow("three spans, point load") << "0 0 -0.0009\n6 0 0.0018\n9 4.95 0\n12 0 -0.0018\n18 0 0.0009"
+                                             << true;
+    // No inner node: the tip's rotation turns with the chord, or against it.
+    QTest::newRow("cantilever") << "0 0 0\n3 4.5 0.00225" << true;
+    QTest::newRow("hinge") << "0;0;0\n3;4.5;0.00225\n3;4.5;-0.001125\n7;0;-0.001125" << true;
+    // A propped cantilever's one loaded element has no chord to turn with: nothing to tell.
+    QTest::newRow("propped cantilever") << QString::fromStdString(proppedCantilever()) << false;
+}
+
+void TestMember::rotationsOfTheOppositeSignAreTold()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, telling);
+    const Member written = member(table.toStdString());
+    QVERIFY(!written.rotationsLookOpposite());
+    const Member negated = written.withRotationsNegated();
+    QCOMPARE(negated.rotationsLookOpposite(), telling);
+    QCOMPARE(negated.withRotationsNegated().largestDeflection().deflection, written.largestDeflection().deflection);
 }
 
 void TestMember::proppedCantileverFollowsItsClosedForm()

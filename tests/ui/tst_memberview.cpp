@@ -27,6 +27,8 @@ private slots:
     void valuesAreAlongTheMember();
     void valuesPanelSpeaksOfTheMember_data();
     void valuesPanelSpeaksOfTheMember();
+    void rotationsOfTheOppositeSignAreOfferedAndUndone();
+    void xThatLooksLikeMillimetresIsSaidSo();
     void exactCurvesOnlyForFiles();
     void theElementsMenuOpensTheMemberView();
     void keyboardCursorWalksTheMember();
@@ -64,6 +66,47 @@ void TestMemberView::startTableDraws()
     // The loaded middle span sags, the end spans more.
     // The end spans sag most, 3.5 mm at 2.125 m from either end.
     QVERIFY(view.result().starts_with("Largest deflection 3.5 mm at "));
+}
+
+void TestMemberView::rotationsOfTheOppositeSignAreOfferedAndUndone()
+{
+    // The start table's rotations as a program turning the other way writes them.
+    const std::string opposite = "0 0 -0.00267113 20 20000\n5 0 0.000133929 20 20000\n"
+                                 "11 0 -0.000133929 20 20000\n16 0 0.00267113";
+    MemberView view = drawnView(opposite);
+    const std::string asWritten = view.result();
+    QVERIFY2(asWritten.find("To read them so, choose \"Read rotations with the opposite sign\"") != std::string::npos,
+             asWritten.c_str());
+    const auto checked = [&] {
+        const std::vector<MenuItem> items = view.menu();
+        return std::find_if(items.begin(), items.end(), [](const MenuItem &item) {
+                   return item.command == Command::OppositeRotations;
+               })->checked;
+    };
+    QVERIFY(!checked());
+
+    const Reaction negated = view.run(Command::OppositeRotations);
+    QCOMPARE(negated.announcement(), view.result());
+    QCOMPARE(view.result(), std::string("Largest deflection 3.5 mm at 2.125 m and 13.875 m, elements 1 and 3. "
+                                        "Rotations read with the opposite sign."));
+    QVERIFY(checked());
+    QCOMPARE(view.member()->elements().front().beam.Rot_i, 0.00267113);
+    // A table drawn now is read so too, until the command is run again.
+    view.draw(opposite);
+    QVERIFY(view.result().starts_with("Largest deflection 3.5 mm at 2.125 m and 13.875 m"));
+    view.run(Command::OppositeRotations);
+    QVERIFY(!checked());
+    QCOMPARE(view.result(), asWritten);
+}
+
+void TestMemberView::xThatLooksLikeMillimetresIsSaidSo()
+{
+    const std::string rows = "0 0 0\n3750 0 0.001\n7500 0 0";
+    QVERIFY(drawnView(rows).result().find("x looks like millimetres") != std::string::npos);
+    QVERIFY(drawnView("x (mm) translation (mm) rotation (rad)\n" + rows).result().find("looks like")
+            == std::string::npos);
+    QVERIFY(drawnView("x (m) translation (mm) rotation (rad)\n" + rows).result().find("looks like")
+            == std::string::npos);
 }
 
 void TestMemberView::refusalKeepsPictureAndNamesLine()
