@@ -12,6 +12,7 @@
 #include "ui/pictureview.h"
 #include "ui/refusalmessage.h"
 #include "ui/touchmenu.h"
+#include "ui/unitlabel.h"
 #include "ui/windowdesign.h"
 
 #include <emscripten/bind.h>
@@ -85,6 +86,12 @@ val windowDesign()
               field.set("unit", std::string(f.unit));
               return field;
           }));
+    d.set("unitLabels", arrayOf(UnitLabels, [](const UnitLabel &unit) {
+              val label = val::object();
+              label.set("control", std::string(unit.control));
+              label.set("field", int(unit.field));
+              return label;
+          }));
     d.set("opLayout", opLayout());
     val panel = val::object();
     panel.set("title", std::string(valuespanel::Title));
@@ -153,6 +160,9 @@ public:
                                                     : RedrawCause::Click;
         return answer(view.redraw(read, why));
     }
+
+    // What the unit label beside a field (its index in the fields' order) shows for its text.
+    std::string unitLabel(int field, const std::string &text) const { return view.unitLabel(BeamField(field), text); }
 
     // The size of the canvas the plot on show was drawn on, or null before the first plot.
     val drawnSize() const
@@ -246,6 +256,7 @@ EMSCRIPTEN_BINDINGS(function_graphs)
     emscripten::class_<PagePicture, emscripten::base<PageView<PictureView>>>("PagePicture")
         .constructor<>()
         .function("redraw", &PagePicture::redraw)
+        .function("unitLabel", &PagePicture::unitLabel)
         .function("pointerPress", &PagePicture::pointerPress)
         .function("pointerMove", &PagePicture::pointerMove)
         .function("pointerRelease", &PagePicture::pointerRelease)

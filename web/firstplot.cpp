@@ -14,6 +14,7 @@
 #include "ui/menumodel.h"
 #include "ui/refusalmessage.h"
 #include "ui/resulttext.h"
+#include "ui/unitlabel.h"
 #include "ui/windowdesign.h"
 
 #include <emscripten/emscripten.h>
@@ -175,6 +176,12 @@ EMSCRIPTEN_KEEPALIVE const char *fg_redraw(bool click)
     shown = std::get<plot::DrawnPlot>(drawn);
     drawnTexts = read;
     return reaction({}, std::nullopt, click ? resultDescription() : std::string());
+}
+
+// What the unit label beside a field (its index) shows for the text handed in as text 5.
+EMSCRIPTEN_KEEPALIVE const char *fg_unit_label(int field)
+{
+    return handOut(unitLabelText(BeamField(field), given[BeamFields.size()], numbers));
 }
 
 // The texts of the plot on show, for the whole core to draw, or null before the first.

@@ -5,6 +5,7 @@
 #include "memberwindow.h"
 #include "picturebox.h"
 #include "statusline.h"
+#include "ui/unitlabel.h"
 #include "ui/windowdesign.h"
 #include "valuespanel.h"
 
@@ -160,6 +161,13 @@ void MainFrm::createControls()
     const QFont lengthFont = designFont(QStringLiteral("MS Sans Serif"), 12, true);
     addLabel(ctrlFrame, "Label5")->setFont(lengthFont);
     addLabel(ctrlFrame, "Label6")->setFont(lengthFont);
+    // A unit label follows its field's text, as the core words it.
+    for (const UnitLabel &unit : UnitLabels) {
+        auto *label = ctrlFrame->findChild<QLabel *>(QLatin1StringView(unit.control));
+        connect(textBox(unit.field), &QLineEdit::textChanged, label, [label, field = unit.field](const QString &text) {
+            label->setText(QString::fromStdString(unitLabelText(field, text.toStdString(), numberLocale())));
+        });
+    }
 
     describeControls();
     setDesignTabOrder();

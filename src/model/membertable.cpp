@@ -191,6 +191,13 @@ const FieldUnit *headerUnit(MemberColumn column, std::string_view unit)
     return nullptr;
 }
 
+// Half of 10^last, read as its decimal text so that it is the double nearest to it.
+double halfUnit(long last)
+{
+    const std::optional<double> half = plainDecimal("5e" + std::to_string(last - 1));
+    return half ? *half : last < 0 ? 0 : std::numeric_limits<double>::infinity();
+}
+
 // Half a unit of the last digit of a number as the reader accepted it, in the unit the
 // model computes in: 0 where it has no decimal separator.
 double resolutionOf(std::string_view field, const FieldUnit &unit, const NumberLocale &locale)
@@ -231,10 +238,16 @@ double resolutionOf(std::string_view field, const FieldUnit &unit, const NumberL
             exponent = std::min(exponent * 10 + (c - '0'), 100000L);
         last += negative ? -exponent : exponent;
     }
-    // Half of 10^last, read as its decimal text so that it is the double nearest to it.
-    const std::optional<double> half = plainDecimal("5e" + std::to_string(last - 1));
-    const double value = half ? *half : last < 0 ? 0 : std::numeric_limits<double>::infinity();
-    return value * unit.factor;
+    // The digits most tables write, read once rather than on each of a million rows.
+    constexpr long Fewest = -24, Most = 8;
+    static const std::array<double, Most - Fewest + 1> common = [] {
+        std::array<double, Most - Fewest + 1> halves{};
+        for (long k = Fewest; k <= Most; ++k)
+            halves[std::size_t(k - Fewest)] = halfUnit(k);
+        return halves;
+    }();
+    const double half = last >= Fewest && last <= Most ? common[std::size_t(last - Fewest)] : halfUnit(last);
+    return half * unit.factor;
 }
 
 // Where a header's name stands in opening its unit: none yet, one still open ("EI (kN" of

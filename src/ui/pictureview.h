@@ -9,6 +9,7 @@
 #include "platform/numberlocale.h"
 #include "plot/deflectionplot.h"
 #include "savesize.h"
+#include "unitlabel.h"
 #include "valuesquestion.h"
 
 #include <cstddef>
@@ -120,6 +121,8 @@ public:
     PictureView(const TextMetrics *metrics, std::vector<PictureFormat> writable);
 
     void setLocale(const NumberLocale &locale) { numbers = locale; }
+    // What a field's unit label shows while the field holds `text` (see unitlabel.h).
+    std::string unitLabel(BeamField field, std::string_view text) const { return unitLabelText(field, text, numbers); }
 
     Canvas &canvas() { return picture; }
     const Canvas &canvas() const { return picture; }

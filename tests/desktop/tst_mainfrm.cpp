@@ -1384,6 +1384,13 @@ void TestMainFrm::fieldsShowTheStartOfTheirText()
     // The tooltip and the accessible description name the field's units.
     QVERIFY2(box->toolTip().contains("radians (rad)") && box->toolTip().contains("mrad"), qPrintable(box->toolTip()));
     QCOMPARE(box->accessibleDescription(), box->toolTip());
+    // The length's unit label names no unit but one typed: none while one is.
+    auto *unit = window->findChild<QLabel *>("Label6");
+    QLineEdit *length = field("spanTxt");
+    length->setText("4000 mm");
+    QCOMPARE(unit->text(), QString());
+    length->setText("4");
+    QCOMPARE(unit->text(), QStringLiteral("m"));
 }
 
 void TestMainFrm::dragTheEndsWithTheMouse_data()

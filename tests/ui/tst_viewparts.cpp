@@ -5,8 +5,11 @@
 #include "ui/dragsession.h"
 #include "ui/menumodel.h"
 #include "ui/pictureexport.h"
+#include "ui/unitlabel.h"
 #include "ui/valuesquestion.h"
 #include "ui/valuetexts.h"
+#include "ui/windowdesign.h"
+#include "testlocale.h"
 
 #include <QTest>
 
@@ -14,7 +17,8 @@
 #include <cmath>
 
 // The parts a view of a picture is built from, each on its own: the menu, the keyboard's
-// cursor, the values question, a drag of an end and export, on plots drawn without a view.
+// cursor, the values question, a drag of an end, export and a field's unit label, on plots
+// drawn without a view.
 class TestViewParts : public QObject
 {
     Q_OBJECT
@@ -26,6 +30,8 @@ private slots:
     void cursorWalksAndKeepsItsPlaceAcrossASize();
     void valuesQuestionIsAnsweredOnEachPlot();
     void dragSessionKeepsWhatItPutsBack();
+    void unitLabelNeverContradictsATypedUnit_data();
+    void unitLabelNeverContradictsATypedUnit();
     void exportDrawsAnewAtTheChosenWidth_data();
     void exportDrawsAnewAtTheChosenWidth();
 
@@ -217,6 +223,34 @@ void TestViewParts::exportDrawsAnewAtTheChosenWidth()
     QCOMPARE(sized->size().height, int(std::lround(231.0 * width / 406)));
     QCOMPARE(sized->operations().front().zoom, double(width) / 406);
     QVERIFY(!pictureAt(plot, Size{0, 0}, plot::PlotOptions{}, width, &metrics, numbers));
+}
+
+void TestViewParts::unitLabelNeverContradictsATypedUnit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("a number alone is in metres") << "10" << "en_US" << "m";
+    QTest::newRow("not yet a number") << "" << "en_US" << "m";
+    QTest::newRow("a unit typed") << "4000 mm" << "en_US" << "";
+    QTest::newRow("a unit typed without a blank") << "400cm" << "en_US" << "";
+    QTest::newRow("the label's own unit typed") << "4,5 m" << "de_DE" << "";
+    QTest::newRow("a unit the field does not take") << "5 rad" << "en_US" << "";
+    QTest::newRow("a word that is no unit") << "5 apples" << "en_US" << "m";
+}
+
+void TestViewParts::unitLabelNeverContradictsATypedUnit()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, locale);
+    QFETCH(QString, label);
+    for (const UnitLabel &unit : UnitLabels) {
+        // The window starts with the label the field's own unit gives.
+        QCOMPARE(std::string(design::control(unit.control).caption),
+                 unitLabelText(unit.field, fieldInfo(unit.field).defaultText));
+        QCOMPARE(qstr(unitLabelText(unit.field, str(text), localeNamed(locale))), label);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestViewParts)

@@ -411,6 +411,12 @@ class DrawingTest(PageTest):
         self.assertEqual(session.run("return functionGraphs.lastResult().label"), "Max Def 35.38 @ 2246.91")
         self.assertNotEqual(session.picture(), before)
 
+    def test_the_length_unit_label_names_no_unit_but_one_typed(self):
+        type_text("spanTxt", "4000 mm")
+        self.assertEqual(text_of("Label6"), "")
+        type_text("spanTxt", "4")
+        self.assertEqual(text_of("Label6"), "m")
+
     def test_a_refusal_stays_until_the_next_drawing(self):
         session.run("window.alertsByTest = 0; window.alert = () => { window.alertsByTest += 1; };")
         type_text("Rot_jTxt", "x")

@@ -166,8 +166,22 @@ function shownPlot(page) {
     return plot && {drawn: true, ...plot, description: page.picture.resultDescription(), ops: page.ops};
 }
 
+// Each unit label as the core words it for its field's text.
+function showUnitLabels(page) {
+    const boxes = [...page.ui.fields.values()];
+    for (const {control, field} of page.design.unitLabels) {
+        const label = document.getElementById(control);
+        const text = page.picture.unitLabel(field, wellFormed(boxes[field].value));
+        if (label.textContent !== text) {
+            label.textContent = text;
+        }
+    }
+}
+
 // Shows what the core holds after an event, and does what it asks of the page.
 function follow(page, reaction) {
+    // Texts put in the fields (a drag, an element opened) change their unit labels too.
+    showUnitLabels(page);
     // A dragged handle's value: the fields follow, which draws nothing by itself.
     for (const {field, text} of reaction.fieldTexts) {
         const box = page.ui.fields.get(field);
@@ -409,6 +423,10 @@ function firstModule(module) {
                 texts.forEach((text, k) => give(k, text));
                 return read(module._fg_redraw(cause === 'click'));
             },
+            unitLabel(field, text) {
+                give(5, text);
+                return module.UTF8ToString(module._fg_unit_label(field));
+            },
             accepted: () => read(module._fg_accepted()),
             plot: () => read(module._fg_plot()),
             resultDescription: () => module.UTF8ToString(module._fg_result_description()),
@@ -530,6 +548,9 @@ async function start() {
     fitToScreen(document.documentElement, document.body);
     window.addEventListener('resize', () => fitToScreen(document.documentElement, document.body));
     page.ui.button.addEventListener('click', () => drawFromTexts(page, 'click'));
+    for (const box of page.ui.fields.values()) {
+        box.addEventListener('input', () => showUnitLabels(page));
+    }
     watchPixelRatio(() => repaint(page));
     const release = holdForWholeCore(page);
     try {
