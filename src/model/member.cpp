@@ -6,10 +6,10 @@
 
 namespace {
 
-// The curvature's jumps at the nodes, as a share of its size there, beyond which the
-// rotations as written do not fit, and the share of that the opposite sign must reach to
-// fit far better.
-constexpr double MisfitAsWritten = 0.5;
+// The moment's jumps at the nodes, as a share of its size there, beyond which the
+// rotations as written do not fit (rounding to six digits leaves a hundred-thousandth),
+// and the share of that the opposite sign must reach to fit far better.
+constexpr double MisfitAsWritten = 0.05;
 constexpr double MisfitShare = 0.25;
 
 // A member longer than this (a kilometre, in mm) was more likely typed in millimetres.
@@ -81,9 +81,10 @@ Member Member::withRotationsNegated() const
 
 namespace {
 
-// How far the curvature jumps at the joined inner nodes, as a share of its size there: 0
-// where it is continuous, as the moment is in an analysis's results, up to 2 where it
-// turns over at every node. None without such a node.
+// How far the bending moment jumps at the joined inner nodes, as a share of its size there:
+// 0 where it is continuous, as in an analysis's results, up to 2 where it turns over at
+// every node; the curvature stands for it where an element has no stiffness. None
+// without such a node.
 std::optional<double> curvatureMisfit(const std::vector<MemberElement> &parts, double rotationSign)
 {
     const auto shape = [&](const MemberElement &element) {
@@ -96,8 +97,10 @@ std::optional<double> curvatureMisfit(const std::vector<MemberElement> &parts, d
     for (std::size_t k = 1; k < parts.size(); ++k) {
         if (parts[k].hinged)
             continue;
-        const double left = shape(parts[k - 1]).curvature(parts[k - 1].beam.Span);
-        const double right = shape(parts[k]).curvature(0);
+        const MemberElement &before = parts[k - 1], &after = parts[k];
+        const bool moments = before.stiffness > 0 && after.stiffness > 0;
+        const double left = shape(before).curvature(before.beam.Span) * (moments ? before.stiffness : 1);
+        const double right = shape(after).curvature(0) * (moments ? after.stiffness : 1);
         jumps += std::abs(left - right);
         size += std::abs(left) + std::abs(right);
     }

@@ -231,7 +231,8 @@ void TestMemberWindow::opensFromTheElementsMenu()
         entries << action->text();
     QCOMPARE(entries, QStringList({"Copy picture", "Save picture as PNG\u2026", "Save picture as SVG\u2026",
                                    "Save picture as PDF\u2026", "", "Values at x\u2026", "Copy values",
-                                   "Save values as CSV\u2026", "", "Show scale", "Larger text and lines", "",
+                                   "Save values as CSV\u2026", "", "Show scale", "Larger text and lines",
+                                   "Read rotations with the opposite sign", "",
                                    "Open this element"}));
 }
 

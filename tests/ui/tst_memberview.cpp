@@ -206,7 +206,8 @@ void TestMemberView::menuIsTheMembers()
 {
     MemberView view = drawnView("0 0 0\n5 1 0");
     const std::vector<std::string> expected{"copyPicture", "savePicture", "savePictureSvg", "valuesAt", "copyValues",
-                                            "saveValues", "showScale", "largerText", "openElement"};
+                                            "saveValues", "showScale", "largerText", "oppositeRotations",
+                                            "openElement"};
     QVERIFY(commandNames(view) == expected);
     // Its groups apart as in the element's menu, though the shape functions' entry, which
     // starts the group of the view's options there, is not the member's.

@@ -262,8 +262,9 @@ class MemberViewTest(unittest.TestCase):
                     document.getElementById('drawMember').disabled || document.getElementById('memberTable').readOnly,
                     document.getElementById('memberResult').classList.contains('refused')];"""),
             [True, False, False])
-        # Translations 0, 1, 2 over and over: the first 2 mm is the largest.
-        self.assertEqual(text_of("memberResult"), "Largest deflection 2 mm at 2 m, element 3")
+        # Translations 0, 1, 2 over and over: every third node reaches the largest, 2 mm.
+        self.assertEqual(text_of("memberResult"),
+                         "Largest deflection 2 mm at 2 m, element 3, and 99999 more places of the same size")
 
 
 def main():
