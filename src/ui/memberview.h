@@ -150,7 +150,8 @@ private:
     Canvas exported;
     MenuModel menuModel;
     NumberLocale numbers;
-    plot::MemberOptions options;
+    // The view opens numbered: a member is read against its x and its deflections.
+    plot::MemberOptions options{.scale = true};
     std::unique_ptr<Member> onShow;
     std::optional<plot::DrawnMember> shown;
     std::string resultLine = memberview::ResultBeforeDrawing;
