@@ -27,8 +27,8 @@ struct LegendRow
 };
 
 // What the picture's layout places once the curves are drawn. Every text of a picture
-// with an option on goes through it; the design's picture (every option off) keeps its
-// own label.
+// with an option on, and of every member's picture, goes through it; the element's design
+// picture (every option off) keeps its own label.
 struct PictureTexts
 {
     enum class Label { None, Design, Scale };
