@@ -1,7 +1,6 @@
 #include "memberplot.h"
 
 #include "deflectionplot.h"
-#include "pixelpen.h"
 #include "platform/numberformat.h"
 #include "readout.h"
 #include "scaleview.h"
@@ -147,31 +146,6 @@ int segmentsOf(const MemberElement &element, double tolerance)
     return std::isfinite(wanted) ? int(std::clamp(wanted, 1.0, double(MostSegments))) : MostSegments;
 }
 
-// Moves the label's top-left corner so that the whole text lies inside the canvas: to the
-// other side of the red line, then just inside the edge.
-void printLabel(Canvas &canvas, const std::string &label, double lineX)
-{
-    const SizeF size = canvas.textSize(label);
-    const double width = std::ceil(size.width);
-    const double height = std::ceil(size.height);
-    const PointF at = canvas.toPixel(canvas.CurrentX, canvas.CurrentY);
-    const double line = canvas.toPixel(float(lineX), 0).x;
-    const double canvasWidth = canvas.size().width;
-    const auto fits = [&](double left) { return left >= 0 && std::floor(left) + width <= canvasWidth; };
-    double left = at.x;
-    if (!fits(left))
-        left = line - (at.x - line) - width;
-    if (!fits(left))
-        left = std::clamp(std::floor(left), 0.0, std::max(0.0, canvasWidth - width));
-    double top = at.y;
-    if (top < 0 || std::floor(top) + height > canvas.size().height)
-        top = std::clamp(std::floor(top), 0.0, std::max(0.0, canvas.size().height - height));
-    if (left != at.x || top != at.y)
-        penToPixel(canvas, left, top);
-    canvas.ForeColor = TextColor;
-    canvas.Print(label);
-}
-
 // One mark per pixel column: where nodes or inflection points crowd, one stands for all
 // in its column.
 template<typename Draw>
@@ -233,23 +207,6 @@ void drawMemberStrokes(Canvas &canvas, const Member &member, const DrawnMember &
     // at a node both marks show, and a hinge's hollow stays open.
     drawInflections(canvas, member, drawn.inflections);
     drawNodes(canvas, member);
-}
-
-// Rows the view keeps free at its top and bottom so that no node's square, as large as
-// the zoom draws it, is cut at the edge: none where every node stands clear of it, as
-// nodes mostly do, so that a picture saved larger keeps the screen's view.
-LayoutBands keptForNodes(const Member &member, double top, double bottom, double height, double zoom)
-{
-    const double reach = std::ceil(NodeSize * zoom / 2) + 1;
-    double low = bottom;
-    double high = top;
-    for (const MemberNode &node : member.nodes()) {
-        low = std::min(low, node.translation);
-        high = std::max(high, node.translation);
-    }
-    const auto pixel = [&](double d) { return (d - top) / (bottom - top) * height; };
-    const bool cut = pixel(low) < reach || pixel(high) > height - reach;
-    return cut ? LayoutBands{reach, reach} : LayoutBands{};
 }
 
 // What the layout places the member's texts around: the axis from the first node to the
@@ -389,35 +346,21 @@ std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &me
         return PlotError{PlotError::Overflow, std::nullopt};
 
     drawn.label = memberLabelText(drawn.largest, locale);
-    // A zoom that is no size at all draws at the design's.
-    const double zoom = options.zoom > 0 && std::isfinite(options.zoom) ? options.zoom : 1;
-    if (!options.scale && zoom == 1) {
-        canvas.Zoom = 1;
-        canvas.Cls();
-        canvas.Scale(drawn.left(), top, drawn.right(), bottom);
-        drawn.mapping = canvas.mapping();
-        drawMemberStrokes(canvas, member, drawn, curve, exact);
-        const MemberExtreme &largest = drawn.largest;
-        canvas.CurrentX = float(largest.x + drawn.length * LabelOffset);
-        canvas.CurrentY = float(largest.deflection / 2);
-        printLabel(canvas, drawn.label, largest.x);
-        return drawn;
-    }
-
-    // As the element's picture is laid out: larger text and lines alone keep the design's
-    // view with the label placed clear of the strokes; the scale view makes room for its
-    // scales, the nodes' numbers and the label.
+    // Laid out with the scale or without, unlike the element's design picture, whose curve
+    // fills the height: the view keeps room at its edges for the node marks, and the label,
+    // with its units, stands clear of the strokes. Without the scale there are no ticks and
+    // no side scale.
     PictureTexts texts;
     texts.label = options.scale ? PictureTexts::Label::Scale : PictureTexts::Label::Design;
     if (options.scale) {
         texts.side = PictureTexts::Side::Deflection;
         texts.beamScale = true;
     }
-    canvas.Zoom = zoom;
+    // A zoom that is no size draws at the design's.
+    canvas.Zoom = options.zoom > 0 && std::isfinite(options.zoom) ? options.zoom : 1;
     const LayoutFrame frame = memberFrame(member, drawn, locale, options.scale);
-    drawn.label = drawLaidOut(canvas, frame, drawn.left(), drawn.right(), VerticalView{top, bottom}, false,
-                              !options.scale, texts, [&] { drawMemberStrokes(canvas, member, drawn, curve, exact); },
-                              keptForNodes(member, top, bottom, canvas.size().height, zoom));
+    drawn.label = drawLaidOut(canvas, frame, drawn.left(), drawn.right(), VerticalView{top, bottom}, false, false,
+                              texts, [&] { drawMemberStrokes(canvas, member, drawn, curve, exact); });
     drawn.mapping = canvas.mapping();
     canvas.Zoom = 1;
     return drawn;

@@ -59,17 +59,18 @@ struct DrawnMember
     double right() const;
 };
 
-// The whole member on one scale, as the element's picture is drawn: the view a tenth of
-// the length wider on either side, positive deflection downward, the curve sampled once
+// The whole member on one scale: the view a tenth of the length wider on either side
+// (more where the layout needs room), positive deflection downward, the curve sampled once
 // per pixel column for the screen and exact for vector drawings (one Bezier segment per
 // unloaded element, enough for a loaded one to stay within a millionth of the view's
 // height), the axis, the nodes (hinges hollow), the inflection points, and a red line
 // with a label at the largest deflection. Where more elements share the picture than it
 // has columns, or any element is narrower than a column, each column draws the least and
-// largest deflection of what it covers, so that no extreme is lost between samples. With
-// an option on, the element's layout places the texts (see scaleview.h): with the scale,
-// around ticks along the member, node numbers and a deflection scale; with larger text
-// alone, in the design's view. A refused drawing leaves the canvas as it was.
+// largest deflection of what it covers, so that no extreme is lost between samples. The
+// one layout (see scaleview.h) places every text, with or without the scale, keeping room
+// at the edges for the node marks: with the scale, around ticks along the member, node
+// numbers and a deflection scale; without it, the label with its units alone. A refused
+// drawing leaves the canvas as it was.
 [[nodiscard]] std::variant<DrawnMember, PlotError> drawMember(Canvas &canvas, const Member &member,
                                                               const NumberLocale &locale = {},
                                                               const MemberOptions &options = {});

@@ -873,14 +873,14 @@ VerticalView withBands(const VerticalView &view, const LayoutBands &bands, doubl
 
 std::string drawLaidOut(Canvas &canvas, const LayoutFrame &frame, double left, double right,
                         const VerticalView &content, bool held, bool designView, const PictureTexts &texts,
-                        const std::function<void()> &drawStrokes, const LayoutBands &kept)
+                        const std::function<void()> &drawStrokes)
 {
     // The design's view keeps its extent unless its label finds no free place: then a band
     // above the plot, a line high with a gap either side, takes the label.
     constexpr double LabelBandGap = 4;
     const double labelBand = std::ceil(canvas.textSize("M").height + 2 * LabelBandGap * canvas.Zoom);
     std::vector<LayoutBands> steps =
-        designView ? std::vector<LayoutBands>{kept, {kept.top + labelBand, kept.bottom}} : layoutSteps(canvas, texts);
+        designView ? std::vector<LayoutBands>{{}, {labelBand, 0}} : layoutSteps(canvas, texts);
     // Where no step finds room for everything, the label keeps its band above the plot
     // and what has no free place is left out.
     if (!designView)

@@ -27,8 +27,8 @@ struct LegendRow
 };
 
 // What the picture's layout places once the curves are drawn. Every text of a picture
-// with an option on goes through it; the design's picture (every option off) keeps its
-// own label.
+// with an option on, and of every member's picture, goes through it; the element's design
+// picture (every option off) keeps its own label.
 struct PictureTexts
 {
     enum class Label { None, Design, Scale };
@@ -128,11 +128,10 @@ LaidOut layOutPicture(Canvas &canvas, const LayoutFrame &frame, const PictureTex
 // for the view, then the layout places the texts around them; while something finds no
 // free place, again with the layout's next step, unless the view is held for a drag.
 // `designView`: the view keeps the design's extent from `left` to `right` around the
-// content and only the label may take a band; `kept`, rows it keeps free at the top and
-// bottom besides, for marks that would be cut at the edge. Gives the label printed; the
-// canvas keeps the mapping of the last drawing.
+// content and only the label may take a band. Gives the label printed; the canvas keeps
+// the mapping of the last drawing.
 std::string drawLaidOut(Canvas &canvas, const LayoutFrame &frame, double left, double right,
                         const VerticalView &content, bool held, bool designView, const PictureTexts &texts,
-                        const std::function<void()> &drawStrokes, const LayoutBands &kept = {});
+                        const std::function<void()> &drawStrokes);
 
 } // namespace plot

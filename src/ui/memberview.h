@@ -154,7 +154,8 @@ private:
     Canvas exported;
     MenuModel menuModel;
     NumberLocale numbers;
-    plot::MemberOptions options;
+    // The view opens numbered: a member is read against its x and its deflections.
+    plot::MemberOptions options{.scale = true};
     bool rotationsNegated = false;
     std::unique_ptr<Member> onShow;
     std::optional<plot::DrawnMember> shown;

@@ -431,12 +431,14 @@ void TestMemberWindow::aLongTableShowsProgressAndEndsDrawn()
 
 void TestMemberWindow::aNewSizeRedrawsTheMember()
 {
-    // With the scale on, at a new size, and on the clipboard.
+    // The window opens with the scale on; turned off, at a new size, and on the clipboard.
     const QString typed = QString::fromUtf8(memberview::StartTable);
     drawTable(typed);
     auto *scale = memberPicture()->findChild<QAction *>("showScaleAction");
-    scale->trigger();
     QVERIFY(scale->isChecked());
+    QCOMPARE(picture(), expected(typed));
+    scale->trigger();
+    QVERIFY(!scale->isChecked());
     members()->resize(members()->size() + QSize(120, 80));
     QTRY_COMPARE(memberPicture()->canvas().size().width, memberPicture()->contentsRect().width());
     QCOMPARE(picture(), expected(typed, {Command::ShowScale}));

@@ -1,4 +1,5 @@
 #include "memberfixture.h"
+#include "model/deflection.h"
 #include "plot/deflectionplot.h"
 #include "plot/layoutcheck.h"
 #include "plot/memberplot.h"
@@ -7,21 +8,22 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 
 Q_DECLARE_METATYPE(BeamValues)
 Q_DECLARE_METATYPE(Size)
 
-// The whole member's picture on the canvas: the element's picture for one element, every
-// extreme kept where elements crowd the columns, exact vector curves, and the marks.
+// The whole member's picture on the canvas: the element's curve for one element, laid out,
+// every extreme kept where elements crowd the columns, exact vector curves, and the marks.
 class TestMemberPlot : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void oneElementIsTheElementsPicture_data();
-    void oneElementIsTheElementsPicture();
+    void oneElementIsTheElementsCurveLaidOut_data();
+    void oneElementIsTheElementsCurveLaidOut();
     void crowdedColumnsKeepEveryExtreme();
     void aNarrowElementKeepsItsExtreme();
     void vectorCurvesAreExact();
@@ -31,7 +33,9 @@ private slots:
     void aRefusedDrawingLeavesThePicture();
     void scaleViewTextsStayInsideAndApart_data();
     void scaleViewTextsStayInsideAndApart();
-    void scaleViewTextsStayInsideAndApartForAnyMember();
+    void withoutTheScaleEverythingStaysInside_data();
+    void withoutTheScaleEverythingStaysInside();
+    void textsStayInsideAndApartForAnyMember();
     void largerTextDrawsTheSameViewLarger();
     void readout_data();
     void readout();
@@ -46,6 +50,8 @@ const std::string ProppedCantilever = "0 0 0.005208333333333333 20 10000\n5 0 0"
 const std::string Hinge = "0 0 0\n3 4.5 0.00225\n3 4.5 -0.001125\n7 0 -0.001125";
 const std::string LoadedSpans = "0\t0\t0.00267113\t20\t20000\n5\t0\t-0.000133929\t20\t20000\n"
                                 "11\t0\t0.000133929\t20\t20000\n16\t0\t-0.00267113\n";
+// Every deflection upward, the largest inside the second element.
+const std::string Lifting = "0 0 0\n5 -3 -0.001\n10 0 0.001";
 
 // Texts of a drawing in the order drawn.
 QStringList textsOf(const Canvas &canvas)
@@ -81,7 +87,7 @@ double cubicBezier(double p0, double p1, double p2, double p3, double t)
 
 } // namespace
 
-void TestMemberPlot::oneElementIsTheElementsPicture_data()
+void TestMemberPlot::oneElementIsTheElementsCurveLaidOut_data()
 {
     QTest::addColumn<BeamValues>("beam");
     QTest::newRow("defaults") << BeamValues{10, 0.005, -5, -0.008, 1.0e4};
@@ -89,29 +95,42 @@ void TestMemberPlot::oneElementIsTheElementsPicture_data()
     QTest::newRow("level") << BeamValues{0, 0, 0, 0, 2000};
 }
 
-void TestMemberPlot::oneElementIsTheElementsPicture()
+void TestMemberPlot::oneElementIsTheElementsCurveLaidOut()
 {
+    // A member of one element draws the element window's curve, sample for sample and its
+    // exact cubic, across the same width; the view is the member's own, laid out with room
+    // for the node marks and the label with its units.
     QFETCH(BeamValues, beam);
     Canvas element(DesignInner);
-    QVERIFY(std::holds_alternative<plot::DrawnPlot>(plot::drawDeflection(element, beam)));
+    const auto plotted = plot::drawDeflection(element, beam);
+    QVERIFY(std::holds_alternative<plot::DrawnPlot>(plotted));
+    const plot::DrawnPlot &design = std::get<plot::DrawnPlot>(plotted);
     const Member m = member("0 " + number(beam.Def_i) + " " + number(beam.Rot_i) + "\n" + number(beam.Span / 1000)
                             + " " + number(beam.Def_j) + " " + number(beam.Rot_j));
     Canvas whole(DesignInner);
-    QVERIFY(std::holds_alternative<plot::DrawnMember>(plot::drawMember(whole, m)));
+    const auto result = plot::drawMember(whole, m);
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(result));
+    const plot::DrawnMember &drawn = std::get<plot::DrawnMember>(result);
 
-    QVERIFY(element.mapping().left == whole.mapping().left && element.mapping().top == whole.mapping().top
-            && element.mapping().width == whole.mapping().width && element.mapping().height == whole.mapping().height);
-    // The element draws its samples one stroke at a time; the member in one line.
-    std::vector<PointF> samples;
-    for (const DrawOp &op : element.operations())
-        if (op.kind == DrawOp::Line && op.color == plot::CurveColor && op.rendering == Rendering::ScreenOnly)
-            samples.push_back(op.to);
+    // As far across as the element window's view, to rounding: the layout works its
+    // margins out in shares of the width.
+    QCOMPARE(whole.mapping().left, element.mapping().left);
+    QCOMPARE(whole.mapping().width, element.mapping().width);
     const DrawOp &line = only(whole, DrawOp::Polyline, plot::CurveColor);
     QCOMPARE(line.rendering, Rendering::ScreenOnly);
     QCOMPARE(line.points.size(), std::size_t(DesignInner.width));
-    QVERIFY(line.points == samples);
-    QVERIFY(only(whole, DrawOp::Bezier, plot::CurveColor).points
-            == only(element, DrawOp::Bezier, plot::CurveColor).points);
+    for (int i = 0; i <= design.lastSample; ++i) {
+        const double x = design.abscissa(i);
+        QVERIFY(line.points[std::size_t(i)] == whole.toPixel(float(x), float(FunctionEval1(beam, x))));
+    }
+    const std::array<double, 4> heights = bezierHeights(beam);
+    const std::vector<PointF> cubic{
+        {0, heights[0]}, {beam.Span / 3, heights[1]}, {2 * beam.Span / 3, heights[2]}, {beam.Span, heights[3]}};
+    QVERIFY(plot::memberBezier(m, 1) == cubic);
+
+    const QStringList faults = layoutcheck::layoutFaults(whole, drawn, m);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    QCOMPARE(textsOf(whole), QStringList{QString::fromStdString(plot::memberLabelText(drawn.largest))});
 }
 
 void TestMemberPlot::crowdedColumnsKeepEveryExtreme()
@@ -224,6 +243,13 @@ void TestMemberPlot::nodesInflectionsAndTheLargestAreMarked()
     QCOMPARE(count(canvas, DrawOp::Dot, plot::NodeColor), 5);
     QCOMPARE(count(canvas, DrawOp::Dot, plot::InflectionColor), 2);
     QCOMPARE(count(canvas, DrawOp::Dot, Canvas::BackColor), 0);
+    // The nodes over the inflection points, so that a hinge's hollow shows under any mark.
+    const std::vector<DrawOp> &ops = canvas.operations();
+    const auto dotOf = [](Rgb color) {
+        return [color](const DrawOp &op) { return op.kind == DrawOp::Dot && op.color == color; };
+    };
+    QVERIFY(std::find_if(ops.rbegin(), ops.rend(), dotOf(plot::InflectionColor)).base()
+            <= std::find_if(ops.begin(), ops.end(), dotOf(plot::NodeColor)));
     const DrawOp &marker = only(canvas, DrawOp::Line, plot::MarkerColor);
     QCOMPARE(marker.from, canvas.toPixel(9000, 0));
     QCOMPARE(marker.to, canvas.toPixel(9000, 4.95f));
@@ -330,12 +356,64 @@ void TestMemberPlot::scaleViewTextsStayInsideAndApart()
     QVERIFY(plot::memberAbscissaAtColumn(drawn, canvas.toPixel(float(m.first()), 0).x + 1).has_value());
 }
 
-void TestMemberPlot::scaleViewTextsStayInsideAndApartForAnyMember()
+void TestMemberPlot::withoutTheScaleEverythingStaysInside_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Size>("size");
+    QTest::addColumn<double>("zoom");
+    // The three loaded spans sag everywhere, the axis at the top of the curves, the nodes
+    // on it: the view's start table.
+    const QString spans = QString::fromStdString(LoadedSpans);
+    const QString lifting = QString::fromStdString(Lifting);
+    QTest::newRow("all on one side") << spans << DesignInner << 1.0;
+    QTest::newRow("all on one side, larger") << spans << DesignInner << 2.0;
+    QTest::newRow("all on one side, saved twice as large") << spans << Size{812, 462} << 2.0;
+    QTest::newRow("all on one side, full screen") << spans << Size{1920, 1080} << 1.0;
+    QTest::newRow("all on one side, upright, larger") << spans << Size{360, 740} << 2.0;
+    QTest::newRow("all on one side, low") << spans << Size{406, 90} << 1.0;
+    QTest::newRow("lifting") << lifting << DesignInner << 1.0;
+    QTest::newRow("lifting, larger") << lifting << DesignInner << 2.0;
+    QTest::newRow("lifting, full screen, larger") << lifting << Size{1920, 1080} << 2.0;
+    QTest::newRow("lifting, narrow") << lifting << Size{150, 231} << 1.0;
+    QTest::newRow("both sides") << QString::fromStdString(ThreeSpans) << DesignInner << 1.0;
+    QTest::newRow("a hinge, larger") << QString::fromStdString(Hinge) << DesignInner << 2.0;
+}
+
+void TestMemberPlot::withoutTheScaleEverythingStaysInside()
+{
+    // Without the scale the member's picture is laid out all the same: the curve, the axis
+    // and every node's and inflection point's mark whole inside the picture, and the label
+    // with its units crossing nothing, with no ticks and no side scale.
+    QFETCH(QString, table);
+    QFETCH(Size, size);
+    QFETCH(double, zoom);
+    const Member m = member(table.toStdString());
+    Canvas canvas(size);
+    const auto result = plot::drawMember(canvas, m, {}, plot::MemberOptions{false, zoom});
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(result));
+    const plot::DrawnMember &drawn = std::get<plot::DrawnMember>(result);
+    const QStringList faults = layoutcheck::layoutFaults(canvas, drawn, m);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    // Where the label fits, layoutFaults() has seen it printed; nothing else is.
+    const QStringList texts = textsOf(canvas);
+    QVERIFY2(texts.isEmpty() || texts == QStringList{QString::fromStdString(plot::memberLabelText(drawn.largest))},
+             qPrintable(texts.join(" | ")));
+
+    // The curve and the axis keep off the edges by at least half a node's mark.
+    const double reach = std::ceil(2.5 * zoom);
+    const auto keepsOff = [&](const PointF &p) { return p.y >= reach && p.y <= size.height - reach; };
+    const DrawOp &curve = only(canvas, DrawOp::Polyline, plot::CurveColor);
+    QVERIFY(std::all_of(curve.points.begin(), curve.points.end(), keepsOff));
+    const DrawOp &axis = only(canvas, DrawOp::Line, plot::AxisColor);
+    QVERIFY(keepsOff(axis.from) && keepsOff(axis.to));
+}
+
+void TestMemberPlot::textsStayInsideAndApartForAnyMember()
 {
     // A seeded sweep of members (a few elements to hundreds, starting anywhere, sagging,
     // hogging, loaded or not, tiny and huge values) at the design's size, saved twice as
     // large, full screen and on a phone held upright, with and without larger text, with
-    // the scale and with larger text alone: no picture has a fault of its layout.
+    // the scale and without: no picture has a fault of its layout.
     std::mt19937_64 random(20261214);
     std::uniform_real_distribution<double> unit(-1, 1);
     struct Screen
@@ -365,8 +443,6 @@ void TestMemberPlot::scaleViewTextsStayInsideAndApartForAnyMember()
             for (const bool larger : {false, true}) {
                 for (const Screen &screen : screens) {
                     const plot::MemberOptions options{scale, (larger ? 2 : 1) * screen.scale};
-                    if (options == plot::MemberOptions{})
-                        continue; // the design's picture, kept as it is
                     Canvas canvas(screen.size);
                     const auto result = plot::drawMember(canvas, m, {}, options);
                     if (!std::holds_alternative<plot::DrawnMember>(result)) {
@@ -397,9 +473,9 @@ void TestMemberPlot::scaleViewTextsStayInsideAndApartForAnyMember()
 
 void TestMemberPlot::largerTextDrawsTheSameViewLarger()
 {
-    // "Larger text and lines" alone: the design's view, its strokes and texts twice their
-    // size, the label placed clear of them; a picture saved twice as large at zoom 2 is
-    // the screen's view scaled.
+    // "Larger text and lines" alone: the member as far across as without it, its strokes
+    // and texts twice their size, the label placed clear of them; a picture saved twice as
+    // large at zoom 2 is as far across as the screen's.
     const Member m = member(LoadedSpans);
     Canvas plain(DesignInner);
     QVERIFY(std::holds_alternative<plot::DrawnMember>(plot::drawMember(plain, m)));

@@ -22,6 +22,7 @@ private slots:
     void drawingRefusalsSayWhy();
     void stepsGiveWhatOneReadGives();
     void menuIsTheMembers();
+    void opensWithTheScale();
     void openElementGivesTextsThatReadBackExactly_data();
     void openElementGivesTextsThatReadBackExactly();
     void valuesAreAlongTheMember();
@@ -227,6 +228,32 @@ void TestMemberView::menuIsTheMembers()
     // In the margin there is no element to open.
     view.contextMenu(PointF{1, 150});
     QVERIFY(view.run(Command::OpenElement).actions.empty());
+}
+
+void TestMemberView::opensWithTheScale()
+{
+    // The member view opens numbered and its menu says so; toggled, the scale goes and the
+    // check with it. The element's picture still opens without it.
+    const auto scaleChecked = [](const std::vector<MenuItem> &items) {
+        return std::find_if(items.begin(), items.end(), [](const MenuItem &item) {
+                   return item.command == Command::ShowScale;
+               })->checked;
+    };
+    MemberView fresh(nullptr, {PictureFormat::Png});
+    QVERIFY(fresh.plotOptions().scale);
+    QVERIFY(scaleChecked(fresh.menu()));
+    MemberView view = drawnView(memberview::StartTable);
+    QVERIFY(view.drawn()->options.scale);
+    QVERIFY(scaleChecked(view.menu()));
+    const auto numbered = [](const Canvas &canvas) {
+        return std::any_of(canvas.operations().begin(), canvas.operations().end(),
+                           [](const DrawOp &op) { return op.kind == DrawOp::Text && op.text == "16 m"; });
+    };
+    QVERIFY(numbered(view.canvas()));
+    view.run(Command::ShowScale);
+    QVERIFY(!view.plotOptions().scale && !scaleChecked(view.menu()));
+    QVERIFY(!numbered(view.canvas()));
+    QVERIFY(!scaleChecked(PictureView(nullptr, {PictureFormat::Png}).menu()));
 }
 
 void TestMemberView::openElementGivesTextsThatReadBackExactly_data()

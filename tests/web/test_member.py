@@ -190,6 +190,8 @@ class MemberViewTest(unittest.TestCase):
         ActionChains(session.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
         wait_for(lambda: not session.run("return document.getElementById('memberMenu').hidden"), "the menu")
         self.assertTrue(session.run("return document.getElementById('pictureMenu').hidden"))
+        # The member view opens with its scale on.
+        self.assertEqual(menu_entry("memberMenu", "showScale").get_attribute("aria-checked"), "true")
         menu_entry("memberMenu", "valuesAt").click()
         wait_for(lambda: shown("valuesPanel"), "the values panel")
         entry = session.driver.find_element("id", session.run("return functionGraphs.design().valuesPanel.entryId"))
