@@ -26,6 +26,5 @@ function loadScript(file) {
 function loadWholeCore() {
     const compiled = compileModule('@WASM_FILE@');
     return Promise.all([loadScript('@CORE_FILE@'), loadScript('@VIEWS_FILE@')]).then(() => (
-        {factory: createFunctionGraphsCore, compiled, installViews: installPageViews,
-         installMember: installMemberView}));
+        {factory: createFunctionGraphsCore, compiled, views: functionGraphsViews}));
 }
