@@ -13,8 +13,9 @@ that draws before the browser has laid it out pays for the layout there).
 Every timed load starts from an empty page of the same server, so that no page pays for
 taking down the one before it; the empty page's own load is timed too, as the floor
 that any page starts from. Loads are timed twice over: with the browser's cache off (a
-first visit: every byte fetched and compiled anew) and on (a return visit: each file
-asked for again and answered "not modified"). Sizes are what each page transfers, each
+first visit: every byte fetched and compiled anew, past any page's worker) and on (a
+return visit: each file asked for again and answered "not modified", or by the served
+page's worker from the files it keeps). Sizes are what each page transfers, each
 file compressed with gzip -9: everything, and what comes before the first plot (the files
 whose fetch starts before the page's first-plot mark; of a page that carries text it takes
 up only after its first plot, in a `<script type="text/plain">` at its end as the one-file
@@ -157,7 +158,7 @@ def lay_out_site(folder, pages_given):
     if served is not None:
         # The served page's first module asked for as the page asks for it, and the plot
         # marked as soon as its bytes are in: no compiling, no drawing.
-        first_wasm = served.parent / "function-graphs-first.wasm"
+        first_wasm = next(served.parent.glob("function-graphs-first.*.wasm"))
         (folder / "served-floor").mkdir()
         (folder / "served-floor" / first_wasm.name).symlink_to(first_wasm.resolve())
         (folder / "served-floor" / "index.html").write_text(
@@ -308,6 +309,8 @@ def main():
             times = {}
             for mode, cache_off in (("cache off", True), ("cache on", False)):
                 session.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": cache_off})
+                # A first visit finds no worker either: the served page's keeps its files.
+                session.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": cache_off})
                 # A load of each first, untimed: the browser's own first run of each kind.
                 for url in urls.values():
                     load(session, url)

@@ -280,7 +280,7 @@ function holdForWholeCore(page) {
 async function takeOver(page, measureText, release) {
     // Not before the first plot is on the screen: the end of the frame that paints it.
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-    const {factory, compiled, views} = await loadWholeCore();
+    const {factory, compiled, views, offline} = await loadWholeCore();
     const core = await factory({measureText, compiledWasm: compiled});
     const picture = new core.PagePicture();
     picture.setLocale(page.separators.decimal, page.separators.group);
@@ -299,13 +299,15 @@ async function takeOver(page, measureText, release) {
     if (page.last?.drawn) {
         page.last = shownPlot(page);
     }
-    views.takeUp(page);
+    views.takeUp(page, offline);
     release();
     for (const event of page.held.splice(0)) {
         event.target.dispatchEvent(new event.constructor(event.type, event));
     }
 }
 
+// The head's script (unpackcore.js or fetchcore.js) gives firstCoreModule and loadWholeCore,
+// the first module's script createFunctionGraphsFirst.
 async function start() {
     const measuring = document.createElement('canvas').getContext('2d');
     const measureText = (text) => measuring.measureText(text).width;

@@ -1,6 +1,7 @@
 // The views that only the whole core serves, a script of its own taken up with it after
 // the first plot: the picture's menu, the panels, the pointer and the keys, full screen and
-// printing, and the member view. What the first plot needs does not wait for them.
+// printing, the member view, and the served page kept in the browser. What the first plot
+// needs does not wait for them.
 
 import {showCursor, hideReadout} from './painting.js';
 import {buildMenu, updateMenu, closeMenu, openMenuAt, wireLongPress, wireMenu, wireMenuButton} from './menu.js';
@@ -10,6 +11,7 @@ import {buildValuesPanel, buildSizePanel, buildCsvPanel, buildCopyBox, showValue
 import {wirePicture, restoreReadout} from './pointer.js';
 import {enterFullScreen, leaveFullScreen, watchFullScreen, watchPrinting} from './figure.js';
 import {showMemberView, routeAddress} from './member.js';
+import {keepOffline} from './offline.js';
 
 // What only the whole core knows: its cursor, its menu's state, its handles and the values
 // panel's answer.
@@ -54,8 +56,9 @@ export function runAction(page, reaction) {
     }
 }
 
-// The page, its picture now the whole core's, wired to it.
-export function takeUp(page) {
+// The page, its picture now the whole core's, wired to it; the served page kept in the
+// browser, as its head's script gives `offline`.
+export function takeUp(page, offline) {
     page.values = buildValuesPanel(page.design.valuesPanel);
     page.sizes = buildSizePanel(page.design.saveSizes);
     page.csvPanel = buildCsvPanel(page.design.csvChoice);
@@ -77,4 +80,7 @@ export function takeUp(page) {
     watchFullScreen(page);
     watchPrinting(page);
     routeAddress(page);
+    if (offline) {
+        keepOffline(page, offline);
+    }
 }
