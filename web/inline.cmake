@@ -61,6 +61,23 @@ script_text(unpack ${SOURCE}/unpackcore.js)
 script_text(fetch ${SOURCE}/fetchcore.js)
 script_text(inflate ${SOURCE}/inflate.js)
 
+# The names the page's own scripts read from its global scope, beside the page: a page test
+# checks that the browser has each, so that a name a module neither declares nor imports
+# fails there, whichever path uses it.
+get_filename_component(build_dir ${OUTPUT} DIRECTORY)
+set(scripts "")
+foreach(part script views unpack fetch inflate)
+    file(WRITE ${build_dir}/page-scripts/${part}.js "${${part}}")
+    list(APPEND scripts ${build_dir}/page-scripts/${part}.js)
+endforeach()
+# Debian's node modules (acorn-globals) are found there, whichever node runs it.
+set(ENV{NODE_PATH} "/usr/share/nodejs:$ENV{NODE_PATH}")
+execute_process(COMMAND ${NODE} ${SOURCE}/globalsof.js ${scripts}
+                OUTPUT_FILE ${build_dir}/page-globals.json RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "the page's scripts could not be read for their global names")
+endif()
+
 # The icon as an SVG data address: only these characters need escaping there.
 string(REPLACE "%" "%25" icon "${icon}")
 string(REPLACE "#" "%23" icon "${icon}")

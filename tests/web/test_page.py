@@ -8,6 +8,7 @@ Every test also fails on any error in the browser's console.
 Exits 77 when Chromium, its driver or Selenium is missing; fails when the page is.
 """
 import base64
+import json
 import math
 import re
 import pathlib
@@ -314,6 +315,17 @@ class StartTest(PageTest):
         self.assertEqual(session.run("return functionGraphs.picture().resultDescription()"), drawn)
         # The key was heard: the cursor's readout, not the result.
         self.assertNotIn(text_of("announcer"), ("", drawn))
+
+
+class ScriptsTest(PageTest):
+    """The page's scripts are bundles of modules, whose names between them the bundler
+    checks; what they read from the page's global scope, as the build lists it, is checked
+    here against the browser, whichever path reads it."""
+
+    def test_every_global_name_the_scripts_read_is_there(self):
+        names = json.loads((pathlib.Path(options.page).resolve().parent / "page-globals.json").read_text())
+        self.assertIn("createFunctionGraphsCore", names)
+        self.assertEqual(session.run("return arguments[0].filter((name) => !(name in window))", names), [])
 
 
 class WindowTest(PageTest):
