@@ -18,7 +18,8 @@ ensure_packages() {
 
 BUILD_PACKAGES=(g++ cmake make libfast-float-dev qt6-base-dev qt6-svg-dev zlib1g-dev libx11-dev fonts-dejavu-core
                 fonts-liberation2)
-WEB_PACKAGES=(cmake make libfast-float-dev emscripten node-acorn python3)
+# esbuild bundles and minifies the page's script.
+WEB_PACKAGES=(cmake make libfast-float-dev emscripten node-acorn esbuild python3)
 TEST_PACKAGES=(xvfb desktop-file-utils clang libclang-rt-14-dev libbenchmark-dev poppler-utils
                dbus-daemon at-spi2-core python3-pyatspi dpkg-dev lintian appstream locales-all
                chromium chromium-driver python3-selenium "${WEB_PACKAGES[@]}")

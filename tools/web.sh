@@ -7,8 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
-# terser minifies the page's scripts.
-ensure_packages "${WEB_PACKAGES[@]}" terser
+ensure_packages "${WEB_PACKAGES[@]}"
 
 # Debian's emscripten runs on the node installed here with Debian's own node modules.
 export NODE_PATH=/usr/share/nodejs

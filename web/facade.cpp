@@ -31,6 +31,10 @@ using emscripten::val;
 
 namespace {
 
+// What the served page's status line says when the browser has kept a new version of it,
+// which answers from the next visit on.
+constexpr char NewVersionKept[] = "A new version is ready: it opens at the next visit";
+
 val rectOf(const Rect &r)
 {
     val rect = val::object();
@@ -134,6 +138,7 @@ val windowDesign()
     reasons.set("noTextClipboard", std::string(facetexts::NoTextClipboard));
     reasons.set("noPictureClipboard", std::string(facetexts::NoPictureClipboard));
     d.set("reasons", reasons);
+    d.set("newVersion", std::string(NewVersionKept));
     return d;
 }
 

@@ -10,6 +10,10 @@ function compileModule(file) {
 
 var firstCoreModule = compileModule('@FIRST_WASM_FILE@');
 
+// The worker that answered this visit from the files it keeps, if any, found before an
+// update it finds can replace it (offline.js).
+var servedBy = navigator.serviceWorker?.controller ?? null;
+
 // The whole core, once the first plot is drawn: its script and its module, fetched together,
 // and the script of the page's views that only the whole core serves: the menu, the panels,
 // the pointer and the member view.
@@ -26,6 +30,6 @@ function loadScript(file) {
 function loadWholeCore() {
     const compiled = compileModule('@WASM_FILE@');
     return Promise.all([loadScript('@CORE_FILE@'), loadScript('@VIEWS_FILE@')]).then(() => (
-        {factory: createFunctionGraphsCore, compiled, installViews: installPageViews,
-         installMember: installMemberView}));
+        {factory: createFunctionGraphsCore, compiled, views: functionGraphsViews,
+         offline: {worker: '@WORKER_FILE@', servedBy}}));
 }

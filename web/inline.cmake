@@ -7,10 +7,12 @@
 # - SERVED, a folder for a web server: index.html with the cores' scripts and modules as
 #   files beside it, so that the browser compiles each module as it arrives and caches them.
 # Both carry the window's design as the whole core gives it, which NODE asks it for.
-# With TERSER the scripts go in minified.
+# ESBUILD bundles the page's script from its modules (page/): the start-up's (start.js),
+# which draws the first plot, and the views' (views.js), taken up with the whole core; with
+# MINIFY it minifies them and the other scripts.
 #   cmake -DSOURCE=web -DCORE=core.js -DWASM=core.wasm -DFIRST=first.js -DFIRST_WASM=first.wasm
-#         -DNODE=/usr/bin/node -DOUTPUT=index.html -DSERVED=served [-DTERSER=/usr/bin/terser]
-#         -P inline.cmake
+#         -DNODE=/usr/bin/node -DESBUILD=/usr/bin/esbuild -DOUTPUT=index.html -DSERVED=served
+#         [-DMINIFY=ON] -P inline.cmake
 cmake_minimum_required(VERSION 3.22)
 file(READ ${SOURCE}/page.html page)
 file(READ ${SOURCE}/page.css style)
@@ -24,113 +26,57 @@ get_filename_component(wasm_name ${WASM} NAME)
 get_filename_component(first_name ${FIRST} NAME)
 get_filename_component(first_wasm_name ${FIRST_WASM} NAME)
 
-# A script's text, minified where terser is at hand (the head's scripts only have their
-# names shortened: folding their constants would drop what the placeholders become).
+# A script's text from esbuild: with BUNDLE, a module's bundle with everything it imports,
+# strict as modules are, its exports left in GLOBAL if given; else a script as it is, its
+# top-level names kept, which the other scripts call.
 function(script_text variable file)
-    if(TERSER)
-        # Debian's terser finds its modules there, whichever node runs it.
-        set(ENV{NODE_PATH} "/usr/share/nodejs:$ENV{NODE_PATH}")
-        execute_process(COMMAND ${TERSER} ${file} ${ARGN} OUTPUT_VARIABLE text RESULT_VARIABLE failed)
-        if(failed)
-            message(FATAL_ERROR "terser could not minify ${file}")
-        endif()
-    else()
-        file(READ ${file} text)
+    cmake_parse_arguments(PARSE_ARGV 2 script "BUNDLE" "GLOBAL" "")
+    set(options --log-level=warning)
+    # A quoted argument: a list would split the banner at its semicolon.
+    set(banner "--banner:js=")
+    if(script_BUNDLE)
+        list(APPEND options --bundle --format=iife)
+        set(banner "--banner:js='use strict';")
     endif()
-    set(${variable} "${text}" PARENT_SCOPE)
-endfunction()
-script_text(core ${CORE} --compress --mangle)
-script_text(first ${FIRST} --compress --mangle)
-# The page's script is written in parts by concern, which share one scope. What the first
-# plot needs (painting, start-up) runs as the page is read; the rest (the menu, the panels,
-# the pointer) comes with the whole core after the first plot, as a script of its own whose
-# installer the start-up calls through takeUpViews. The glue between the two is written
-# here from the parts' own top-level names, so that neither lists the other's: the start-up
-# declares the later parts' names it uses and takeUpViews fills them in; the installer
-# takes the first parts' names the later ones use.
-set(first_parts painting start)
-set(later_parts menu panels pointer)
-function(read_parts variable names_variable mutable_variable)
-    set(text "")
-    set(names "")
-    set(mutable "")
-    foreach(part ${ARGN})
-        file(READ ${SOURCE}/page/${part}.js part_text)
-        string(APPEND text "${part_text}\n")
-        # A top-level name declared any other way would be missed, and found missing only
-        # when the browser runs the line that uses it.
-        if("\n${part_text}" MATCHES "\n((const|let|var) *[[{]|(async )?function *[*])[^\n]*")
-            message(FATAL_ERROR "page/${part}.js: \"${CMAKE_MATCH_0}\": declare top-level names one by one")
-        endif()
-        string(REGEX MATCHALL "\n(async function|function|const|let|var|class) [A-Za-z_$][A-Za-z0-9_$]*" found
-               "\n${part_text}")
-        foreach(declaration ${found})
-            string(REGEX REPLACE ".* " "" name "${declaration}")
-            list(APPEND names ${name})
-            if(declaration MATCHES "^\n(let|var) ")
-                list(APPEND mutable ${name})
-            endif()
-        endforeach()
-    endforeach()
-    set(${variable} "${text}" PARENT_SCOPE)
-    set(${names_variable} ${names} PARENT_SCOPE)
-    set(${mutable_variable} ${mutable} PARENT_SCOPE)
-endfunction()
-read_parts(first_text first_names first_mutable ${first_parts})
-read_parts(later_text later_names later_mutable ${later_parts})
-# The names of one group that the other text uses. They cross as values, once: a name
-# assigned again later could not be shared this way.
-function(names_used variable text)
-    # Lines of comment say nothing of which names are used.
-    string(REGEX REPLACE "\n[ \t]*//[^\n]*" "\n" text "${text}")
-    set(used "")
-    foreach(name ${ARGN})
-        # A use, not a property (.name) or a string ('name'); a spread (...name) is a use.
-        string(REPLACE "$" "[$]" pattern "${name}")
-        if("${text}" MATCHES "([^A-Za-z0-9_$.'\"]|[.][.][.])${pattern}[^A-Za-z0-9_$'\"]")
-            if(name IN_LIST first_mutable OR name IN_LIST later_mutable)
-                message(FATAL_ERROR "${name} is assigned again, so the page's parts cannot share it")
-            endif()
-            list(APPEND used ${name})
-        endif()
-    endforeach()
-    list(JOIN used ", " joined)
-    set(${variable} "${joined}" PARENT_SCOPE)
-endfunction()
-names_used(given "${later_text}" ${first_names})
-names_used(taken "${first_text}" ${later_names})
-get_filename_component(joined_dir ${OUTPUT} DIRECTORY)
-if(NOT taken OR NOT given)
-    message(FATAL_ERROR "the page's first and later parts should call each other")
-endif()
-file(WRITE ${joined_dir}/page.js "let ${taken};\n${first_text}
-function takeUpViews(installViews) {
-    [${taken}] = installViews([${given}]);
-}\n")
-script_text(script ${joined_dir}/page.js --module --compress --mangle)
-# The later parts, and the member view's script, taken up with the whole core.
-file(WRITE ${joined_dir}/page-views.js "function installPageViews(given) {
-'use strict';
-const [${given}] = given;
-${later_text}
-return [${taken}];
-}\n")
-file(READ ${SOURCE}/page/member.js member_text)
-file(APPEND ${joined_dir}/page-views.js "${member_text}")
-# Both are written here: a slip in the glue's syntax shows now, not in the browser. The
-# page's script is checked as it runs, inside a strict function.
-file(READ ${joined_dir}/page.js joined_text)
-file(WRITE ${joined_dir}/page-check.js "(() => {\n'use strict';\n${joined_text}})();\n")
-foreach(joined page-check.js page-views.js)
-    execute_process(COMMAND ${NODE} --check ${joined_dir}/${joined} RESULT_VARIABLE failed)
+    if(script_GLOBAL)
+        list(APPEND options --global-name=${script_GLOBAL})
+    endif()
+    if(MINIFY)
+        list(APPEND options --minify)
+    endif()
+    execute_process(COMMAND ${ESBUILD} ${file} ${options} "${banner}"
+                    OUTPUT_VARIABLE text RESULT_VARIABLE failed)
     if(failed)
-        message(FATAL_ERROR "${joined} as put together is not a valid script")
+        message(FATAL_ERROR "esbuild could not take ${file}")
     endif()
+    set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+script_text(core ${CORE})
+script_text(first ${FIRST})
+# The start-up's script, which draws the first plot, and the views', taken up with the whole
+# core, which the head's script hands the start-up.
+script_text(script ${SOURCE}/page/start.js BUNDLE)
+script_text(views ${SOURCE}/page/views.js BUNDLE GLOBAL functionGraphsViews)
+script_text(unpack ${SOURCE}/unpackcore.js)
+script_text(fetch ${SOURCE}/fetchcore.js)
+script_text(inflate ${SOURCE}/inflate.js)
+
+# The names the page's own scripts read from its global scope, beside the page: a page test
+# checks that the browser has each, so that a name a module neither declares nor imports
+# fails there, whichever path uses it.
+get_filename_component(build_dir ${OUTPUT} DIRECTORY)
+set(scripts "")
+foreach(part script views unpack fetch inflate)
+    file(WRITE ${build_dir}/page-scripts/${part}.js "${${part}}")
+    list(APPEND scripts ${build_dir}/page-scripts/${part}.js)
 endforeach()
-script_text(views ${joined_dir}/page-views.js --compress --mangle)
-script_text(unpack ${SOURCE}/unpackcore.js --mangle)
-script_text(fetch ${SOURCE}/fetchcore.js --mangle)
-script_text(inflate ${SOURCE}/inflate.js --compress --mangle)
+# Debian's node modules (acorn-globals) are found there, whichever node runs it.
+set(ENV{NODE_PATH} "/usr/share/nodejs:$ENV{NODE_PATH}")
+execute_process(COMMAND ${NODE} ${SOURCE}/globalsof.js ${scripts}
+                OUTPUT_FILE ${build_dir}/page-globals.json RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "the page's scripts could not be read for their global names")
+endif()
 
 # The icon as an SVG data address: only these characters need escaping there.
 string(REPLACE "%" "%25" icon "${icon}")
@@ -175,31 +121,77 @@ packed_module(whole_packed ${WASM})
 string(REPLACE "@FIRST_WASM_GZIP_BASE64@" "${first_packed}" unpack "${unpack}")
 string(REPLACE "//@COMPILE@" "${unpack}" one_file "${page}")
 string(REPLACE "//@CORE@" "${first}" one_file "${one_file}")
+# A page from disk can have no worker to keep it, so it is not offered for installing.
+string(REPLACE "@MANIFEST@\n" "" one_file "${one_file}")
 string(REPLACE "@WHOLE_CORE@" "<script type=\"text/plain\" id=\"wholeCoreScript\">${core}</script>
 <script type=\"text/plain\" id=\"wholeCoreModule\">${whole_packed}</script>
 <script type=\"text/plain\" id=\"viewsScript\">${views}</script>
 <script>${inflate}</script>" one_file "${one_file}")
 file(WRITE ${OUTPUT} "${one_file}")
 
+# The served files but the page and its worker are named by their content's hash, so that
+# a new build is a new set of files, which the worker keeps apart from the last; the worker
+# holds their names and, for its version, the page's hash, which covers them all.
+function(hashed_name variable name hash)
+    string(SUBSTRING ${hash} 0 12 hash)
+    string(REGEX REPLACE "[.]([a-z]+)$" ".${hash}.\\1" name ${name})
+    set(${variable} ${name} PARENT_SCOPE)
+endfunction()
+foreach(part core first views)
+    string(SHA256 ${part}_hash "${${part}}")
+endforeach()
+file(SHA256 ${SOURCE}/icon.svg icon_hash)
+file(SHA256 ${WASM} wasm_hash)
+file(SHA256 ${FIRST_WASM} first_wasm_hash)
+hashed_name(core_name ${core_name} ${core_hash})
+hashed_name(first_name ${first_name} ${first_hash})
+hashed_name(views_name page-views.js ${views_hash})
+hashed_name(wasm_name ${wasm_name} ${wasm_hash})
+hashed_name(first_wasm_name ${first_wasm_name} ${first_wasm_hash})
+hashed_name(icon_name icon.svg ${icon_hash})
+# The manifest that offers the served page for installing, with the program's name and icon.
+file(READ ${SOURCE}/manifest.webmanifest manifest)
+string(JSON title GET "${design}" title)
+string(REPLACE "@NAME@" "${title}" manifest "${manifest}")
+string(REPLACE "@ICON_FILE@" "${icon_name}" manifest "${manifest}")
+string(SHA256 manifest_hash "${manifest}")
+hashed_name(manifest_name manifest.webmanifest ${manifest_hash})
+set(worker_name service-worker.js)
+
 string(REPLACE "@FIRST_WASM_FILE@" "${first_wasm_name}" fetch "${fetch}")
 string(REPLACE "@WASM_FILE@" "${wasm_name}" fetch "${fetch}")
 string(REPLACE "@CORE_FILE@" "${core_name}" fetch "${fetch}")
-string(REPLACE "@VIEWS_FILE@" "page-views.js" fetch "${fetch}")
+string(REPLACE "@VIEWS_FILE@" "${views_name}" fetch "${fetch}")
+string(REPLACE "@WORKER_FILE@" "${worker_name}" fetch "${fetch}")
 string(REPLACE "//@COMPILE@" "${fetch}" served "${page}")
 string(REPLACE "<script>//@CORE@</script>" "<script src=\"${first_name}\"></script>" served "${served}")
 string(REPLACE "@WHOLE_CORE@" "" served "${served}")
+string(REPLACE "@MANIFEST@" "<link rel=\"manifest\" href=\"${manifest_name}\">" served "${served}")
+
+set(kept_names index.html ${first_name} ${first_wasm_name} ${core_name} ${wasm_name} ${views_name} ${manifest_name}
+               ${icon_name})
+list(JOIN kept_names " " kept_list)
+string(SHA256 version "${served}")
+string(SUBSTRING ${version} 0 12 version)
+script_text(worker ${SOURCE}/service-worker.js)
+string(REPLACE "@VERSION@" "${version}" worker "${worker}")
+string(REPLACE "@FILES@" "${kept_list}" worker "${worker}")
+
 file(MAKE_DIRECTORY ${SERVED})
 # Nothing else: a file an earlier build wrote and this one does not is gone.
 file(GLOB served_files ${SERVED}/*)
 foreach(served_file ${served_files})
     get_filename_component(served_name ${served_file} NAME)
-    if(NOT served_name MATCHES "^(index[.]html|page-views[.]js|${core_name}|${first_name}|${wasm_name}|${first_wasm_name})$")
+    if(NOT served_name IN_LIST kept_names AND NOT served_name STREQUAL worker_name)
         file(REMOVE ${served_file})
     endif()
 endforeach()
 file(WRITE ${SERVED}/index.html "${served}")
 file(WRITE ${SERVED}/${core_name} "${core}")
 file(WRITE ${SERVED}/${first_name} "${first}")
-file(WRITE ${SERVED}/page-views.js "${views}")
+file(WRITE ${SERVED}/${views_name} "${views}")
+file(WRITE ${SERVED}/${manifest_name} "${manifest}")
+file(WRITE ${SERVED}/${worker_name} "${worker}")
+file(COPY_FILE ${SOURCE}/icon.svg ${SERVED}/${icon_name} ONLY_IF_DIFFERENT)
 file(COPY_FILE ${WASM} ${SERVED}/${wasm_name} ONLY_IF_DIFFERENT)
 file(COPY_FILE ${FIRST_WASM} ${SERVED}/${first_wasm_name} ONLY_IF_DIFFERENT)

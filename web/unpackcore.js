@@ -55,7 +55,6 @@ function loadWholeCore() {
             script.textContent = document.getElementById(id).textContent;
             document.head.append(script);
         }
-        return {factory: createFunctionGraphsCore, compiled, installViews: installPageViews,
-                installMember: installMemberView};
+        return {factory: createFunctionGraphsCore, compiled, views: functionGraphsViews};
     });
 }

@@ -6,12 +6,22 @@ browser's delayed acknowledgement), connections are kept alive, and every file i
 with "Cache-Control: no-cache", so that a page loaded again asks for each file once more
 and gets "304 Not Modified" from the browser's cache, however old its file. Without that
 header the browser decides from each file's age, which favours files that have not changed
-for long.
+for long. A browser that takes gzip gets every file gzipped (-9, as a server compresses
+static files once), so that what a page transfers is what a production server sends.
 """
 import functools
+import gzip
 import http.server
+import os
 import socket
 import threading
+
+
+@functools.lru_cache(maxsize=None)
+def gzipped(path, modified):
+    """A file's bytes under gzip -9, once for each version of it (its modification time)."""
+    with open(path, "rb") as file:
+        return gzip.compress(file.read(), 9, mtime=0)
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -20,6 +30,29 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def setup(self):
         super().setup()
         self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+
+    def do_GET(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
+            path = os.path.join(path, "index.html")
+        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(path):
+            super().do_GET()
+            return
+        modified = os.stat(path).st_mtime
+        stamp = self.date_time_string(int(modified))
+        if self.headers.get("If-Modified-Since") == stamp:
+            self.send_response(304)
+            self.end_headers()
+            return
+        body = gzipped(path, modified)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Last-Modified", stamp)
+        self.end_headers()
+        self.wfile.write(body)
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")

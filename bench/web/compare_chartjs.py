@@ -13,8 +13,9 @@ that draws before the browser has laid it out pays for the layout there).
 Every timed load starts from an empty page of the same server, so that no page pays for
 taking down the one before it; the empty page's own load is timed too, as the floor
 that any page starts from. Loads are timed twice over: with the browser's cache off (a
-first visit: every byte fetched and compiled anew) and on (a return visit: each file
-asked for again and answered "not modified"). Sizes are what each page transfers, each
+first visit: every byte fetched and compiled anew, past any page's worker) and on (a
+return visit: each file asked for again and answered "not modified", or by the served
+page's worker from the files it keeps). Sizes are what each page transfers, each
 file compressed with gzip -9: everything, and what comes before the first plot (the files
 whose fetch starts before the page's first-plot mark; of a page that carries text it takes
 up only after its first plot, in a `<script type="text/plain">` at its end as the one-file
@@ -28,10 +29,15 @@ yet runs later the longer the document is); for the served page, an empty page t
 for the first module as the served page does and marks its plot when the module's bytes
 are in, with nothing compiled or drawn.
 
+Last, a phone's first visit: every page loaded anew over an emulated phone network (150 ms
+round trip, 1.6 Mbit/s down), past the browser's cache and any worker, with the time to its
+first plot and the bytes it transferred, as the server sent them (gzipped, as it sends
+every file to a browser that takes gzip).
+
 Timings on a shared machine vary: quote a run of many loads.
 
     compare_chartjs.py [--page=build-web/index.html] [--served=build-web/served]
-                       [--other=NAME=PAGE ...] [--loads=20] [--quick]
+                       [--other=NAME=PAGE ...] [--loads=20] [--phone-loads=5] [--quick]
 
 Chart.js comes from the npm registry into bench/web/node_modules (git-ignored) the first
 time. Exits 77 when Chromium, its driver, Selenium or npm is missing. Not a test: it
@@ -73,6 +79,8 @@ TIME_GOAL = 0.8
 WEIGHT_GOAL_KIB = 74
 # Where a page's text that waits until after its first plot begins.
 LATER_TEXT = b'<script type="text/plain"'
+# A phone's first visit: 150 ms round trip, 1.6 Mbit/s down and 750 kbit/s up (bytes a second).
+PHONE_NETWORK = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8, "uploadThroughput": 750e3 / 8}
 
 # The browser's own share: a page whose first script marks its end.
 # Its encoding declared, as every page here declares it, so that the browser need not guess.
@@ -111,6 +119,15 @@ const plot = performance.getEntriesByName('first-plot')[0].startTime;
 return [[location.href, true],
         ...performance.getEntriesByType('resource').map((entry) => [entry.name, entry.startTime < plot])]
     .filter(([name]) => name.startsWith('http'));
+"""
+
+# The bytes the page's fetches took on the network, headers and gzipped bodies as they
+# came: in all, and of those that started before its first plot.
+TRANSFERRED = """
+const plot = performance.getEntriesByName('first-plot')[0].startTime;
+const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+const sum = (list) => list.reduce((total, entry) => total + entry.transferSize, 0);
+return [sum(entries), sum(entries.filter((entry) => entry.startTime < plot))];
 """
 
 
@@ -157,7 +174,7 @@ def lay_out_site(folder, pages_given):
     if served is not None:
         # The served page's first module asked for as the page asks for it, and the plot
         # marked as soon as its bytes are in: no compiling, no drawing.
-        first_wasm = served.parent / "function-graphs-first.wasm"
+        first_wasm = next(served.parent.glob("function-graphs-first.*.wasm"))
         (folder / "served-floor").mkdir()
         (folder / "served-floor" / first_wasm.name).symlink_to(first_wasm.resolve())
         (folder / "served-floor" / "index.html").write_text(
@@ -181,12 +198,9 @@ def gzipped(data):
 def transferred(session, url, site):
     """The files a page fetched, their bytes, their bytes under gzip -9, and those of what
     came before its first plot."""
-    from selenium.webdriver.support.ui import WebDriverWait
     load(session, url)
     # The page's later fetches may still be on their way.
-    WebDriverWait(session.driver, PLOT_TIMEOUT).until(lambda driver: driver.execute_script(
-        "return document.readyState === 'complete'"
-        " && (!window.functionGraphs || document.documentElement.dataset.ready === '1')"))
+    wait_until_loaded(session)
     files = []
     first = 0
     for address, before_plot in session.run(FETCHED):
@@ -197,6 +211,52 @@ def transferred(session, url, site):
             later = data.find(LATER_TEXT) if path.suffix == ".html" else -1
             first += gzipped(data[:later] if later >= 0 else data)
     return files, sum(f.stat().st_size for f in files), sum(gzipped(f.read_bytes()) for f in files), first
+
+
+def wait_until_loaded(session):
+    """Until the page's later fetches are in: its load, and this program's whole core."""
+    from selenium.webdriver.support.ui import WebDriverWait
+    WebDriverWait(session.driver, PLOT_TIMEOUT).until(lambda driver: driver.execute_script(
+        "return document.readyState === 'complete'"
+        " && (!window.functionGraphs || document.documentElement.dataset.ready === '1')"))
+
+
+def phone_visits(session, urls, names, loads):
+    """First visits over a phone's network, past the browser's cache and any worker: each
+    page's first-plot marks, and the bytes its last load transferred, in all and before its
+    first plot."""
+    session.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    session.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+    session.driver.execute_cdp_cmd("Network.emulateNetworkConditions", PHONE_NETWORK)
+    visits = {}
+    try:
+        for _ in range(loads):
+            for name in names:
+                load(session, urls[EMPTY])
+                mark, _ = load(session, urls[name])
+                wait_until_loaded(session)
+                marks, _ = visits.get(name, ([], None))
+                visits[name] = (marks + [mark], session.run(TRANSFERRED))
+    finally:
+        session.driver.execute_cdp_cmd("Network.emulateNetworkConditions",
+                                       {"offline": False, "latency": 0, "downloadThroughput": -1,
+                                        "uploadThroughput": -1})
+    return visits
+
+
+def print_phone(visits, peer, loads):
+    down = PHONE_NETWORK["downloadThroughput"] * 8 / 1e6
+    print(f"\nA phone's first visit: {PHONE_NETWORK['latency']} ms round trip, {down:.1f} Mbit/s down, every "
+          f"file fetched anew and gzipped by the server; median of {loads} loads, quartiles in brackets; the bytes "
+          "each page transferred (headers and bodies as sent).\n")
+    print(f"| {'page':<27} | {'first-plot mark':>28} | vs Chart.js | fetches begun before the plot | "
+          "transferred in all |")
+    print(f"|{'-' * 29}|{'-' * 30}|-------------|-------------------------------|--------------------|")
+    peer_median = statistics.median(visits[peer][0])
+    for name, (marks, (everything, first)) in visits.items():
+        median, low, high = spread(marks)
+        print(f"| {name:<27} | {median:7.1f} ms ({low:7.1f}-{high:7.1f}) | {median / peer_median:11.2f} | "
+              f"{first / 1024:25.1f} KiB | {everything / 1024:14.1f} KiB |")
 
 
 def spread(times):
@@ -271,6 +331,7 @@ def main():
     parser.add_argument("--other", action="append", default=[], metavar="NAME=PAGE",
                         help="another page to compare, served from its folder")
     parser.add_argument("--loads", type=int, default=20, help="loads of each page in each cache mode")
+    parser.add_argument("--phone-loads", type=int, default=5, help="first visits of each page over a phone's network")
     parser.add_argument("--quick", action="store_true", help="three loads each, to see that it runs")
     options = parser.parse_args()
 
@@ -308,6 +369,8 @@ def main():
             times = {}
             for mode, cache_off in (("cache off", True), ("cache on", False)):
                 session.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": cache_off})
+                # A first visit finds no worker either: the served page's keeps its files.
+                session.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": cache_off})
                 # A load of each first, untimed: the browser's own first run of each kind.
                 for url in urls.values():
                     load(session, url)
@@ -317,6 +380,8 @@ def main():
                         load(session, urls[EMPTY])
                         times.setdefault((name, mode), []).append(load(session, url))
                     order.reverse()
+            phone = phone_visits(session, urls, [name for name in pages if name not in FLOORS[1:]],
+                                 1 if options.quick else options.phone_loads)
             errors = session.console_errors()
         finally:
             session.quit()
@@ -326,6 +391,7 @@ def main():
     print_times(times, pages, peer, loads)
     print_sizes(sizes, pages, peer)
     print_goals(times, sizes, pages, peer)
+    print_phone(phone, peer, 1 if options.quick else options.phone_loads)
     if errors:
         print("errors in the browser's console:", *errors, sep="\n  ")
         return 1

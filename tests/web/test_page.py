@@ -8,6 +8,7 @@ Every test also fails on any error in the browser's console.
 Exits 77 when Chromium, its driver or Selenium is missing; fails when the page is.
 """
 import base64
+import json
 import math
 import re
 import pathlib
@@ -314,6 +315,17 @@ class StartTest(PageTest):
         self.assertEqual(session.run("return functionGraphs.picture().resultDescription()"), drawn)
         # The key was heard: the cursor's readout, not the result.
         self.assertNotIn(text_of("announcer"), ("", drawn))
+
+
+class ScriptsTest(PageTest):
+    """The page's scripts are bundles of modules, whose names between them the bundler
+    checks; what they read from the page's global scope, as the build lists it, is checked
+    here against the browser, whichever path reads it."""
+
+    def test_every_global_name_the_scripts_read_is_there(self):
+        names = json.loads((pathlib.Path(options.page).resolve().parent / "page-globals.json").read_text())
+        self.assertIn("createFunctionGraphsCore", names)
+        self.assertEqual(session.run("return arguments[0].filter((name) => !(name in window))", names), [])
 
 
 class WindowTest(PageTest):
@@ -1318,18 +1330,20 @@ class DragTest(PageTest):
         self.assertEqual(session.run("return document.getElementById('Picture1').style.cursor"), "")
 
 
+# The state of the worker that keeps the served page, once the browser has it.
+KEPT_STATE = "return navigator.serviceWorker.getRegistration().then((found) => found?.active?.state ?? null)"
+
+
 class ServedTest(unittest.TestCase):
     """Over HTTP, the one file and the served folder (the cores and the views' script as
     files beside the page): each draws its first plot, then the whole core and the script
-    of its menu, panels and member view take over."""
+    of its menu, panels and member view take over. The served page is kept in the browser
+    and draws without its server."""
 
     def tearDown(self):
         self.assertEqual(session.console_errors(), [])
 
-    def check_served(self, page):
-        server = browser.StaticServer(page.parent)
-        self.addCleanup(server.stop)
-        url = server.url(page.name)
+    def check_served(self, url):
         self.assertTrue(url.startswith("http://127.0.0.1:"))
         session.open(url)
         self.assertEqual(session.run("return location.protocol"), "http:")
@@ -1347,8 +1361,17 @@ class ServedTest(unittest.TestCase):
         wait_for(lambda: session.run("return document.documentElement.classList.contains('member-view')"),
                  "the member view")
 
+    def serve(self, folder):
+        server = browser.StaticServer(folder)
+        self.addCleanup(server.stop)
+        return server
+
     def test_page_works_from_a_static_server(self):
-        self.check_served(pathlib.Path(options.page).resolve())
+        page = pathlib.Path(options.page).resolve()
+        self.check_served(self.serve(page.parent).url(page.name))
+        # From disk or not, the one file has no worker to keep it.
+        self.assertIsNone(session.run(KEPT_STATE))
+        self.assertEqual(session.run("return document.querySelector('link[rel=manifest]')"), None)
 
     def served_folder(self):
         served = pathlib.Path(options.page).resolve().parent / "served"
@@ -1356,36 +1379,88 @@ class ServedTest(unittest.TestCase):
             self.skipTest("the served folder is not built beside the page")
         return served
 
+    def served_copy(self, leave_out=""):
+        """The served folder copied, on a server of its own: an address the browser has kept
+        nothing for. A file whose name starts with leave_out is left out."""
+        site = pathlib.Path(tempfile.mkdtemp(prefix="fg-served-"))
+        self.addCleanup(shutil.rmtree, site, True)
+        for path in self.served_folder().iterdir():
+            if not (leave_out and path.name.startswith(leave_out)):
+                shutil.copy(path, site / path.name)
+        return site, self.serve(site)
+
     def test_served_folder_works_from_a_static_server(self):
-        self.check_served(self.served_folder() / "index.html")
+        site, server = self.served_copy()
+        self.check_served(server.url("index.html"))
         # Each module is fetched once.
-        for module in ("function-graphs-first.wasm", "function-graphs.wasm"):
+        for module in ("function-graphs-first", "function-graphs"):
             fetched = session.run("return performance.getEntriesByType('resource')"
-                                  ".filter((entry) => entry.name.endsWith('/' + arguments[0]))"
+                                  ".filter((entry) => /\\/[a-z-]+\\.[0-9a-f]+\\.wasm$/.test(entry.name)"
+                                  " && entry.name.includes('/' + arguments[0] + '.'))"
                                   ".map((entry) => entry.initiatorType)", module)
             self.assertEqual(fetched, ["fetch"], module)
+        # The manifest offers the page for installing, with the program's name and icon.
+        manifest = session.run("return fetch(document.querySelector('link[rel=manifest]').href)"
+                               ".then((response) => response.json())")
+        self.assertEqual(manifest["name"], self.design()["title"])
+        self.assertEqual(manifest["start_url"], "./")
+        icon = manifest["icons"][0]["src"]
+        self.assertEqual((site / icon).read_bytes(), (pathlib.Path(__file__).parents[2] / "web/icon.svg").read_bytes())
+
+    def design(self):
+        return session.run("return functionGraphs.design()")
+
+    def test_a_kept_page_draws_without_its_server(self):
+        site, server = self.served_copy()
+        url = server.url("index.html")
+        session.open(url)
+        wait_for(lambda: session.run(KEPT_STATE) == "activated", "the page kept by its worker")
+        server.stop()
+        # The address of the folder too, as an installed page opens it.
+        for address in (url, url.removesuffix("index.html")):
+            session.open(address)
+            self.assertTrue(session.run("return navigator.serviceWorker.controller !== null"))
+            self.assertEqual(session.run("return functionGraphs.lastResult().label"), "Max Def 19.62 @ 3851.85")
+            # The whole core and the views' script came from the kept files too.
+            open_menu()
+            wait_for(lambda: not is_hidden("pictureMenu"), "the picture's menu")
+            press("ESCAPE")
+            self.assertEqual(text_of("status"), "")
+
+    def test_a_new_version_is_kept_said_and_taken_at_the_next_visit(self):
+        site, server = self.served_copy()
+        url = server.url("index.html")
+        session.open(url)
+        wait_for(lambda: session.run(KEPT_STATE) == "activated", "the page kept by its worker")
+        kept = session.run("return caches.keys()")
+        # A new build on the server: its worker, with a version of its own.
+        worker = site / "service-worker.js"
+        text, found = re.subn(r"(VERSION\s*=\s*['\"])[0-9a-f]{12}", r"\g<1>0123456789ab", worker.read_text())
+        self.assertEqual(found, 1)
+        worker.write_text(text)
+        session.open(url)
+        self.assertEqual(session.run("return caches.keys()"), kept)
+        wait_for(lambda: text_of("status") == self.design()["newVersion"], "the new version said")
+        session.open(url)
+        self.assertEqual(session.run("return caches.keys()"), ["function-graphs-0123456789ab"])
+        self.assertEqual(text_of("status"), "")
+        self.assertEqual(session.run("return functionGraphs.lastResult().label"), "Max Def 19.62 @ 3851.85")
 
     def test_a_whole_core_that_cannot_load_leaves_the_first_plot_and_the_keys(self):
-        with tempfile.TemporaryDirectory(prefix="fg-served-") as folder:
-            site = pathlib.Path(folder)
-            for path in self.served_folder().iterdir():
-                if path.name != "page-views.js":
-                    shutil.copy(path, site / path.name)
-            server = browser.StaticServer(site)
-            self.addCleanup(server.stop)
-            session.driver.get(server.url("index.html"))
-            wait_for(lambda: "could not start" in session.run("return document.getElementById('message').textContent"),
-                     "the page saying it could not start")
-            self.assertIn("page-views.js", session.run("return document.getElementById('message').textContent"))
-            # Keys for the whole core are no longer held for it.
-            key = "return document.dispatchEvent(new KeyboardEvent('keydown', {key: 'F11', bubbles: true, cancelable: true}))"
-            self.assertTrue(session.run(key))
-            self.assertTrue(session.run("return document.getElementById('Picture1').width > 0"))
-            type_text("Rot_iTxt", "0")
-            click("Command1")
-            self.assertEqual(session.run("return document.getElementById('message').textContent"), "")
-            errors = session.console_errors()
-            self.assertTrue(errors and all("page-views.js" in error for error in errors), errors)
+        site, server = self.served_copy(leave_out="page-views.")
+        session.driver.get(server.url("index.html"))
+        wait_for(lambda: "could not start" in session.run("return document.getElementById('message').textContent"),
+                 "the page saying it could not start")
+        self.assertIn("page-views.", session.run("return document.getElementById('message').textContent"))
+        # Keys for the whole core are no longer held for it.
+        key = "return document.dispatchEvent(new KeyboardEvent('keydown', {key: 'F11', bubbles: true, cancelable: true}))"
+        self.assertTrue(session.run(key))
+        self.assertTrue(session.run("return document.getElementById('Picture1').width > 0"))
+        type_text("Rot_iTxt", "0")
+        click("Command1")
+        self.assertEqual(session.run("return document.getElementById('message').textContent"), "")
+        errors = session.console_errors()
+        self.assertTrue(errors and all("page-views." in error for error in errors), errors)
 
 
 def main():

@@ -1,13 +1,17 @@
 // The picture's menu: built from the core's entries, opened where the core says, walked
 // with the keys, and opened by the touch button or a finger held on the picture.
 
+import {hideReadout} from './painting.js';
+import {follow} from './follow.js';
+import {picturePlace, picturePoint} from './pointer.js';
+
 // A view's own way of showing the core's answer: the member view's, else the window's.
-function followView(page, reaction) {
+export function followView(page, reaction) {
     return page.follow ? page.follow(page, reaction) : follow(page, reaction);
 }
 
 // The picture's menu as the core offers it, its entries named by the core's names.
-function buildMenu(menu, items) {
+export function buildMenu(menu, items) {
     menu.replaceChildren();
     for (const item of items) {
         if (item.separatorBefore) {
@@ -31,7 +35,7 @@ function buildMenu(menu, items) {
 
 // The entries' checks as the core has them now, looked at again only when they change
 // (a drag draws many times a second, the menu as it was).
-function updateMenu(page) {
+export function updateMenu(page) {
     const state = page.picture.menuState();
     if (state === page.menuState) {
         return;
@@ -68,7 +72,7 @@ function placeMenu(menu, x, y) {
     menu.style.top = `${Math.max(margin, Math.min(y, window.innerHeight - menu.offsetHeight - margin))}px`;
 }
 
-function closeMenu(page, refocus) {
+export function closeMenu(page, refocus) {
     if (page.menu.hidden) {
         return;
     }
@@ -80,7 +84,7 @@ function closeMenu(page, refocus) {
 }
 
 // Opens the menu where the core says, a point of the picture in its CSS pixels.
-function openMenuAt(page, x, y) {
+export function openMenuAt(page, x, y) {
     const place = picturePlace(page);
     openMenu(page, place.left + (x + page.ui.border) * place.scale, place.top + (y + page.ui.border) * place.scale);
 }
@@ -102,7 +106,7 @@ function onMenuKey(page, event) {
 // A finger held still on the picture opens the menu where it is. A browser that opens
 // its own menu on a long press sends a contextmenu event instead, perhaps as well: one
 // menu opens, once.
-function wireLongPress(page) {
+export function wireLongPress(page) {
     const canvas = page.ui.canvas;
     const {pressMilliseconds, pressReach} = page.design.menuButton;
     const release = (event) => {
@@ -139,7 +143,7 @@ function wireLongPress(page) {
 
 // Opens the menu for the finger held on the picture, unless it has done so; whether a
 // press is the menu's.
-function menuOfPress(page) {
+export function menuOfPress(page) {
     const press = page.press;
     if (!press || page.drag || !(press.held || press.opened)) {
         return false;
@@ -155,7 +159,7 @@ function menuOfPress(page) {
 
 // The button opens the menu below it, or above it where there is no room below, its right
 // edge at the button's; a second click closes it.
-function wireMenuButton(page) {
+export function wireMenuButton(page) {
     const button = page.menuButton;
     const gap = 2;
     button.addEventListener('click', () => {
@@ -172,7 +176,7 @@ function wireMenuButton(page) {
     });
 }
 
-function wireMenu(page) {
+export function wireMenu(page) {
     const menu = page.menu;
     menu.addEventListener('keydown', (event) => onMenuKey(page, event));
     menu.addEventListener('click', (event) => {

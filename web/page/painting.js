@@ -32,7 +32,7 @@ function zoomedFont(font, zoom) {
 
 // A drawing list, placed on the pixels of a screen by the core, read in place from its
 // memory as the core lays it out; its texts in order.
-function drawingList(data, texts, layout) {
+export function drawingList(data, texts, layout) {
     const ops = [];
     let text = 0;
     for (let at = 0; at < data.length;) {
@@ -122,7 +122,7 @@ function samePen(a, b) {
 // canvas of the given size. A run of lines with one pen (the curve is hundreds of them)
 // is stroked as one path of separate segments: each keeps its own square ends, as when
 // drawn alone, at a fraction of the cost.
-function paint(page, ops, ratio, canvas = page.ui.canvas, size = page.ui.pictureSize) {
+export function paint(page, ops, ratio, canvas = page.ui.canvas, size = page.ui.pictureSize) {
     const width = Math.max(1, Math.round(size.width * ratio));
     const height = Math.max(1, Math.round(size.height * ratio));
     if (canvas.width !== width || canvas.height !== height) {
@@ -168,7 +168,7 @@ function paint(page, ops, ratio, canvas = page.ui.canvas, size = page.ui.picture
 }
 
 // The drawing list is placed for one pixel ratio: at another it is read anew, not drawn again.
-function repaint(page) {
+export function repaint(page) {
     if (page.ops) {
         const ratio = window.devicePixelRatio || 1;
         if (ratio !== page.opsRatio) {
@@ -179,7 +179,7 @@ function repaint(page) {
     }
 }
 
-function watchPixelRatio(onChange) {
+export function watchPixelRatio(onChange) {
     const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
     query.addEventListener('change', () => {
         onChange();
@@ -187,22 +187,22 @@ function watchPixelRatio(onChange) {
     }, {once: true});
 }
 
-function say(page, text) {
+export function say(page, text) {
     page.message.textContent = text;
 }
 
-function pictureScale(canvas) {
+export function pictureScale(canvas) {
     const width = canvas.offsetWidth;
     return width > 0 ? canvas.getBoundingClientRect().width / width : 1;
 }
 
 // A pointer's column in the picture's CSS pixels, whatever the window's scale.
-function columnAt(page, clientX) {
+export function columnAt(page, clientX) {
     const canvas = page.ui.canvas;
     return (clientX - canvas.getBoundingClientRect().left) / pictureScale(canvas) - page.ui.border;
 }
 
-function showReadout(box, text, x, y) {
+export function showReadout(box, text, x, y) {
     box.textContent = text;
     box.hidden = false;
     const margin = 4;
@@ -212,13 +212,13 @@ function showReadout(box, text, x, y) {
     box.style.top = `${top}px`;
 }
 
-function hideReadout(box) {
+export function hideReadout(box) {
     box.hidden = true;
 }
 
 // The keyboard's cursor where the core has it, with its readout beside it, or on its
 // left where there is no room; or neither.
-function showCursor(page) {
+export function showCursor(page) {
     const cursor = page.picture.cursor();
     page.ui.cursorLine.hidden = cursor === null;
     if (cursor === null) {

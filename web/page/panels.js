@@ -1,6 +1,10 @@
 // The two asking panels (values at x, the size of a PNG) in one dialog shell, and what
 // the page saves and copies for the core.
 
+import {drawingList, paint, say} from './painting.js';
+import {wellFormed, reasonOf} from './follow.js';
+import {followView} from './menu.js';
+
 // A download's address stays valid this long, which any browser needs to start it.
 const DOWNLOAD_URL_LIFETIME_MS = 60000;
 
@@ -38,14 +42,14 @@ function openDialog(dialog, focus) {
     focus.focus();
 }
 
-function closeDialog(dialog, fallback) {
+export function closeDialog(dialog, fallback) {
     dialog.panel.hidden = true;
     (dialog.returnFocus ?? fallback).focus();
 }
 
 // The panel that gives the values at a chosen abscissa, outside the window so that the
 // window stays as designed; hidden until asked for.
-function buildValuesPanel(texts) {
+export function buildValuesPanel(texts) {
     const {panel, title} = buildDialog('section', 'valuesPanel', texts.title);
     const close = buildCloseButton(texts.close);
     const label = document.createElement('label');
@@ -67,7 +71,7 @@ function buildValuesPanel(texts) {
 }
 
 // The panel asks the view that opened it: the window's picture or the member's.
-function openValuesPanel(page) {
+export function openValuesPanel(page) {
     page.values.view = page;
     showValuesAnswer(page);
     openDialog(page.values, page.values.entry);
@@ -78,7 +82,7 @@ function closeValuesPanel(page) {
     closeDialog(page.values, page.ui.canvas);
 }
 
-function showValuesAnswer(page) {
+export function showValuesAnswer(page) {
     const answer = page.picture.valuesAnswer();
     if (page.values.answer.textContent !== answer) {
         page.values.answer.textContent = answer;
@@ -93,7 +97,7 @@ function askValues(page) {
     }
 }
 
-function wireValuesPanel(page) {
+export function wireValuesPanel(page) {
     const values = page.values;
     values.entry.addEventListener('keydown', (event) => {
         if (event.key === 'Enter') {
@@ -105,7 +109,7 @@ function wireValuesPanel(page) {
 }
 
 // A panel closes with Escape inside it, or with its own button.
-function closedByEscapeAnd(panel, button, close) {
+export function closedByEscapeAnd(panel, button, close) {
     panel.addEventListener('keydown', (event) => {
         if (event.key === 'Escape') {
             event.preventDefault();
@@ -132,7 +136,7 @@ function download(blob, name) {
 
 // A copied table is confirmed in the status line; a copy the browser refuses is said in
 // plain words, the table shown selected in a text box to copy by hand.
-async function copyText(page, reaction) {
+export async function copyText(page, reaction) {
     const box = page.copyBox;
     try {
         if (!navigator.clipboard?.writeText) {
@@ -169,7 +173,7 @@ function downloadValues(page, reaction, text) {
 
 // Where the core offers two CSV files (the user's spreadsheet's first), the page asks
 // which, as the desktop's save dialog does with its file types.
-function saveValues(page, reaction) {
+export function saveValues(page, reaction) {
     const files = reaction.csvFiles;
     if (files.length === 1) {
         downloadValues(page, reaction, files[0].text);
@@ -191,7 +195,7 @@ function saveValues(page, reaction) {
 }
 
 // The question which CSV file to save, in the asking panels' shell.
-function buildCsvPanel(texts) {
+export function buildCsvPanel(texts) {
     const {panel, title} = buildDialog('section', 'csvPanel', texts.title);
     const close = buildCloseButton(texts.close);
     const choices = document.createElement('div');
@@ -199,7 +203,7 @@ function buildCsvPanel(texts) {
     return {panel, close, choices, returnFocus: null};
 }
 
-function buildCopyBox(texts) {
+export function buildCopyBox(texts) {
     const box = document.createElement('textarea');
     box.id = 'copyBox';
     box.readOnly = true;
@@ -220,7 +224,7 @@ function pictureAtWidth(page, width) {
     return canvas;
 }
 
-async function savePicture(page, reaction, width = null) {
+export async function savePicture(page, reaction, width = null) {
     try {
         const blob = reaction.format === 'png'
             ? await pictureBlob(width === null ? page.ui.canvas : pictureAtWidth(page, width), page.design.reasons)
@@ -233,7 +237,7 @@ async function savePicture(page, reaction, width = null) {
 
 // The panel that asks a PNG's size before it is saved, outside the window like the values
 // panel: the core's sizes, one with a width typed in, and the core's refusal of a width.
-function buildSizePanel(texts) {
+export function buildSizePanel(texts) {
     const {panel, title} = buildDialog('form', 'sizePanel', texts.title);
     panel.append(title);
     let entry = null;
@@ -275,7 +279,7 @@ function buildSizePanel(texts) {
     return {panel, entry, message, cancel, reaction: null, returnFocus: null};
 }
 
-function openSizePanel(page, reaction) {
+export function openSizePanel(page, reaction) {
     const sizes = page.sizes;
     sizes.view = page;
     sizes.reaction = reaction;
@@ -307,7 +311,7 @@ function saveAtChosenSize(page) {
     return savePicture(page, reaction, answer.width);
 }
 
-function wireSizePanel(page) {
+export function wireSizePanel(page) {
     const sizes = page.sizes;
     sizes.panel.addEventListener('submit', (event) => {
         event.preventDefault();
@@ -317,7 +321,7 @@ function wireSizePanel(page) {
 }
 
 // The browser may refuse the clipboard (no permission, no image support): the page says so.
-async function copyPicture(page) {
+export async function copyPicture(page) {
     try {
         if (!navigator.clipboard?.write || typeof ClipboardItem === 'undefined') {
             throw new Error(page.design.reasons.noPictureClipboard);

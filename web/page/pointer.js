@@ -1,8 +1,12 @@
 // The pointer and the keys on the picture: forwarded to the core, whose answer the page
 // follows; a drag of a handle has the pointer to itself.
 
+import {columnAt, showReadout, hideReadout, showCursor, pictureScale} from './painting.js';
+import {follow, readTexts} from './follow.js';
+import {menuOfPress} from './menu.js';
+
 // A tooltip shows this far below and right of the pointer, as browsers place their own.
-const POINTER_READOUT_OFFSET = {x: 12, y: 18};
+export const POINTER_READOUT_OFFSET = {x: 12, y: 18};
 
 // A key goes to the core as the browser names it; what it does is the core's answer.
 function onKey(page, event, onPicture) {
@@ -26,12 +30,12 @@ function onPicturePointer(page, event) {
 
 // A pointer's place in the picture's CSS pixels, whatever the window's scale; during a
 // drag from the canvas's place at the press, so that a move does not ask for a layout.
-function picturePoint(page, event, place = picturePlace(page)) {
+export function picturePoint(page, event, place = picturePlace(page)) {
     return {x: (event.clientX - place.left) / place.scale - page.ui.border,
             y: (event.clientY - place.top) / place.scale - page.ui.border};
 }
 
-function picturePlace(page) {
+export function picturePlace(page) {
     const canvas = page.ui.canvas;
     const rect = canvas.getBoundingClientRect();
     return {left: rect.left, top: rect.top, scale: pictureScale(canvas)};
@@ -80,7 +84,7 @@ function onPictureRelease(page, event, cancelled) {
 }
 
 // The keyboard cursor's readout where the cursor is shown, else none.
-function restoreReadout(page) {
+export function restoreReadout(page) {
     if (page.picture.cursor() !== null) {
         showCursor(page);
     } else {
@@ -88,7 +92,7 @@ function restoreReadout(page) {
     }
 }
 
-function wirePicture(page) {
+export function wirePicture(page) {
     const canvas = page.ui.canvas;
     canvas.addEventListener('keydown', (event) => onKey(page, event, true));
     canvas.addEventListener('blur', () => follow(page, page.picture.focusLost()));

@@ -3,19 +3,16 @@
 // the core's design, forwards the page's events to the core, paints its drawing list and
 // shows what it answers.
 
-// Start-up: the window built from the core's design, the core's answers followed, full
-// screen and printing, and the first plot before anything else is wired. The first plot
-// is drawn by a small first module; the whole core is loaded after it and takes over.
+// Start-up: the window built from the core's design and the first plot before anything
+// else is wired. The first plot is drawn by a small first module; the whole core is loaded
+// after it and takes over, with the views that only it serves (views.js), a script of
+// their own.
+
+import {watchPixelRatio, repaint} from './painting.js';
+import {numberSeparators, showStart, shownPlot, drawFromTexts, reasonOf, showUnitLabels} from './follow.js';
 
 // Where the canvas's own fonts are missing, the browser's usual sans faces.
 const FALLBACK_FONT_FAMILIES = ['Arial', 'Helvetica', 'sans-serif'];
-
-// The separators of the browser's language, as the desktop takes them from its locale.
-function numberSeparators(format) {
-    const parts = format.formatToParts(12345.6);
-    const part = (type) => parts.find((p) => p.type === type)?.value ?? '';
-    return {decimal: part('decimal') || '.', group: part('group')};
-}
 
 // The canvas's font in whole pixels, as the desktop's font metrics give them, so that
 // text sits on the grid.
@@ -28,12 +25,6 @@ function canvasFont(context, design) {
     const ascent = Math.ceil(metrics.fontBoundingBoxAscent ?? size * 0.9);
     const descent = Math.ceil(metrics.fontBoundingBoxDescent ?? size * 0.25);
     return {css, families, size, ascent, lineHeight: ascent + descent};
-}
-
-// A text as the core takes it: UTF-8 cannot carry a lone surrogate, which would swallow
-// the character after it on the way.
-function wellFormed(text) {
-    return text.toWellFormed ? text.toWellFormed() : text.replace(/\p{Surrogate}/gu, '\uFFFD');
 }
 
 function place(element, rect) {
@@ -80,15 +71,6 @@ function makeTextBox(field) {
     box.setAttribute('aria-description', field.toolTip);
     box.addEventListener('blur', () => showStart(box));
     return box;
-}
-
-// A field not being edited shows the start of its text, where a number's sign and first
-// digits are.
-function showStart(box) {
-    if (document.activeElement !== box) {
-        box.setSelectionRange(0, 0);
-        box.scrollLeft = 0;
-    }
 }
 
 function makeControl(control, field, design) {
@@ -160,172 +142,6 @@ function buildWindow(design, host) {
     };
 }
 
-// The plot on show, as the test hooks and the picture's description read it.
-function shownPlot(page) {
-    const plot = page.picture.plot();
-    return plot && {drawn: true, ...plot, description: page.picture.resultDescription(), ops: page.ops};
-}
-
-// Each unit label as the core words it for its field's text.
-function showUnitLabels(page) {
-    const boxes = [...page.ui.fields.values()];
-    for (const {control, field} of page.design.unitLabels) {
-        const label = document.getElementById(control);
-        const text = page.picture.unitLabel(field, wellFormed(boxes[field].value));
-        if (label.textContent !== text) {
-            label.textContent = text;
-        }
-    }
-}
-
-// Shows what the core holds after an event, and does what it asks of the page.
-function follow(page, reaction) {
-    // Texts put in the fields (a drag, an element opened) change their unit labels too.
-    showUnitLabels(page);
-    // A dragged handle's value: the fields follow, which draws nothing by itself.
-    for (const {field, text} of reaction.fieldTexts) {
-        const box = page.ui.fields.get(field);
-        if (box.value !== text) {
-            box.value = text;
-        }
-        showStart(box);
-    }
-    const revision = page.picture.revision();
-    if (revision !== page.revision) {
-        page.revision = revision;
-        page.ops = [];
-        page.opsRatio = null;
-        repaint(page);
-        page.last = shownPlot(page);
-        page.description.textContent = page.last?.description ?? '';
-    }
-    if (page.whole) {
-        showViewState(page);
-    }
-    if (reaction.announcement) {
-        page.announcer.textContent = reaction.announcement;
-    }
-    if (reaction.message) {
-        say(page, reaction.message);
-        const field = page.ui.fields.get(reaction.field);
-        if (field) {
-            field.focus();
-            field.select();
-        }
-    }
-    return runAction(page, reaction);
-}
-
-// What only the whole core knows: its cursor, its menu's state, its handles and the values
-// panel's answer.
-function showViewState(page) {
-    const hadCursor = !page.ui.cursorLine.hidden;
-    showCursor(page);
-    if (hadCursor && page.ui.cursorLine.hidden) {
-        hideReadout(page.readout);
-    }
-    updateMenu(page);
-    // While there are handles to drag, a finger on the picture drags rather than scrolls.
-    const touchAction = page.picture.handlesShown() ? 'none' : '';
-    if (page.ui.canvas.style.touchAction !== touchAction) {
-        page.ui.canvas.style.touchAction = touchAction;
-    }
-    // Every plot answers the panel's question again, for its own values.
-    showValuesAnswer(page);
-}
-
-function readTexts(fields) {
-    return [...fields.values()].map((field) => wellFormed(field.value));
-}
-
-function drawFromTexts(page, cause) {
-    const reaction = page.picture.redraw(readTexts(page.ui.fields), cause);
-    if (reaction.message) {
-        page.last = {drawn: false, field: reaction.field, message: reaction.message};
-    } else {
-        say(page, '');
-    }
-    follow(page, reaction);
-}
-
-function runAction(page, reaction) {
-    switch (reaction.action) {
-    case 'openMenu':
-        return openMenuAt(page, reaction.menuX, reaction.menuY);
-    case 'copyPicture':
-        return copyPicture(page);
-    case 'savePicture':
-        return reaction.askSize ? openSizePanel(page, reaction) : savePicture(page, reaction);
-    case 'showValuesPanel':
-        return openValuesPanel(page);
-    case 'copyText':
-        return copyText(page, reaction);
-    case 'saveValues':
-        return saveValues(page, reaction);
-    case 'enterFullScreen':
-        return enterFullScreen(page);
-    case 'leaveFullScreen':
-        return leaveFullScreen(page);
-    case 'showMemberView':
-        return page.memberView.showMemberView(page);
-    default:
-        return undefined;
-    }
-}
-
-// The picture alone fills the page, drawn anew at that size; the browser's full screen
-// is asked for too, where it is allowed. Without it, Escape still leaves.
-function showPictureAlone(page, alone) {
-    document.documentElement.classList.toggle('picture-alone', alone);
-    page.ui.pictureSize = alone ? {width: window.innerWidth, height: window.innerHeight} : page.ui.designSize;
-    page.ui.pictureLeft = alone ? 0 : page.ui.designLeft;
-    // Alone, the picture has no sunken border around it.
-    page.ui.border = alone ? 0 : page.design.pictureBorder;
-    page.picture.resize(page.ui.pictureSize.width, page.ui.pictureSize.height);
-    // The values on show, at the new size: what is typed waits for "Draw function".
-    follow(page, page.picture.redrawAtNewSize());
-}
-
-function enterFullScreen(page) {
-    showPictureAlone(page, true);
-    page.ui.canvas.focus();
-    document.documentElement.requestFullscreen?.().catch(() => {});
-}
-
-function leaveFullScreen(page) {
-    showPictureAlone(page, false);
-    page.ui.canvas.focus();
-    if (document.fullscreenElement) {
-        document.exitFullscreen().catch(() => {});
-    }
-}
-
-function watchFullScreen(page) {
-    document.addEventListener('fullscreenchange', () => {
-        if (!document.fullscreenElement && document.documentElement.classList.contains('picture-alone')) {
-            page.picture.leftFullScreen();
-            showPictureAlone(page, false);
-            updateMenu(page);
-        }
-    });
-    window.addEventListener('resize', () => {
-        if (document.documentElement.classList.contains('picture-alone')) {
-            showPictureAlone(page, true);
-        }
-    });
-}
-
-// Printing gives the picture alone, as the vector drawing a saved SVG holds, across the
-// paper's width.
-function watchPrinting(page) {
-    window.addEventListener('beforeprint', () => {
-        const drawing = new DOMParser().parseFromString(page.picture.svg(), 'image/svg+xml').documentElement;
-        const sheet = document.getElementById('printPicture');
-        sheet.replaceChildren(document.importNode(drawing, true));
-    });
-    window.addEventListener('afterprint', () => document.getElementById('printPicture').replaceChildren());
-}
-
 // A narrow screen gets the whole window shrunk to its width.
 function fitToScreen(root, body) {
     const style = getComputedStyle(body);
@@ -349,12 +165,6 @@ function buildMenuButton(texts) {
     return button;
 }
 
-// An error's message without its full stop, to end a sentence of the core's.
-function reasonOf(error) {
-    const reason = error instanceof Error && error.message ? error.message : String(error);
-    return reason.replace(/\.$/, '');
-}
-
 function createPage(core, picture, design, font) {
     const host = document.getElementById('window');
     document.documentElement.style.setProperty('--window-width', `${design.width}px`);
@@ -367,7 +177,8 @@ function createPage(core, picture, design, font) {
         font,
         layout: design.opLayout,
         ui: buildWindow(design, host),
-        // The panels, built with the views that use them once the whole core is in.
+        // The views that only the whole core serves (views.js), and their panels, once it is in.
+        views: null,
         values: null,
         sizes: null,
         csvPanel: null,
@@ -389,7 +200,6 @@ function createPage(core, picture, design, font) {
         opsRatio: null,
         revision: -1,
         last: null,
-        whole: false, // the whole core has taken over from the first module
         held: [], // events for the whole core that came before it
     };
     return page;
@@ -474,15 +284,7 @@ function holdForWholeCore(page) {
 async function takeOver(page, measureText, release) {
     // Not before the first plot is on the screen: the end of the frame that paints it.
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-    const {factory, compiled, installViews, installMember} = await loadWholeCore();
-    // The menu, the panels and the pointer's script: the page's build puts takeUpViews
-    // here, which gives the script what it takes from this one and takes the functions
-    // this one calls.
-    takeUpViews(installViews);
-    page.values = buildValuesPanel(page.design.valuesPanel);
-    page.sizes = buildSizePanel(page.design.saveSizes);
-    page.csvPanel = buildCsvPanel(page.design.csvChoice);
-    page.copyBox = buildCopyBox(page.design.csvChoice);
+    const {factory, compiled, views, offline} = await loadWholeCore();
     const core = await factory({measureText, compiledWasm: compiled});
     const picture = new core.PagePicture();
     picture.setLocale(page.separators.decimal, page.separators.group);
@@ -494,7 +296,6 @@ async function takeOver(page, measureText, release) {
     }
     page.core = core;
     page.picture = picture;
-    page.whole = true;
     page.revision = picture.revision();
     page.ops = page.ops && [];
     page.opsRatio = null;
@@ -502,34 +303,15 @@ async function takeOver(page, measureText, release) {
     if (page.last?.drawn) {
         page.last = shownPlot(page);
     }
-    buildMenu(page.menu, picture.menu());
-    showViewState(page);
-    window.addEventListener('resize', () => {
-        closeMenu(page, false);
-        restoreReadout(page);
-    });
-    wirePicture(page);
-    wireLongPress(page);
-    wireMenu(page);
-    wireMenuButton(page);
-    wireValuesPanel(page);
-    wireSizePanel(page);
-    closedByEscapeAnd(page.csvPanel.panel, page.csvPanel.close, () => closeDialog(page.csvPanel, page.ui.canvas));
-    watchFullScreen(page);
-    watchPrinting(page);
-    page.memberView = installMember({
-        numberSeparators, buildMenu, paint, repaint, updateMenu, showValuesAnswer, say, runAction,
-        wellFormed, showStart, drawFromTexts, columnAt, showReadout, hideReadout, menuOfPress,
-        picturePoint, wireLongPress, wireMenu, watchPixelRatio, closeMenu, leaveFullScreen,
-        POINTER_READOUT_OFFSET, showCursor
-    });
-    page.memberView.routeAddress(page);
+    views.takeUp(page, offline);
     release();
     for (const event of page.held.splice(0)) {
         event.target.dispatchEvent(new event.constructor(event.type, event));
     }
 }
 
+// The head's script (unpackcore.js or fetchcore.js) gives firstCoreModule and loadWholeCore,
+// the first module's script createFunctionGraphsFirst.
 async function start() {
     const measuring = document.createElement('canvas').getContext('2d');
     const measureText = (text) => measuring.measureText(text).width;
