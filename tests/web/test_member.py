@@ -264,9 +264,12 @@ class MemberViewTest(unittest.TestCase):
                     document.getElementById('drawMember').disabled || document.getElementById('memberTable').readOnly,
                     document.getElementById('memberResult').classList.contains('refused')];"""),
             [True, False, False])
-        # Translations 0, 1, 2 over and over: every third node reaches the largest, 2 mm.
+        # Translations 0, 1, 2 over and over: every third node reaches the largest, 2 mm; a
+        # member 300 km long was more likely typed in millimetres.
         self.assertEqual(text_of("memberResult"),
-                         "Largest deflection 2 mm at 2 m, element 3, and 99999 more places of the same size")
+                         "Largest deflection 2 mm at 2 m, element 3, and 99999 more places of the same size. "
+                         "x looks like millimetres: read in metres, the member is over a kilometre long. If it is "
+                         "in mm, name the columns in a first line: x (mm), translation (mm), rotation (rad).")
 
 
 def main():
