@@ -49,6 +49,16 @@ public:
     void saveValues(QWidget *window, const std::vector<CsvFileType> &types,
                     const std::function<std::string(CsvKind)> &csv);
 
+    // The same in two halves, for a table written in steps: where, and which CSV file;
+    // then, once written, the failure to show (none: the folder is remembered).
+    struct ValuesPath
+    {
+        QString path;
+        CsvKind kind;
+    };
+    std::optional<ValuesPath> askValuesPath(QWidget *window, const std::vector<CsvFileType> &types);
+    void valuesSaved(QWidget *window, const QString &path, const std::optional<QString> &failure);
+
 private:
     QString lastFolder;
 };

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,6 +35,17 @@ constexpr QSize StartSize(640, 600);
 
 } // namespace
 
+// Where a values table written in steps goes: a file written as it comes, or the text
+// for the clipboard.
+struct MemberWindow::ValuesOut
+{
+    QString path;
+    std::unique_ptr<QSaveFile> file;
+    std::string text;
+    std::optional<QString> failure;
+    QElapsedTimer time;
+};
+
 MemberWindow::MemberWindow(FileSaver &saver, QWidget *parent) : QWidget(parent, Qt::Window), saver(saver)
 {
     setObjectName(QStringLiteral("memberWindow"));
@@ -45,7 +57,11 @@ MemberWindow::MemberWindow(FileSaver &saver, QWidget *parent) : QWidget(parent, 
     resize(StartSize);
 }
 
-MemberWindow::~MemberWindow() = default;
+MemberWindow::~MemberWindow()
+{
+    if (valuesOut && valuesOut->file)
+        valuesOut->file->cancelWriting();
+}
 
 void MemberWindow::createControls()
 {
@@ -131,7 +147,7 @@ bool MemberWindow::reading() const
 
 void MemberWindow::drawMember()
 {
-    if (reading())
+    if (reading() || valuesOut)
         return;
     MemberView &memberView = view();
     memberView.startDrawing(table->toPlainText().toStdString());
@@ -154,11 +170,17 @@ void MemberWindow::readStep()
         finishReading();
         return;
     }
-    if (memberView.showsProgress(readingTime.nsecsElapsed() / 1e9))
+    progress->setFormat(QString::fromUtf8(memberview::ProgressText));
+    showProgress(memberView.showsProgress(readingTime.nsecsElapsed() / 1e9), memberView.progress());
+    QTimer::singleShot(0, this, &MemberWindow::readStep);
+}
+
+void MemberWindow::showProgress(bool shown, double share)
+{
+    if (shown)
         progress->show();
     if (progress->isVisible())
-        progress->setValue(int(std::lround(memberView.progress() * ProgressSteps)));
-    QTimer::singleShot(0, this, &MemberWindow::readStep);
+        progress->setValue(int(std::lround(share * ProgressSteps)));
 }
 
 void MemberWindow::finishReading()
@@ -235,7 +257,79 @@ void MemberWindow::act(const face::CopyText &copy)
 
 void MemberWindow::act(const face::SaveValues &)
 {
-    saver.saveValues(this, view().valuesFileTypes(), [this](CsvKind kind) { return view().valuesCsv(kind); });
+    if (valuesOut)
+        return;
+    // Only the file chosen is written.
+    if (const std::optional<FileSaver::ValuesPath> chosen = saver.askValuesPath(this, view().valuesFileTypes()))
+        writeValues(chosen->kind, chosen->path);
+}
+
+void MemberWindow::act(const face::CopyValues &)
+{
+    if (!valuesOut)
+        writeValues(std::nullopt, QString());
+}
+
+void MemberWindow::writeValues(std::optional<CsvKind> csv, const QString &path)
+{
+    valuesOut = std::make_unique<ValuesOut>();
+    valuesOut->path = path;
+    valuesOut->time.start();
+    if (csv) {
+        valuesOut->file = std::make_unique<QSaveFile>(path);
+        if (!valuesOut->file->open(QIODevice::WriteOnly)) {
+            valuesOut->failure = valuesOut->file->errorString();
+            finishValues();
+            return;
+        }
+    }
+    view().startValues(csv);
+    drawButton->setEnabled(false);
+    progress->setFormat(QString::fromUtf8(memberview::ValuesProgressText));
+    valuesStep();
+}
+
+void MemberWindow::valuesStep()
+{
+    MemberView &memberView = view();
+    const bool done = memberView.valuesStep();
+    const std::string written = memberView.takeValues();
+    if (valuesOut->file) {
+        // A write that stops short (a full disk) may report no error at all.
+        if (valuesOut->file->write(written.data(), qint64(written.size())) != qint64(written.size())) {
+            valuesOut->failure = valuesOut->file->error() != QFileDevice::NoError
+                                     ? valuesOut->file->errorString()
+                                     : QStringLiteral("only part of the file could be written");
+            finishValues();
+            return;
+        }
+    } else {
+        valuesOut->text += written;
+    }
+    if (done) {
+        finishValues();
+        return;
+    }
+    showProgress(memberView.showsValuesProgress(valuesOut->time.nsecsElapsed() / 1e9), memberView.valuesProgress());
+    QTimer::singleShot(0, this, &MemberWindow::valuesStep);
+}
+
+void MemberWindow::finishValues()
+{
+    const std::unique_ptr<ValuesOut> out = std::move(valuesOut);
+    const std::string copied = view().finishValues();
+    progress->hide();
+    progress->reset();
+    drawButton->setEnabled(true);
+    if (out->file) {
+        if (!out->failure && !out->file->commit())
+            out->failure = out->file->errorString();
+        if (out->failure)
+            out->file->cancelWriting();
+        saver.valuesSaved(this, out->path, out->failure);
+        return;
+    }
+    act(face::CopyText{std::move(out->text), copied});
 }
 
 void MemberWindow::act(const face::Refuse &refusal)

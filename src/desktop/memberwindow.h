@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 class FileSaver;
@@ -72,6 +74,14 @@ private:
     void act(const face::ShowMemberView &) { open(); }
     void act(const face::OpenElement &open);
     void act(const face::SelectTableLine &select);
+    void act(const face::CopyValues &);
+    // Writes the values table in steps, the window's events running between them, the
+    // progress shown where the view says: for the clipboard, or into a file.
+    void writeValues(std::optional<CsvKind> csv, const QString &path);
+    void valuesStep();
+    void finishValues();
+    // Shows the progress of what is done in steps, as the view says.
+    void showProgress(bool shown, double share);
     void showValuesPanel();
     // A key no control of the window took, given to the view as one of the window's.
     bool windowKey(QKeyEvent *event);
@@ -86,4 +96,6 @@ private:
     ValuesPanel *valuesPanel = nullptr;
     StatusLine *statusLine = nullptr;
     QElapsedTimer readingTime;
+    struct ValuesOut;
+    std::unique_ptr<ValuesOut> valuesOut;
 };

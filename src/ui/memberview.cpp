@@ -17,6 +17,8 @@ namespace {
 
 // Lines read in one step of a long table: a few hundredths of a second's work.
 constexpr std::size_t LinesPerStep = 20000;
+// Rows of the values table written in one step: about as long.
+constexpr std::size_t RowsPerStep = 10000;
 
 // A length in metres that the element's field reads back as exactly `millimetres`: the
 // shortest digits of the millimetres, the point moved three places (the field moves it
@@ -93,11 +95,13 @@ Reaction MemberView::redrawAtNewSize()
 Reaction MemberView::draw(std::string_view table)
 {
     pending.reset();
+    writing.reset();
     return drawRead(readMember(table, numbers));
 }
 
 void MemberView::startDrawing(std::string table)
 {
+    writing.reset();
     pending = std::make_unique<Reading>(Reading{MemberTableReading(std::move(table), numbers), std::nullopt, false});
 }
 
@@ -257,12 +261,8 @@ Reaction MemberView::runCommand(Command command)
     }
     case Command::ValuesAtX:
         return shown ? handled(face::ShowValuesPanel{}) : Reaction{};
-    case Command::CopyValues: {
-        if (!shown)
-            return {};
-        const ValuesTable table = valuesTableOnShow();
-        return handled(face::CopyText{tableText(table, numbers), copiedMessage(table)});
-    }
+    case Command::CopyValues:
+        return shown ? handled(face::CopyValues{}) : Reaction{};
     case Command::SaveValues:
         return shown ? handled(face::SaveValues{}) : Reaction{};
     case Command::OpenElement:
@@ -344,6 +344,44 @@ ValuesTable MemberView::valuesTableOnShow() const
     if (!onShow)
         return {};
     return memberValuesTable(*onShow, askedPlaces ? *askedPlaces : memberDefaultPlaces(*onShow));
+}
+
+void MemberView::startValues(std::optional<CsvKind> csv)
+{
+    writing.reset();
+    if (!onShow)
+        return;
+    writingCsv = csv;
+    writing = std::make_unique<TableWriting>(
+        memberTableWriting(*onShow, askedPlaces ? *askedPlaces : memberDefaultPlaces(*onShow), csv, numbers));
+}
+
+bool MemberView::valuesStep()
+{
+    return !writing || writing->step(RowsPerStep);
+}
+
+double MemberView::valuesProgress() const
+{
+    return writing ? writing->progress() : 1;
+}
+
+bool MemberView::showsValuesProgress(double secondsSinceStart) const
+{
+    return writing && !writing->done() && secondsSinceStart >= memberview::ProgressAfterSeconds;
+}
+
+std::string MemberView::takeValues()
+{
+    return writing ? writing->take() : std::string();
+}
+
+std::string MemberView::finishValues()
+{
+    if (!writing)
+        return {};
+    const std::unique_ptr<TableWriting> written = std::move(writing);
+    return writingCsv ? std::string() : copiedMessage(written->rowsWritten());
 }
 
 std::string MemberView::readoutAt(double column) const

@@ -46,6 +46,7 @@ inline constexpr char ResultBeforeDrawing[] = "Paste or type a table and click \
 // Reading a table shows its progress once it has taken this long.
 inline constexpr double ProgressAfterSeconds = 0.5;
 inline constexpr char ProgressText[] = "Reading the table\u2026";
+inline constexpr char ValuesProgressText[] = "Writing the values\u2026";
 // The values panel over the member: x is along the member, as the table gives it.
 inline constexpr char ValuesEntryName[] = "x along the member";
 inline constexpr char ValuesPrompt[] = "Type an x along the member in metres, or with mm, m or %, several of them "
@@ -108,6 +109,20 @@ public:
     std::vector<CsvFileType> valuesFileTypes() const { return csvFileTypes(numbers); }
     std::string valuesCsv(CsvKind kind) const { return tableCsv(valuesTableOnShow(), kind, numbers); }
 
+    // "Copy values" (face::CopyValues) and "Save values as CSV…" write the table in steps,
+    // as a long table is read: the face starts the copy's text (no kind) or the one CSV file
+    // chosen, runs valuesStep() between its events until it says the table is written,
+    // takes the text as it comes, and shows the progress (0 to 1) once
+    // showsValuesProgress() says. A new drawing drops a writing in progress.
+    // finishValues() ends it: the status line's word for a copy, empty for a file.
+    void startValues(std::optional<CsvKind> csv);
+    bool valuesStep();
+    bool writingValues() const { return writing != nullptr; }
+    double valuesProgress() const;
+    bool showsValuesProgress(double secondsSinceStart) const;
+    std::string takeValues();
+    std::string finishValues();
+
     // What the pointer reads at a column of the canvas (logical pixels); empty in the margins.
     std::string readoutAt(double column) const;
     // The keyboard's cursor (arrows along the samples, ten with Shift, Home and End to the
@@ -164,4 +179,6 @@ private:
     bool answerRefused = false;
     struct Reading;
     std::unique_ptr<Reading> pending;
+    std::unique_ptr<TableWriting> writing;
+    std::optional<CsvKind> writingCsv;
 };

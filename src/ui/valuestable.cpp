@@ -349,29 +349,61 @@ TablePlaces memberDefaultPlaces(const Member &member)
     return merged;
 }
 
+namespace {
+
+// What a member's columns are rounded relative to, and its cells at a place.
+struct MemberScales
+{
+    double deflection;
+    double span;
+    double reach;
+};
+
+const std::vector<std::string> &memberHeader()
+{
+    static const std::vector<std::string> header{"point", "x (m)", "deflection (mm)", "rotation (rad)",
+                                                 "curvature (1/km)", "element"};
+    return header;
+}
+
+MemberScales memberScales(const Member &member)
+{
+    MemberScales scales{std::abs(member.largestDeflection().deflection), 0,
+                        std::max(std::abs(member.first()), std::abs(member.last()))};
+    for (const MemberElement &element : member.elements()) {
+        scales.deflection = std::max(scales.deflection, deflectionScale(element.beam));
+        scales.span = std::max(scales.span, std::abs(element.beam.Span));
+    }
+    return scales;
+}
+
+std::optional<std::vector<std::string>> memberRow(const Member &member, const MemberScales &scales,
+                                                  const TablePlace &place)
+{
+    const std::optional<MemberPoint> values = member.valuesAt(place.x);
+    if (!values)
+        return std::nullopt;
+    const double deflection = scales.deflection;
+    const double span = scales.span;
+    return std::vector<std::string>{place.point, abscissaCell(place, scales.reach),
+                                    columnNumber(values->deflection, deflection),
+                                    columnNumber(values->rotation, deflection / span),
+                                    columnNumber(values->curvature * plot::MillimetresPerKilometre,
+                                                 deflection / (span * span) * plot::MillimetresPerKilometre),
+                                    std::to_string(values->element + 1)};
+}
+
+} // namespace
+
 ValuesTable memberValuesTable(const Member &member, const TablePlaces &places)
 {
     ValuesTable table;
-    table.header = {"point", "x (m)", "deflection (mm)", "rotation (rad)", "curvature (1/km)", "element"};
-    double deflection = std::abs(member.largestDeflection().deflection);
-    double span = 0;
-    for (const MemberElement &element : member.elements()) {
-        deflection = std::max(deflection, deflectionScale(element.beam));
-        span = std::max(span, std::abs(element.beam.Span));
-    }
-    const double reach = std::max(std::abs(member.first()), std::abs(member.last()));
+    table.header = memberHeader();
+    const MemberScales scales = memberScales(member);
     table.rows.reserve(places.size());
     for (const TablePlace &place : places) {
-        const std::optional<MemberPoint> values = member.valuesAt(place.x);
-        if (!values)
-            continue;
-        std::vector<std::string> row{place.point, abscissaCell(place, reach),
-                                     columnNumber(values->deflection, deflection),
-                                     columnNumber(values->rotation, deflection / span),
-                                     columnNumber(values->curvature * plot::MillimetresPerKilometre,
-                                                  deflection / (span * span) * plot::MillimetresPerKilometre),
-                                     std::to_string(values->element + 1)};
-        table.rows.push_back(std::move(row));
+        if (std::optional<std::vector<std::string>> row = memberRow(member, scales, place))
+            table.rows.push_back(std::move(*row));
     }
     return table;
 }
@@ -398,24 +430,68 @@ std::string memberTableAnswer(const ValuesTable &table, const NumberLocale &loca
     return answer;
 }
 
-std::string tableText(const ValuesTable &table, const NumberLocale &locale)
+namespace {
+
+// A line of the copy's text: a name is as typed, but a tab or line break in it would make
+// another cell or row.
+void appendTextLine(std::string &text, const std::vector<std::string> &cells, bool numbers, const NumberLocale &locale)
+{
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (k > 0)
+            text += '\t';
+        std::string cell = numbers && k > 0 ? localized(cells[k], locale) : cells[k];
+        std::replace_if(cell.begin(), cell.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+        text += cell;
+    }
+    text += '\n';
+}
+
+void appendCsvLine(std::string &csv, const std::vector<std::string> &cells, bool numbers, CsvKind kind,
+                   const NumberLocale &locale)
+{
+    const bool semicolons = kind == CsvKind::Spreadsheet && locale.decimalPoint == ",";
+    const char separator = semicolons ? ';' : ',';
+    const auto append = [&](const std::string &cell) {
+        if (cell.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos) {
+            csv += cell;
+            return;
+        }
+        csv += '"';
+        for (const char c : cell)
+            csv += c == '"' ? std::string("\"\"") : std::string(1, c);
+        csv += '"';
+    };
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (k > 0)
+            csv += separator;
+        append(numbers && k > 0 && semicolons ? localized(cells[k], locale) : cells[k]);
+    }
+    csv += "\r\n";
+}
+
+void appendLine(std::string &text, const std::vector<std::string> &cells, bool numbers, std::optional<CsvKind> csv,
+                const NumberLocale &locale)
+{
+    if (csv)
+        appendCsvLine(text, cells, numbers, *csv, locale);
+    else
+        appendTextLine(text, cells, numbers, locale);
+}
+
+std::string tableAs(const ValuesTable &table, std::optional<CsvKind> csv, const NumberLocale &locale)
 {
     std::string text;
-    auto line = [&](const std::vector<std::string> &cells, bool numbers) {
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            if (k > 0)
-                text += '\t';
-            // A name is as typed; a tab or line break in it would make another cell or row.
-            std::string cell = numbers && k > 0 ? localized(cells[k], locale) : cells[k];
-            std::replace_if(cell.begin(), cell.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
-            text += cell;
-        }
-        text += '\n';
-    };
-    line(table.header, false);
+    appendLine(text, table.header, false, csv, locale);
     for (const std::vector<std::string> &row : table.rows)
-        line(row, true);
+        appendLine(text, row, true, csv, locale);
     return text;
+}
+
+} // namespace
+
+std::string tableText(const ValuesTable &table, const NumberLocale &locale)
+{
+    return tableAs(table, std::nullopt, locale);
 }
 
 std::vector<CsvFileType> csvFileTypes(const NumberLocale &locale)
@@ -431,29 +507,35 @@ std::vector<CsvFileType> csvFileTypes(const NumberLocale &locale)
 
 std::string tableCsv(const ValuesTable &table, CsvKind kind, const NumberLocale &locale)
 {
-    const bool semicolons = kind == CsvKind::Spreadsheet && locale.decimalPoint == ",";
-    const char separator = semicolons ? ';' : ',';
-    std::string csv;
-    auto cellText = [&](const std::string &cell) {
-        if (cell.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos)
-            return cell;
-        std::string quotedCell = "\"";
-        for (const char c : cell)
-            quotedCell += c == '"' ? std::string("\"\"") : std::string(1, c);
-        return quotedCell + '"';
-    };
-    auto line = [&](const std::vector<std::string> &cells, bool numbers) {
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            if (k > 0)
-                csv += separator;
-            csv += cellText(numbers && k > 0 && semicolons ? localized(cells[k], locale) : cells[k]);
+    return tableAs(table, kind, locale);
+}
+
+TableWriting::TableWriting(std::vector<std::string> header, std::size_t places, RowAt row, std::optional<CsvKind> csv,
+                           const NumberLocale &locale)
+    : count(places), rowAt(std::move(row)), csv(csv), locale(locale)
+{
+    appendLine(text, header, false, csv, this->locale);
+}
+
+bool TableWriting::step(std::size_t places)
+{
+    for (std::size_t k = 0; k < places && next < count; ++k, ++next) {
+        if (const std::optional<std::vector<std::string>> row = rowAt(next)) {
+            appendLine(text, *row, true, csv, locale);
+            ++rows;
         }
-        csv += "\r\n";
+    }
+    return done();
+}
+
+TableWriting memberTableWriting(const Member &member, TablePlaces places, std::optional<CsvKind> csv,
+                                const NumberLocale &locale)
+{
+    const std::size_t count = places.size();
+    auto row = [&member, scales = memberScales(member), places = std::move(places)](std::size_t k) {
+        return memberRow(member, scales, places[k]);
     };
-    line(table.header, false);
-    for (const std::vector<std::string> &row : table.rows)
-        line(row, true);
-    return csv;
+    return TableWriting(memberHeader(), count, std::move(row), csv, locale);
 }
 
 std::string tableAnswer(const ValuesTable &table, const NumberLocale &locale)
@@ -479,5 +561,10 @@ std::string tableAnswer(const ValuesTable &table, const NumberLocale &locale)
 
 std::string copiedMessage(const ValuesTable &table)
 {
-    return "Copied " + std::to_string(table.rows.size()) + (table.rows.size() == 1 ? " row" : " rows");
+    return copiedMessage(table.rows.size());
+}
+
+std::string copiedMessage(std::size_t rows)
+{
+    return "Copied " + std::to_string(rows) + (rows == 1 ? " row" : " rows");
 }

@@ -464,9 +464,21 @@ void TestMemberWindow::valuesCopySaveAndReadout()
     // Ctrl+Shift+C in the table: the member's values, confirmed in the window's status.
     table()->setFocus();
     QTest::keyClick(table(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), qstr(tableText(view.valuesTableOnShow(), numberLocale())));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), qstr(tableText(view.valuesTableOnShow(), numberLocale())));
     auto *status = members()->findChild<QLabel *>("statusLine");
     QVERIFY(status && status->isVisible());
+
+    // Saved, the values are the one CSV file chosen, written in steps.
+    QTemporaryDir valuesDir;
+    answerer->paths << valuesDir.filePath("values.csv");
+    memberPicture()->findChild<QAction *>("saveValuesAction")->trigger();
+    QFile csv(valuesDir.filePath("values.csv"));
+    QTRY_VERIFY(csv.exists());
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll(), QByteArray::fromStdString(tableCsv(view.valuesTableOnShow(),
+                                                               view.valuesFileTypes().front().kind,
+                                                               numberLocale())));
+    QVERIFY(answerer->messages.isEmpty());
 
     // Ctrl+G: the values panel, which asks along the member.
     QTest::keyClick(table(), Qt::Key_G, Qt::ControlModifier);
