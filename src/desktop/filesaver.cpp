@@ -71,6 +71,10 @@ void FileSaver::savePicture(QWidget *window, PictureFormat format, const Picture
     }
     // A PNG of the width asked for is the picture drawn anew at that width; anything else
     // is the picture on show, a PNG at the screen's device pixels.
+    if (saved == PictureFormat::Svg && picture.svgInSteps) {
+        picture.svgInSteps(path);
+        return;
+    }
     const PictureTexts texts{picture.title, picture.description};
     std::optional<QString> reason;
     if (width) {
@@ -79,9 +83,14 @@ void FileSaver::savePicture(QWidget *window, PictureFormat format, const Picture
     } else {
         reason = ::savePicture(path, picture.onScreen, texts, picture.devicePixelRatio);
     }
-    if (reason) {
+    pictureSaved(window, path, reason);
+}
+
+void FileSaver::pictureSaved(QWidget *window, const QString &path, const std::optional<QString> &failure)
+{
+    if (failure) {
         showWarning(window, QString::fromStdString(saveFailureMessage(QDir::toNativeSeparators(path).toStdString(),
-                                                                      reason->toStdString())));
+                                                                      failure->toStdString())));
         return;
     }
     lastFolder = QFileInfo(path).absolutePath();

@@ -28,6 +28,8 @@ struct PictureToSave
     std::string description; // and says it shows
     PictureSizeDialog::Reader sizes;              // the view's saveWidth()
     std::function<std::optional<Canvas>(int)> at; // the view's pictureAt()
+    // Where set, an SVG is written in steps by the window, to this path, rather than at once.
+    std::function<void(const QString &)> svgInSteps = {};
 };
 
 // The save dialogs of the program's windows: each starts in the folder the last file went
@@ -58,6 +60,7 @@ public:
     };
     std::optional<ValuesPath> askValuesPath(QWidget *window, const std::vector<CsvFileType> &types);
     void valuesSaved(QWidget *window, const QString &path, const std::optional<QString> &failure);
+    void pictureSaved(QWidget *window, const QString &path, const std::optional<QString> &failure);
 
 private:
     QString lastFolder;

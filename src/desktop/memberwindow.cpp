@@ -1,9 +1,11 @@
 #include "memberwindow.h"
 
 #include "appicon.h"
+#include "canvaspainter.h"
 #include "filesaver.h"
 #include "forms.h"
 #include "memberpicture.h"
+#include "picturefile.h"
 #include "statusline.h"
 #include "valuespanel.h"
 
@@ -35,11 +37,12 @@ constexpr QSize StartSize(640, 600);
 
 } // namespace
 
-// Where a values table written in steps goes: a file written as it comes, or the text
-// for the clipboard.
-struct MemberWindow::ValuesOut
+// Where what is written in steps goes: a file written as it comes (values or a picture,
+// whose failures read differently), or the text for the clipboard.
+struct MemberWindow::ExportOut
 {
     QString path;
+    bool picture = false;
     std::unique_ptr<QSaveFile> file;
     std::string text;
     std::optional<QString> failure;
@@ -59,8 +62,8 @@ MemberWindow::MemberWindow(FileSaver &saver, QWidget *parent) : QWidget(parent, 
 
 MemberWindow::~MemberWindow()
 {
-    if (valuesOut && valuesOut->file)
-        valuesOut->file->cancelWriting();
+    if (exportOut && exportOut->file)
+        exportOut->file->cancelWriting();
 }
 
 void MemberWindow::createControls()
@@ -147,7 +150,7 @@ bool MemberWindow::reading() const
 
 void MemberWindow::drawMember()
 {
-    if (reading() || valuesOut)
+    if (reading() || exportOut)
         return;
     MemberView &memberView = view();
     memberView.startDrawing(table->toPlainText().toStdString());
@@ -233,11 +236,20 @@ void MemberWindow::act(const face::SavePicture &save)
     const std::optional<plot::DrawnMember> &drawnMember = view().drawn();
     if (!drawnMember)
         return;
+    if (exportOut)
+        return;
+    // An SVG is written in steps from the drawing with its exact curves; the rest from it
+    // at once.
     saver.savePicture(this, save.format,
                       PictureToSave{view().exportCanvas(), picture->devicePixelRatioF(), memberview::Title,
                                     drawnMember->label,
                                     [this](SaveSize size, const std::string &typed) { return view().saveWidth(size, typed); },
-                                    [this](int width) { return view().pictureAt(width); }});
+                                    [this](int width) { return view().pictureAt(width); },
+                                    [this](const QString &path) {
+                                        startExport(path, true, [](MemberView &memberView) {
+                                            return memberView.startSvg(svgFont());
+                                        });
+                                    }});
 }
 
 void MemberWindow::act(const face::ShowValuesPanel &)
@@ -257,79 +269,98 @@ void MemberWindow::act(const face::CopyText &copy)
 
 void MemberWindow::act(const face::SaveValues &)
 {
-    if (valuesOut)
+    if (exportOut)
         return;
     // Only the file chosen is written.
-    if (const std::optional<FileSaver::ValuesPath> chosen = saver.askValuesPath(this, view().valuesFileTypes()))
-        writeValues(chosen->kind, chosen->path);
+    if (const std::optional<FileSaver::ValuesPath> chosen = saver.askValuesPath(this, view().valuesFileTypes())) {
+        const CsvKind kind = chosen->kind;
+        startExport(chosen->path, false, [kind](MemberView &memberView) {
+            memberView.startValues(kind);
+            return true;
+        });
+    }
 }
 
 void MemberWindow::act(const face::CopyValues &)
 {
-    if (!valuesOut)
-        writeValues(std::nullopt, QString());
+    if (exportOut)
+        return;
+    startExport(QString(), false, [](MemberView &memberView) {
+        memberView.startValues(std::nullopt);
+        return true;
+    });
 }
 
-void MemberWindow::writeValues(std::optional<CsvKind> csv, const QString &path)
+void MemberWindow::startExport(const QString &path, bool picture, const std::function<bool(MemberView &)> &start)
 {
-    valuesOut = std::make_unique<ValuesOut>();
-    valuesOut->path = path;
-    valuesOut->time.start();
-    if (csv) {
-        valuesOut->file = std::make_unique<QSaveFile>(path);
-        if (!valuesOut->file->open(QIODevice::WriteOnly)) {
-            valuesOut->failure = valuesOut->file->errorString();
-            finishValues();
+    exportOut = std::make_unique<ExportOut>();
+    exportOut->path = path;
+    exportOut->picture = picture;
+    exportOut->time.start();
+    if (!path.isEmpty()) {
+        exportOut->file = std::make_unique<QSaveFile>(path);
+        if (!exportOut->file->open(QIODevice::WriteOnly)) {
+            exportOut->failure = exportOut->file->errorString();
+            finishExport();
             return;
         }
     }
-    view().startValues(csv);
+    if (!start(view())) {
+        exportOut->failure = QString::fromLatin1(PictureNotDrawn);
+        finishExport();
+        return;
+    }
     drawButton->setEnabled(false);
-    progress->setFormat(QString::fromUtf8(memberview::ValuesProgressText));
-    valuesStep();
+    progress->setFormat(QString::fromUtf8(view().exportProgressText()));
+    progress->setAccessibleName(progress->format());
+    exportStep();
 }
 
-void MemberWindow::valuesStep()
+void MemberWindow::exportStep()
 {
     MemberView &memberView = view();
-    const bool done = memberView.valuesStep();
-    const std::string written = memberView.takeValues();
-    if (valuesOut->file) {
+    const bool done = memberView.exportStep();
+    const std::string written = memberView.takeExported();
+    if (exportOut->file) {
         // A write that stops short (a full disk) may report no error at all.
-        if (valuesOut->file->write(written.data(), qint64(written.size())) != qint64(written.size())) {
-            valuesOut->failure = valuesOut->file->error() != QFileDevice::NoError
-                                     ? valuesOut->file->errorString()
+        if (exportOut->file->write(written.data(), qint64(written.size())) != qint64(written.size())) {
+            exportOut->failure = exportOut->file->error() != QFileDevice::NoError
+                                     ? exportOut->file->errorString()
                                      : QStringLiteral("only part of the file could be written");
-            finishValues();
+            finishExport();
             return;
         }
     } else {
-        valuesOut->text += written;
+        exportOut->text += written;
     }
     if (done) {
-        finishValues();
+        finishExport();
         return;
     }
-    showProgress(memberView.showsValuesProgress(valuesOut->time.nsecsElapsed() / 1e9), memberView.valuesProgress());
-    QTimer::singleShot(0, this, &MemberWindow::valuesStep);
+    showProgress(memberView.showsExportProgress(exportOut->time.nsecsElapsed() / 1e9), memberView.exportProgress());
+    QTimer::singleShot(0, this, &MemberWindow::exportStep);
 }
 
-void MemberWindow::finishValues()
+void MemberWindow::finishExport()
 {
-    const std::unique_ptr<ValuesOut> out = std::move(valuesOut);
-    const std::string copied = view().finishValues();
+    const std::unique_ptr<ExportOut> out = std::move(exportOut);
+    const std::string copied = view().finishExport();
     progress->hide();
     progress->reset();
+    progress->setAccessibleName(QString::fromUtf8(memberview::ProgressText));
     drawButton->setEnabled(true);
-    if (out->file) {
-        if (!out->failure && !out->file->commit())
-            out->failure = out->file->errorString();
-        if (out->failure)
-            out->file->cancelWriting();
-        saver.valuesSaved(this, out->path, out->failure);
+    if (!out->file) {
+        act(face::CopyText{std::move(out->text), copied});
         return;
     }
-    act(face::CopyText{std::move(out->text), copied});
+    if (!out->failure && !out->file->commit())
+        out->failure = out->file->errorString();
+    if (out->failure)
+        out->file->cancelWriting();
+    if (out->picture)
+        saver.pictureSaved(this, out->path, out->failure);
+    else
+        saver.valuesSaved(this, out->path, out->failure);
 }
 
 void MemberWindow::act(const face::Refuse &refusal)

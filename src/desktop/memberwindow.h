@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -75,11 +76,12 @@ private:
     void act(const face::OpenElement &open);
     void act(const face::SelectTableLine &select);
     void act(const face::CopyValues &);
-    // Writes the values table in steps, the window's events running between them, the
-    // progress shown where the view says: for the clipboard, or into a file.
-    void writeValues(std::optional<CsvKind> csv, const QString &path);
-    void valuesStep();
-    void finishValues();
+    // Writes what the view writes in steps (`start` starts it; false where it cannot), the
+    // window's events running between them, the progress shown where the view says: into
+    // the file at `path` (a picture's, or the values'), or for the clipboard.
+    void startExport(const QString &path, bool picture, const std::function<bool(MemberView &)> &start);
+    void exportStep();
+    void finishExport();
     // Shows the progress of what is done in steps, as the view says.
     void showProgress(bool shown, double share);
     void showValuesPanel();
@@ -96,6 +98,6 @@ private:
     ValuesPanel *valuesPanel = nullptr;
     StatusLine *statusLine = nullptr;
     QElapsedTimer readingTime;
-    struct ValuesOut;
-    std::unique_ptr<ValuesOut> valuesOut;
+    struct ExportOut;
+    std::unique_ptr<ExportOut> exportOut;
 };

@@ -11,14 +11,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace {
 
 // Lines read in one step of a long table: a few hundredths of a second's work.
 constexpr std::size_t LinesPerStep = 20000;
-// Rows of the values table written in one step: about as long.
+// Rows of the values table, and parts of an SVG, written in one step: about as long.
 constexpr std::size_t RowsPerStep = 10000;
+constexpr std::size_t PartsPerStep = 20000;
 
 // A length in metres that the element's field reads back as exactly `millimetres`: the
 // shortest digits of the millimetres, the point moved three places (the field moves it
@@ -50,6 +52,12 @@ std::string metresFieldText(double millimetres, const NumberLocale &locale)
 }
 
 } // namespace
+
+struct MemberView::Export
+{
+    std::variant<TableWriting, SvgWriting> work;
+    std::optional<CsvKind> csv; // of a values table; none for the copy's text
+};
 
 struct MemberView::Reading
 {
@@ -351,37 +359,83 @@ void MemberView::startValues(std::optional<CsvKind> csv)
     writing.reset();
     if (!onShow)
         return;
-    writingCsv = csv;
-    writing = std::make_unique<TableWriting>(
-        memberTableWriting(*onShow, askedPlaces ? *askedPlaces : memberDefaultPlaces(*onShow), csv, numbers));
+    writing = std::make_unique<Export>(Export{
+        memberTableWriting(*onShow, askedPlaces ? *askedPlaces : memberDefaultPlaces(*onShow), csv, numbers), csv});
 }
 
-bool MemberView::valuesStep()
+bool MemberView::startSvg(const SvgFont &font)
 {
-    return !writing || writing->step(RowsPerStep);
+    writing.reset();
+    const Canvas &drawing = exportCanvas();
+    if (&drawing != &exported)
+        return false;
+    const std::string label = shown ? shown->label : std::string();
+    writing = std::make_unique<Export>(Export{SvgWriting(exported, font, memberview::Title, label), std::nullopt});
+    return true;
 }
 
-double MemberView::valuesProgress() const
+bool MemberView::exportStep()
 {
-    return writing ? writing->progress() : 1;
+    if (!writing)
+        return true;
+    return std::visit(
+        [](auto &work) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(work)>, TableWriting>)
+                return work.step(RowsPerStep);
+            else
+                return work.step(PartsPerStep);
+        },
+        writing->work);
 }
 
-bool MemberView::showsValuesProgress(double secondsSinceStart) const
+bool MemberView::exporting() const
 {
-    return writing && !writing->done() && secondsSinceStart >= memberview::ProgressAfterSeconds;
+    return writing != nullptr;
 }
 
-std::string MemberView::takeValues()
+double MemberView::exportProgress() const
 {
-    return writing ? writing->take() : std::string();
+    return writing ? std::visit([](const auto &work) { return work.progress(); }, writing->work) : 1;
 }
 
-std::string MemberView::finishValues()
+bool MemberView::showsExportProgress(double secondsSinceStart) const
+{
+    return writing && !std::visit([](const auto &work) { return work.done(); }, writing->work)
+           && secondsSinceStart >= memberview::ProgressAfterSeconds;
+}
+
+const char *MemberView::exportProgressText() const
+{
+    return writing && std::holds_alternative<SvgWriting>(writing->work) ? memberview::PictureProgressText
+                                                                         : memberview::ValuesProgressText;
+}
+
+std::string MemberView::takeExported()
+{
+    return writing ? std::visit([](auto &work) { return work.take(); }, writing->work) : std::string();
+}
+
+std::string MemberView::finishExport()
 {
     if (!writing)
         return {};
-    const std::unique_ptr<TableWriting> written = std::move(writing);
-    return writingCsv ? std::string() : copiedMessage(written->rowsWritten());
+    const std::unique_ptr<Export> written = std::move(writing);
+    const TableWriting *table = std::get_if<TableWriting>(&written->work);
+    return table && !written->csv ? copiedMessage(table->rowsWritten()) : std::string();
+}
+
+bool MemberView::printsVectors() const
+{
+    return onShow && onShow->elements().size() <= memberview::PrintedElements;
+}
+
+Reaction MemberView::outOfMemory()
+{
+    writing.reset();
+    pending.reset();
+    resultLine = memberview::OutOfMemoryText;
+    resultRefused = true;
+    return handled(face::Refuse{resultLine, std::nullopt});
 }
 
 std::string MemberView::readoutAt(double column) const
@@ -410,6 +464,8 @@ std::optional<Canvas> MemberView::pictureAt(int width) const
 
 const Canvas &MemberView::exportCanvas()
 {
+    // An SVG under way is written from the drawing about to be replaced.
+    writing.reset();
     if (!onShow || !shown)
         return picture;
     exported = Canvas(picture.size(), metrics);

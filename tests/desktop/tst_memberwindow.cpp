@@ -496,6 +496,7 @@ void TestMemberWindow::valuesCopySaveAndReadout()
     answerer->paths << dir.filePath("member");
     memberPicture()->findChild<QAction *>("savePictureSvgAction")->trigger();
     QFile svg(dir.filePath("member.svg"));
+    QTRY_VERIFY(svg.exists());
     QVERIFY(svg.open(QIODevice::ReadOnly));
     const QByteArray saved = svg.readAll();
     QVERIFY(saved.contains("<title>Whole member</title>"));

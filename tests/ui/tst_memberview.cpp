@@ -306,8 +306,8 @@ void TestMemberView::valuesAreWrittenInSteps()
     QFETCH(QString, question);
     const NumberLocale numbers = localeNamed(locale);
     std::string table;
-    for (int k = 0; k <= 30'000; ++k)
-        table += std::to_string(k) + "\t" + std::to_string(k % 3) + "\t0.001\t" + (k < 30'000 ? "2\t900" : "") + "\n";
+    for (int k = 0; k <= 21'000; ++k)
+        table += std::to_string(k) + "\t" + std::to_string(k % 3) + "\t0.001\t" + (k % 1000 == 1 ? "2\t900" : "") + "\n";
     MemberView view = drawnView(table, numbers);
     QVERIFY(view.drawn().has_value());
     if (!question.isEmpty())
@@ -320,25 +320,39 @@ void TestMemberView::valuesAreWrittenInSteps()
     const std::string expected = csv ? tableCsv(whole, *csv, numbers) : tableText(whole, numbers);
 
     view.startValues(csv);
-    QVERIFY(view.writingValues());
-    QVERIFY(!view.showsValuesProgress(0));
+    QVERIFY(view.exporting());
+    QVERIFY(!view.showsExportProgress(0));
     std::string written;
     int steps = 0;
     for (bool done = false; !done; ++steps) {
-        done = view.valuesStep();
-        written += view.takeValues();
-        QVERIFY(view.valuesProgress() >= 0 && view.valuesProgress() <= 1);
+        done = view.exportStep();
+        written += view.takeExported();
+        QVERIFY(view.exportProgress() >= 0 && view.exportProgress() <= 1);
     }
     QVERIFY(steps > (question.isEmpty() ? 2 : 0));
-    QCOMPARE(view.finishValues(), csv ? std::string() : copiedMessage(whole));
-    QVERIFY(!view.writingValues());
+    QCOMPARE(view.finishExport(), csv ? std::string() : copiedMessage(whole));
+    QVERIFY(!view.exporting());
     QVERIFY(written == expected);
+
+    // The picture's SVG, in steps, is the drawing with its exact curves written at once.
+    if (form > 0)
+        return;
+    const SvgFont font{"sans-serif", 11, 9};
+    QVERIFY(view.startSvg(font));
+    QCOMPARE(std::string(view.exportProgressText()), std::string(memberview::PictureProgressText));
+    std::string svg;
+    for (bool done = false; !done;) {
+        done = view.exportStep();
+        svg += view.takeExported();
+    }
+    QCOMPARE(view.finishExport(), std::string());
+    QVERIFY(svg == toSvg(view.exportCanvas(), font, memberview::Title, view.drawn()->label));
 
     // A new drawing drops a writing under way.
     view.startValues(csv);
-    view.valuesStep();
+    view.exportStep();
     view.draw("0 0 0\n1 1 0");
-    QVERIFY(!view.writingValues());
+    QVERIFY(!view.exporting());
 }
 
 QTEST_APPLESS_MAIN(TestMemberView)
