@@ -360,7 +360,7 @@ void MemberView::startValues(std::optional<CsvKind> csv)
     if (!onShow)
         return;
     writing = std::make_unique<Export>(Export{
-        memberTableWriting(*onShow, askedPlaces ? *askedPlaces : memberDefaultPlaces(*onShow), csv, numbers), csv});
+        memberTableWriting(*onShow, askedPlaces, csv, numbers), csv});
 }
 
 bool MemberView::startSvg(const SvgFont &font)

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -309,44 +311,91 @@ ValuesTable valuesTable(const BeamValues &beam, const std::optional<BeamValues> 
     return table;
 }
 
+namespace {
+
+// A member's default places one at a time, in order along it: the round steps from the
+// first node, the nodes ("node 3"), the largest deflection and the inflection points, each
+// already in order, merged as they come; a place that is several of these is one, naming
+// all it is in that order, written with the step's digits where it is a step.
+class MemberPlaces
+{
+public:
+    explicit MemberPlaces(const Member &member)
+        : member(member), step(roundStep(member.length() / plot::MillimetresPerMetre)),
+          nextStep((long long)std::ceil(member.first() / step.millimetresAt(1) * (1 - 1e-12)))
+    {
+        // Steps before the first node are none of the member's.
+        while (stepX() < member.first())
+            ++nextStep;
+    }
+
+    std::optional<TablePlace> next()
+    {
+        const std::vector<MemberNode> &nodes = member.nodes();
+        const std::vector<double> &inflections = member.inflectionPoints();
+        double x = std::numeric_limits<double>::infinity();
+        if (stepX() <= member.last())
+            x = stepX();
+        if (node < nodes.size())
+            x = std::min(x, nodes[node].x);
+        if (!largestTaken)
+            x = std::min(x, member.largestDeflection().x);
+        if (inflection < inflections.size())
+            x = std::min(x, inflections[inflection]);
+        if (x == std::numeric_limits<double>::infinity())
+            return std::nullopt;
+        TablePlace place{x, std::string(), std::nullopt};
+        const auto name = [&](const std::string &point) {
+            place.point += place.point.empty() ? point : ", " + point;
+        };
+        if (stepX() <= member.last() && stepX() == x) {
+            place.x = stepX() + 0.0;
+            place.roundDecimals = step.decimals();
+            ++nextStep;
+            ++taken;
+        }
+        for (; node < nodes.size() && nodes[node].x == x; ++node, ++taken)
+            name("node " + std::to_string(node + 1));
+        if (!largestTaken && member.largestDeflection().x == x) {
+            name("largest");
+            largestTaken = true;
+            ++taken;
+        }
+        for (; inflection < inflections.size() && inflections[inflection] == x; ++inflection, ++taken)
+            name("inflection");
+        return place;
+    }
+
+    // The share of the places given, counted before those at one x are merged.
+    double share() const
+    {
+        const double steps = std::max(0.0, std::floor((member.last() - member.first()) / step.millimetresAt(1))) + 1;
+        const double all = steps + double(member.nodes().size() + 1 + member.inflectionPoints().size());
+        return std::min(1.0, double(taken) / all);
+    }
+
+private:
+    double stepX() const { return step.millimetresAt(nextStep); }
+
+    const Member &member;
+    RoundStep step;
+    long long nextStep;
+    std::size_t node = 0;
+    std::size_t inflection = 0;
+    bool largestTaken = false;
+    std::size_t taken = 0;
+};
+
+} // namespace
+
 TablePlaces memberDefaultPlaces(const Member &member)
 {
-    const double first = member.first();
-    const double length = member.length();
-    const RoundStep step = roundStep(length / plot::MillimetresPerMetre);
+    MemberPlaces all(member);
     TablePlaces places;
-    // Steps at round x along the member, which need not start at 0.
-    const double firstStep = std::ceil(first / step.millimetresAt(1) * (1 - 1e-12));
-    for (long long k = (long long)firstStep;; ++k) {
-        const double x = step.millimetresAt(k);
-        if (x > member.last())
-            break;
-        if (x >= first)
-            places.push_back({x + 0.0, "", step.decimals()});
-    }
-    const std::vector<MemberNode> &nodes = member.nodes();
-    for (std::size_t k = 0; k < nodes.size(); ++k)
-        places.push_back({nodes[k].x, "node " + std::to_string(k + 1), std::nullopt});
-    places.push_back({member.largestDeflection().x, "largest", std::nullopt});
-    for (const double x : member.inflectionPoints())
-        places.push_back({x, "inflection", std::nullopt});
-    // One row for each x, naming all it is, in order along the member: sorted once, so
-    // that ten thousand nodes take no longer than sorting them.
-    std::stable_sort(places.begin(), places.end(), [](const TablePlace &a, const TablePlace &b) { return a.x < b.x; });
-    TablePlaces merged;
-    merged.reserve(places.size());
-    for (TablePlace &place : places) {
-        if (!merged.empty() && merged.back().x == place.x) {
-            TablePlace &row = merged.back();
-            if (!place.point.empty())
-                row.point += row.point.empty() ? place.point : ", " + place.point;
-            if (!row.roundDecimals)
-                row.roundDecimals = place.roundDecimals;
-            continue;
-        }
-        merged.push_back(std::move(place));
-    }
-    return merged;
+    places.reserve(member.nodes().size() + member.inflectionPoints().size() + 2);
+    while (std::optional<TablePlace> place = all.next())
+        places.push_back(std::move(*place));
+    return places;
 }
 
 namespace {
@@ -510,32 +559,56 @@ std::string tableCsv(const ValuesTable &table, CsvKind kind, const NumberLocale 
     return tableAs(table, kind, locale);
 }
 
-TableWriting::TableWriting(std::vector<std::string> header, std::size_t places, RowAt row, std::optional<CsvKind> csv,
-                           const NumberLocale &locale)
-    : count(places), rowAt(std::move(row)), csv(csv), locale(locale)
+TableWriting::TableWriting(const std::vector<std::string> &header, NextRow next, Share share,
+                           std::optional<CsvKind> csv, const NumberLocale &locale)
+    : next(std::move(next)), share(std::move(share)), csv(csv), locale(locale)
 {
     appendLine(text, header, false, csv, this->locale);
 }
 
 bool TableWriting::step(std::size_t places)
 {
-    for (std::size_t k = 0; k < places && next < count; ++k, ++next) {
-        if (const std::optional<std::vector<std::string>> row = rowAt(next)) {
+    for (std::size_t k = 0; k < places && !finished; ++k) {
+        const std::optional<std::vector<std::string>> row = next();
+        if (!row) {
+            finished = true;
+        } else if (!row->empty()) {
             appendLine(text, *row, true, csv, locale);
             ++rows;
         }
     }
-    return done();
+    return finished;
 }
 
-TableWriting memberTableWriting(const Member &member, TablePlaces places, std::optional<CsvKind> csv,
+TableWriting memberTableWriting(const Member &member, std::optional<TablePlaces> places, std::optional<CsvKind> csv,
                                 const NumberLocale &locale)
 {
-    const std::size_t count = places.size();
-    auto row = [&member, scales = memberScales(member), places = std::move(places)](std::size_t k) {
-        return memberRow(member, scales, places[k]);
+    const MemberScales scales = memberScales(member);
+    const auto cells = [&member, scales](const TablePlace &place) {
+        return memberRow(member, scales, place).value_or(std::vector<std::string>());
     };
-    return TableWriting(memberHeader(), count, std::move(row), csv, locale);
+    if (!places) {
+        auto all = std::make_shared<MemberPlaces>(member);
+        return TableWriting(
+            memberHeader(),
+            [all, cells]() -> std::optional<std::vector<std::string>> {
+                const std::optional<TablePlace> place = all->next();
+                if (!place)
+                    return std::nullopt;
+                return cells(*place);
+            },
+            [all] { return all->share(); }, csv, locale);
+    }
+    auto asked = std::make_shared<std::pair<TablePlaces, std::size_t>>(std::move(*places), 0);
+    return TableWriting(
+        memberHeader(),
+        [asked, cells]() -> std::optional<std::vector<std::string>> {
+            if (asked->second >= asked->first.size())
+                return std::nullopt;
+            return cells(asked->first[asked->second++]);
+        },
+        [asked] { return asked->first.empty() ? 1.0 : double(asked->second) / double(asked->first.size()); }, csv,
+        locale);
 }
 
 std::string tableAnswer(const ValuesTable &table, const NumberLocale &locale)

@@ -106,33 +106,37 @@ std::string tableCsv(const ValuesTable &table, CsvKind kind, const NumberLocale 
 class TableWriting
 {
 public:
-    // The cells of the row at a place, or none where the table has no row for it.
-    using RowAt = std::function<std::optional<std::vector<std::string>>(std::size_t place)>;
+    // The next place's cells: none once every place is written, no cells where the table
+    // has no row for the place. And the share of the places given so far.
+    using NextRow = std::function<std::optional<std::vector<std::string>>()>;
+    using Share = std::function<double()>;
 
-    TableWriting(std::vector<std::string> header, std::size_t places, RowAt row, std::optional<CsvKind> csv,
+    TableWriting(const std::vector<std::string> &header, NextRow next, Share share, std::optional<CsvKind> csv,
                  const NumberLocale &locale = {});
 
     // Writes up to `places` more places' rows: whether the table is now written.
     bool step(std::size_t places);
-    bool done() const { return next >= count; }
+    bool done() const { return finished; }
     // The share of the places written, from 0 to 1.
-    double progress() const { return count == 0 ? 1 : double(next) / double(count); }
+    double progress() const { return finished ? 1 : share(); }
     std::size_t rowsWritten() const { return rows; }
     // The text written since the last call.
     std::string take() { return std::exchange(text, std::string()); }
 
 private:
-    std::size_t count;
-    RowAt rowAt;
+    NextRow next;
+    Share share;
     std::optional<CsvKind> csv;
     NumberLocale locale;
-    std::size_t next = 0;
+    bool finished = false;
     std::size_t rows = 0;
     std::string text;
 };
 
-// A member's values table at the places, written in steps: the member must outlive it.
-TableWriting memberTableWriting(const Member &member, TablePlaces places, std::optional<CsvKind> csv,
+// A member's values table at the places, or at its default places, written in steps: the
+// member must outlive it. The default places are made as they are written, so that a
+// million nodes need neither a sorted list of them nor a pause to make one.
+TableWriting memberTableWriting(const Member &member, std::optional<TablePlaces> places, std::optional<CsvKind> csv,
                                 const NumberLocale &locale = {});
 
 // What the values panel answers to a question of several places: how many, then a line
