@@ -9,14 +9,40 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <optional>
 #include <cstddef>
+#include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
 using emscripten::val;
 
 namespace {
+
+// What the module must find room for, checked before it is asked for: where memory runs
+// out, an allocation would end the module, and the page with it. Reading a table holds
+// its text, its rows and then the member and its drawing, many times the text; the values
+// table holds a place per node and a step's text; an SVG the drawing with its exact
+// curves and a step's text. Generous: a refusal where it would have fitted is far better
+// than the end.
+constexpr std::size_t TableBytesFactor = 12;
+constexpr std::size_t ValuesBaseRows = 1000;
+constexpr std::size_t ValuesBytesPerRow = 160;
+constexpr std::size_t SvgBytesPerElement = 400;
+
+// Whether `count` × `each` bytes can be had now. The block is taken and given back at
+// once: the module's memory grows to hold it, as it would for the work itself.
+bool roomFor(std::size_t count, std::size_t each)
+{
+    if (each != 0 && count > std::numeric_limits<std::size_t>::max() / each)
+        return false;
+    void *volatile block = std::malloc(count * each);
+    if (!block)
+        return false;
+    std::free(block);
+    return true;
+}
 
 // The member section's names and texts.
 val memberDesign()
@@ -46,8 +72,13 @@ public:
     // (a view of this module's memory, valid until the next call), which then becomes the
     // reading's own text without another copy; a long table took longer to cross as a
     // string than to read.
+    // Null where the module has no room for the table and what is read from it.
     val tableBuffer(std::size_t bytes)
     {
+        incoming.clear();
+        incoming.shrink_to_fit();
+        if (!roomFor(bytes, TableBytesFactor))
+            return val::null();
         incoming.assign(bytes, '\0');
         return val(emscripten::typed_memory_view(incoming.size(), reinterpret_cast<unsigned char *>(incoming.data())));
     }
@@ -72,10 +103,38 @@ public:
         cursor.set("readoutY", place.y);
         return cursor;
     }
+    // What is written in steps: the values table (kind -1 for the copy's text, else the
+    // CSV file chosen) or the picture's SVG; false where the module has no room for it (the
+    // page then asks outOfMemory()) or the picture cannot be drawn.
+    bool startValues(int kind)
+    {
+        const Member *member = view.member();
+        if (!member || !roomFor(member->nodes().size() + ValuesBaseRows, ValuesBytesPerRow))
+            return false;
+        view.startValues(kind < 0 ? std::nullopt : std::optional<CsvKind>(CsvKind(kind)));
+        return true;
+    }
+    bool startSvg()
+    {
+        const Member *member = view.member();
+        return member && roomFor(member->elements().size() + 1, SvgBytesPerElement) && view.startSvg(font);
+    }
+    bool exportStep() { return view.exportStep(); }
+    bool exporting() const { return view.exporting(); }
+    double exportProgress() const { return view.exportProgress(); }
+    bool showsExportProgress(double seconds) const { return view.showsExportProgress(seconds); }
+    std::string exportProgressText() const { return view.exportProgressText(); }
+    std::string takeExported() { return view.takeExported(); }
+    std::string finishExport() { return view.finishExport(); }
+    bool printsVectors() const { return view.printsVectors(); }
+    val outOfMemory() { return answer(view.outOfMemory()); }
+
     bool drawn() const { return view.drawn().has_value(); }
     std::string result() const { return view.result(); }
     bool refused() const { return view.refused(); }
     std::string description() const { return view.description(); }
+    // The picture's SVG at once, for a print, which must have it then: printsVectors() says
+    // whether it is small enough.
     std::string svg()
     {
         return toSvg(view.exportCanvas(), font, memberview::Title, view.drawn() ? view.drawn()->label : std::string());
@@ -101,6 +160,17 @@ EMSCRIPTEN_BINDINGS(function_graphs_member)
         .function("showsProgress", &PageMember::showsProgress)
         .function("finishDrawing", &PageMember::finishDrawing)
         .function("cursor", &PageMember::cursor)
+        .function("startValues", &PageMember::startValues)
+        .function("startSvg", &PageMember::startSvg)
+        .function("exportStep", &PageMember::exportStep)
+        .function("exporting", &PageMember::exporting)
+        .function("exportProgress", &PageMember::exportProgress)
+        .function("showsExportProgress", &PageMember::showsExportProgress)
+        .function("exportProgressText", &PageMember::exportProgressText)
+        .function("takeExported", &PageMember::takeExported)
+        .function("finishExport", &PageMember::finishExport)
+        .function("printsVectors", &PageMember::printsVectors)
+        .function("outOfMemory", &PageMember::outOfMemory)
         .function("drawn", &PageMember::drawn)
         .function("result", &PageMember::result)
         .function("refused", &PageMember::refused)

@@ -38,7 +38,7 @@ val fieldTextsOf(const std::vector<FieldText> &texts)
 struct Describe
 {
     val &answer;
-    const std::function<ValuesFiles()> &valuesFiles;
+    const std::vector<CsvFileType> &valuesFiles;
 
     void operator()(const face::SavePicture &save) const
     {
@@ -48,12 +48,11 @@ struct Describe
     }
     void operator()(const face::SaveValues &) const
     {
-        const ValuesFiles files = valuesFiles();
-        describeFile(answer, files.types.front().file);
-        answer.set("csvFiles", arrayOf(files.types, [&](const CsvFileType &type) {
+        describeFile(answer, valuesFiles.front().file);
+        answer.set("csvFiles", arrayOf(valuesFiles, [&](const CsvFileType &type) {
                        val file = val::object();
                        file.set("filter", std::string(type.file.filter));
-                       file.set("text", files.text(type.kind));
+                       file.set("kind", int(type.kind));
                        return file;
                    }));
     }
@@ -108,7 +107,7 @@ val textsOf(const Canvas &canvas)
     return texts;
 }
 
-val answerOf(const Reaction &reaction, const std::function<ValuesFiles()> &valuesFiles)
+val answerOf(const Reaction &reaction, const std::vector<CsvFileType> &valuesFiles)
 {
     val answer = val::object();
     answer.set("handled", reaction.handled);

@@ -37,18 +37,11 @@ emscripten::val opLayout();
 emscripten::val opsOf(const Canvas &canvas, double ratio, std::vector<double> &numbers);
 emscripten::val textsOf(const Canvas &canvas);
 
-// A view's values table as the CSV files it is saved as, the one for the user's
-// spreadsheet first.
-struct ValuesFiles
-{
-    std::vector<CsvFileType> types;
-    std::function<std::string(CsvKind)> text;
-};
-
 // A reaction as the page reads it: what only the page can do named in `action`, with its
-// file, text or place, and what is said and set. `valuesFiles` is asked only where the
-// values are to be saved.
-emscripten::val answerOf(const Reaction &reaction, const std::function<ValuesFiles()> &valuesFiles);
+// file, text or place, and what is said and set. A save of the values names the view's CSV
+// files (`valuesFiles`, the one for the user's spreadsheet first) without their text: the
+// page asks for the one chosen.
+emscripten::val answerOf(const Reaction &reaction, const std::vector<CsvFileType> &valuesFiles);
 
 
 // A picture's menu as the page builds it, and its entries' checks and availability in one

@@ -68,6 +68,9 @@ public:
     std::string valuesAnswer() const { return view.valuesAnswer(); }
     bool valuesRefused() const { return view.valuesRefused(); }
 
+    // The CSV file of the values chosen, by its kind as the save's answer names it.
+    std::string valuesCsv(int kind) const { return view.valuesCsv(CsvKind(kind)); }
+
     std::string readoutAt(double column) const { return view.readoutAt(column); }
 
     double revision() const { return double(view.canvas().revision()); }
@@ -103,9 +106,7 @@ public:
 protected:
     emscripten::val answer(const Reaction &reaction) const
     {
-        return answerOf(reaction, [this] {
-            return ValuesFiles{view.valuesFileTypes(), [this](CsvKind kind) { return view.valuesCsv(kind); }};
-        });
+        return answerOf(reaction, view.valuesFileTypes());
     }
 
     PageTextMetrics metrics;
@@ -135,6 +136,7 @@ void bindPageView(const char *name)
         .function("valuesAt", &Bound::valuesAt)
         .function("valuesAnswer", &Bound::valuesAnswer)
         .function("valuesRefused", &Bound::valuesRefused)
+        .function("valuesCsv", &Bound::valuesCsv)
         .function("readoutAt", &Bound::readoutAt)
         .function("revision", &Bound::revision)
         .function("screenOps", &Bound::screenOps)

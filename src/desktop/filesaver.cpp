@@ -71,6 +71,10 @@ void FileSaver::savePicture(QWidget *window, PictureFormat format, const Picture
     }
     // A PNG of the width asked for is the picture drawn anew at that width; anything else
     // is the picture on show, a PNG at the screen's device pixels.
+    if (saved == PictureFormat::Svg && picture.svgInSteps) {
+        picture.svgInSteps(path);
+        return;
+    }
     const PictureTexts texts{picture.title, picture.description};
     std::optional<QString> reason;
     if (width) {
@@ -79,9 +83,14 @@ void FileSaver::savePicture(QWidget *window, PictureFormat format, const Picture
     } else {
         reason = ::savePicture(path, picture.onScreen, texts, picture.devicePixelRatio);
     }
-    if (reason) {
+    pictureSaved(window, path, reason);
+}
+
+void FileSaver::pictureSaved(QWidget *window, const QString &path, const std::optional<QString> &failure)
+{
+    if (failure) {
         showWarning(window, QString::fromStdString(saveFailureMessage(QDir::toNativeSeparators(path).toStdString(),
-                                                                      reason->toStdString())));
+                                                                      failure->toStdString())));
         return;
     }
     lastFolder = QFileInfo(path).absolutePath();
@@ -90,6 +99,12 @@ void FileSaver::savePicture(QWidget *window, PictureFormat format, const Picture
 void FileSaver::saveValues(QWidget *window, const std::vector<CsvFileType> &types,
                            const std::function<std::string(CsvKind)> &csv)
 {
+    if (const std::optional<ValuesPath> chosen = askValuesPath(window, types))
+        valuesSaved(window, chosen->path, saveWhole(chosen->path, QByteArray::fromStdString(csv(chosen->kind))));
+}
+
+std::optional<FileSaver::ValuesPath> FileSaver::askValuesPath(QWidget *window, const std::vector<CsvFileType> &types)
+{
     // The CSV for the user's spreadsheet first, the one with commas and points beside it.
     QStringList filters;
     for (const CsvFileType &type : types)
@@ -97,15 +112,20 @@ void FileSaver::saveValues(QWidget *window, const std::vector<CsvFileType> &type
     QString chosen;
     const QString path = askPath(window, QString::fromLatin1(SaveValuesTitle), filters, types.front().file, &chosen);
     if (path.isEmpty())
-        return;
+        return std::nullopt;
     CsvKind kind = types.front().kind;
     for (const CsvFileType &type : types) {
         if (chosen == QString::fromUtf8(type.file.filter))
             kind = type.kind;
     }
-    if (const std::optional<QString> reason = saveWhole(path, QByteArray::fromStdString(csv(kind)))) {
-        showWarning(window, QString::fromStdString(valuesSaveFailureMessage(
-                                QDir::toNativeSeparators(path).toStdString(), reason->toStdString())));
+    return ValuesPath{path, kind};
+}
+
+void FileSaver::valuesSaved(QWidget *window, const QString &path, const std::optional<QString> &failure)
+{
+    if (failure) {
+        showWarning(window, QString::fromStdString(valuesSaveFailureMessage(QDir::toNativeSeparators(path).toStdString(),
+                                                                            failure->toStdString())));
         return;
     }
     lastFolder = QFileInfo(path).absolutePath();

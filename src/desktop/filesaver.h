@@ -28,6 +28,8 @@ struct PictureToSave
     std::string description; // and says it shows
     PictureSizeDialog::Reader sizes;              // the view's saveWidth()
     std::function<std::optional<Canvas>(int)> at; // the view's pictureAt()
+    // Where set, an SVG is written in steps by the window, to this path, rather than at once.
+    std::function<void(const QString &)> svgInSteps = {};
 };
 
 // The save dialogs of the program's windows: each starts in the folder the last file went
@@ -48,6 +50,17 @@ public:
     // first), and saves it there.
     void saveValues(QWidget *window, const std::vector<CsvFileType> &types,
                     const std::function<std::string(CsvKind)> &csv);
+
+    // The same in two halves, for a table written in steps: where, and which CSV file;
+    // then, once written, the failure to show (none: the folder is remembered).
+    struct ValuesPath
+    {
+        QString path;
+        CsvKind kind;
+    };
+    std::optional<ValuesPath> askValuesPath(QWidget *window, const std::vector<CsvFileType> &types);
+    void valuesSaved(QWidget *window, const QString &path, const std::optional<QString> &failure);
+    void pictureSaved(QWidget *window, const QString &path, const std::optional<QString> &failure);
 
 private:
     QString lastFolder;

@@ -115,6 +115,7 @@ private:
     // From the member's window: its element drawn here as "Draw function" draws it.
     void act(const face::OpenElement &open);
     void act(const face::SelectTableLine &) {}
+    void act(const face::CopyValues &) {} // the member view's alone
     void showValuesPanel();
     // The picture alone on the whole screen, drawn anew at that size, and back.
     void enterFullScreen();

@@ -1,9 +1,11 @@
 #include "memberwindow.h"
 
 #include "appicon.h"
+#include "canvaspainter.h"
 #include "filesaver.h"
 #include "forms.h"
 #include "memberpicture.h"
+#include "picturefile.h"
 #include "statusline.h"
 #include "valuespanel.h"
 
@@ -18,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,6 +37,18 @@ constexpr QSize StartSize(640, 600);
 
 } // namespace
 
+// Where what is written in steps goes: a file written as it comes (values or a picture,
+// whose failures read differently), or the text for the clipboard.
+struct MemberWindow::ExportOut
+{
+    QString path;
+    bool picture = false;
+    std::unique_ptr<QSaveFile> file;
+    std::string text;
+    std::optional<QString> failure;
+    QElapsedTimer time;
+};
+
 MemberWindow::MemberWindow(FileSaver &saver, QWidget *parent) : QWidget(parent, Qt::Window), saver(saver)
 {
     setObjectName(QStringLiteral("memberWindow"));
@@ -45,7 +60,11 @@ MemberWindow::MemberWindow(FileSaver &saver, QWidget *parent) : QWidget(parent, 
     resize(StartSize);
 }
 
-MemberWindow::~MemberWindow() = default;
+MemberWindow::~MemberWindow()
+{
+    if (exportOut && exportOut->file)
+        exportOut->file->cancelWriting();
+}
 
 void MemberWindow::createControls()
 {
@@ -131,7 +150,7 @@ bool MemberWindow::reading() const
 
 void MemberWindow::drawMember()
 {
-    if (reading())
+    if (reading() || exportOut)
         return;
     MemberView &memberView = view();
     memberView.startDrawing(table->toPlainText().toStdString());
@@ -154,11 +173,17 @@ void MemberWindow::readStep()
         finishReading();
         return;
     }
-    if (memberView.showsProgress(readingTime.nsecsElapsed() / 1e9))
+    progress->setFormat(QString::fromUtf8(memberview::ProgressText));
+    showProgress(memberView.showsProgress(readingTime.nsecsElapsed() / 1e9), memberView.progress());
+    QTimer::singleShot(0, this, &MemberWindow::readStep);
+}
+
+void MemberWindow::showProgress(bool shown, double share)
+{
+    if (shown)
         progress->show();
     if (progress->isVisible())
-        progress->setValue(int(std::lround(memberView.progress() * ProgressSteps)));
-    QTimer::singleShot(0, this, &MemberWindow::readStep);
+        progress->setValue(int(std::lround(share * ProgressSteps)));
 }
 
 void MemberWindow::finishReading()
@@ -211,11 +236,20 @@ void MemberWindow::act(const face::SavePicture &save)
     const std::optional<plot::DrawnMember> &drawnMember = view().drawn();
     if (!drawnMember)
         return;
+    if (exportOut)
+        return;
+    // An SVG is written in steps from the drawing with its exact curves; the rest from it
+    // at once.
     saver.savePicture(this, save.format,
                       PictureToSave{view().exportCanvas(), picture->devicePixelRatioF(), memberview::Title,
                                     drawnMember->label,
                                     [this](SaveSize size, const std::string &typed) { return view().saveWidth(size, typed); },
-                                    [this](int width) { return view().pictureAt(width); }});
+                                    [this](int width) { return view().pictureAt(width); },
+                                    [this](const QString &path) {
+                                        startExport(path, true, [](MemberView &memberView) {
+                                            return memberView.startSvg(svgFont());
+                                        });
+                                    }});
 }
 
 void MemberWindow::act(const face::ShowValuesPanel &)
@@ -235,7 +269,98 @@ void MemberWindow::act(const face::CopyText &copy)
 
 void MemberWindow::act(const face::SaveValues &)
 {
-    saver.saveValues(this, view().valuesFileTypes(), [this](CsvKind kind) { return view().valuesCsv(kind); });
+    if (exportOut)
+        return;
+    // Only the file chosen is written.
+    if (const std::optional<FileSaver::ValuesPath> chosen = saver.askValuesPath(this, view().valuesFileTypes())) {
+        const CsvKind kind = chosen->kind;
+        startExport(chosen->path, false, [kind](MemberView &memberView) {
+            memberView.startValues(kind);
+            return true;
+        });
+    }
+}
+
+void MemberWindow::act(const face::CopyValues &)
+{
+    if (exportOut)
+        return;
+    startExport(QString(), false, [](MemberView &memberView) {
+        memberView.startValues(std::nullopt);
+        return true;
+    });
+}
+
+void MemberWindow::startExport(const QString &path, bool picture, const std::function<bool(MemberView &)> &start)
+{
+    exportOut = std::make_unique<ExportOut>();
+    exportOut->path = path;
+    exportOut->picture = picture;
+    exportOut->time.start();
+    if (!path.isEmpty()) {
+        exportOut->file = std::make_unique<QSaveFile>(path);
+        if (!exportOut->file->open(QIODevice::WriteOnly)) {
+            exportOut->failure = exportOut->file->errorString();
+            finishExport();
+            return;
+        }
+    }
+    if (!start(view())) {
+        exportOut->failure = QString::fromLatin1(PictureNotDrawn);
+        finishExport();
+        return;
+    }
+    drawButton->setEnabled(false);
+    progress->setFormat(QString::fromUtf8(view().exportProgressText()));
+    progress->setAccessibleName(progress->format());
+    exportStep();
+}
+
+void MemberWindow::exportStep()
+{
+    MemberView &memberView = view();
+    const bool done = memberView.exportStep();
+    const std::string written = memberView.takeExported();
+    if (exportOut->file) {
+        // A write that stops short (a full disk) may report no error at all.
+        if (exportOut->file->write(written.data(), qint64(written.size())) != qint64(written.size())) {
+            exportOut->failure = exportOut->file->error() != QFileDevice::NoError
+                                     ? exportOut->file->errorString()
+                                     : QStringLiteral("only part of the file could be written");
+            finishExport();
+            return;
+        }
+    } else {
+        exportOut->text += written;
+    }
+    if (done) {
+        finishExport();
+        return;
+    }
+    showProgress(memberView.showsExportProgress(exportOut->time.nsecsElapsed() / 1e9), memberView.exportProgress());
+    QTimer::singleShot(0, this, &MemberWindow::exportStep);
+}
+
+void MemberWindow::finishExport()
+{
+    const std::unique_ptr<ExportOut> out = std::move(exportOut);
+    const std::string copied = view().finishExport();
+    progress->hide();
+    progress->reset();
+    progress->setAccessibleName(QString::fromUtf8(memberview::ProgressText));
+    drawButton->setEnabled(true);
+    if (!out->file) {
+        act(face::CopyText{std::move(out->text), copied});
+        return;
+    }
+    if (!out->failure && !out->file->commit())
+        out->failure = out->file->errorString();
+    if (out->failure)
+        out->file->cancelWriting();
+    if (out->picture)
+        saver.pictureSaved(this, out->path, out->failure);
+    else
+        saver.valuesSaved(this, out->path, out->failure);
 }
 
 void MemberWindow::act(const face::Refuse &refusal)

@@ -6,6 +6,9 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class FileSaver;
@@ -72,6 +75,15 @@ private:
     void act(const face::ShowMemberView &) { open(); }
     void act(const face::OpenElement &open);
     void act(const face::SelectTableLine &select);
+    void act(const face::CopyValues &);
+    // Writes what the view writes in steps (`start` starts it; false where it cannot), the
+    // window's events running between them, the progress shown where the view says: into
+    // the file at `path` (a picture's, or the values'), or for the clipboard.
+    void startExport(const QString &path, bool picture, const std::function<bool(MemberView &)> &start);
+    void exportStep();
+    void finishExport();
+    // Shows the progress of what is done in steps, as the view says.
+    void showProgress(bool shown, double share);
     void showValuesPanel();
     // A key no control of the window took, given to the view as one of the window's.
     bool windowKey(QKeyEvent *event);
@@ -86,4 +98,6 @@ private:
     ValuesPanel *valuesPanel = nullptr;
     StatusLine *statusLine = nullptr;
     QElapsedTimer readingTime;
+    struct ExportOut;
+    std::unique_ptr<ExportOut> exportOut;
 };

@@ -486,8 +486,8 @@ struct MemberTableReading::State
         text = table;
         if (text.starts_with("\xef\xbb\xbf"))
             text.remove_prefix(3);
-        // One row a line at most: room for all at once rather than copies as they come.
-        rows.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+        // The rows grow as they are read: room reserved for every line break would make a
+        // text of blank lines take more memory than a table of real rows.
     }
 
     // Reads the next line; false once the text is read or refused.

@@ -84,11 +84,20 @@ void Canvas::Scale(double x1, double y1, double x2, double y2)
     scaleTop = y1;
     scaleWidth = x2 - x1;
     scaleHeight = y2 - y1;
+    userOrigin = PointF{};
 }
 
 PointF CanvasMapping::toPixel(float x, float y) const
 {
     return exactPixel(x, y);
+}
+
+PointF CanvasMapping::pointPixel(PointF user) const
+{
+    // Held as floats in memory: GCC 12 at -O2 otherwise folds the pair of conversions away.
+    const volatile float x = float(user.x - origin.x);
+    const volatile float y = float(user.y - origin.y);
+    return exactPixel(origin.x + x, origin.y + y);
 }
 
 PointF CanvasMapping::exactPixel(double x, double y) const
@@ -133,13 +142,33 @@ void Canvas::Print(std::string_view text)
                   .text = std::string(text), .rendering = rendering()});
 }
 
+void Canvas::dot(PointF at)
+{
+    const PointF pixel = mapping().pointPixel(at);
+    record(DrawOp{.kind = DrawOp::Dot, .color = ForeColor, .width = std::max(DrawWidth, 1), .from = pixel,
+                  .to = pixel, .rendering = rendering()});
+    CurrentX = float(at.x);
+    CurrentY = float(at.y);
+}
+
+void Canvas::line(PointF from, PointF to, Rgb color)
+{
+    const CanvasMapping map = mapping();
+    record(DrawOp{.kind = DrawOp::Line, .color = color, .width = std::max(DrawWidth, 1),
+                  .from = map.pointPixel(from), .to = map.pointPixel(to),
+                  .rendering = rendering()});
+    CurrentX = float(to.x);
+    CurrentY = float(to.y);
+}
+
 void Canvas::polyline(const std::vector<PointF> &points, Rgb color, Dash dash)
 {
     DrawOp op{.kind = DrawOp::Polyline, .color = color, .width = std::max(DrawWidth, 1), .dash = dash,
               .rendering = rendering()};
+    const CanvasMapping map = mapping();
     op.points.reserve(points.size());
     for (const PointF &p : points)
-        op.points.push_back(toPixel(float(p.x), float(p.y)));
+        op.points.push_back(map.pointPixel(p));
     record(std::move(op));
 }
 

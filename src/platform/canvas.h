@@ -158,9 +158,12 @@ struct CanvasMapping
     double top = 0;      // which may be negative
     double width = 1;
     double height = 1;
+    PointF origin{}; // see Canvas::setOrigin()
 
     // From single precision, as the drawing calls take coordinates.
     PointF toPixel(float x, float y) const;
+    // A point of polyline(), dot() or line(): single precision relative to the origin.
+    PointF pointPixel(PointF user) const;
     // From double precision, for points that must not lose digits on the way.
     PointF exactPixel(double x, double y) const;
     PointF fromPixel(PointF pixel) const;
@@ -194,8 +197,17 @@ public:
     void Line(float x, float y, Rgb color);
     void Line(float x1, float y1, float x2, float y2, Rgb color);
     void Print(std::string_view text);
-    // A line through points in the current coordinates, in one stroke.
+    // PSet() and Line() taking their points as polyline() does, relative to the origin.
+    void dot(PointF at);
+    void line(PointF from, PointF to, Rgb color);
+    // A line through points in the current coordinates, in one stroke, each taken in single
+    // precision relative to the origin.
     void polyline(const std::vector<PointF> &points, Rgb color, Dash dash);
+    // Where the points of polyline(), dot() and line() are taken relative to: (0, 0) unless
+    // set after Scale(), which a drawing far from 0 does (a member a thousand kilometres
+    // along), so that its points keep a pixel's digits in single precision. A drawing about
+    // 0 is the same either way.
+    void setOrigin(PointF origin) { userOrigin = origin; }
     // Cubic Bezier segments through points in the current coordinates (a start, then two
     // control points and an end for each), converted in double precision, in one stroke:
     // the exact form of a curve for vector drawings only. The screen keeps the samples
@@ -212,7 +224,8 @@ public:
     // Conversions between the current coordinates and logical pixels of the inner area.
     CanvasMapping mapping() const
     {
-        return CanvasMapping{logicalSize, ScaleMode == PixelScaleMode, scaleLeft, scaleTop, scaleWidth, scaleHeight};
+        return CanvasMapping{logicalSize, ScaleMode == PixelScaleMode, scaleLeft, scaleTop, scaleWidth, scaleHeight,
+                             userOrigin};
     }
     PointF toPixel(float x, float y) const { return mapping().toPixel(x, y); }
     PointF fromPixel(PointF pixel) const { return mapping().fromPixel(pixel); }
@@ -247,4 +260,5 @@ private:
     double scaleTop = 0;
     double scaleWidth = 1;
     double scaleHeight = 1;
+    PointF userOrigin{};
 };

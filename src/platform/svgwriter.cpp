@@ -3,7 +3,9 @@
 #include "numberformat.h"
 #include "utf8.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -69,73 +71,151 @@ std::string dashArray(const DrawOp &op)
 
 } // namespace
 
+namespace {
+
+std::size_t pointsOf(const DrawOp &op)
+{
+    return std::max<std::size_t>(1, op.points.size());
+}
+
+// Whether a line goes on from the one before it in the same pen: one smooth path.
+bool continuesLine(const DrawOp &line, const DrawOp &next)
+{
+    return next.kind == DrawOp::Line && paintedInVectors(next) && next.color == line.color
+           && strokeWidth(next) == strokeWidth(line) && next.from == line.to;
+}
+
+} // namespace
+
 std::string toSvg(const Canvas &canvas, const SvgFont &font, std::string_view title, std::string_view description)
 {
-    const Size size = canvas.size();
-    const std::string width = std::to_string(size.width);
-    const std::string height = std::to_string(size.height);
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height
-                      + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n<title>" + escaped(title)
-                      + "</title>\n<desc>" + escaped(description) + "</desc>\n";
-
-    const auto &ops = canvas.operations();
-    for (std::size_t k = 0; k < ops.size(); ++k) {
-        const DrawOp &op = ops[k];
-        if (!paintedInVectors(op))
-            continue;
-        switch (op.kind) {
-        case DrawOp::Fill:
-            svg += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" + colour(op.color) + "\"/>\n";
-            break;
-        case DrawOp::Dot:
-            svg += "<rect x=\"" + number(op.from.x - strokeWidth(op) / 2) + "\" y=\""
-                   + number(op.from.y - strokeWidth(op) / 2) + "\" width=\"" + number(strokeWidth(op))
-                   + "\" height=\"" + number(strokeWidth(op)) + "\" fill=\"" + colour(op.color) + "\"/>\n";
-            break;
-        case DrawOp::Line: {
-            std::string path = "M" + point(op.from) + " L" + point(op.to);
-            // Segments that continue one another in the same pen make one smooth path.
-            while (k + 1 < ops.size() && ops[k + 1].kind == DrawOp::Line && paintedInVectors(ops[k + 1])
-                   && ops[k + 1].color == op.color && strokeWidth(ops[k + 1]) == strokeWidth(op)
-                   && ops[k + 1].from == ops[k].to) {
-                ++k;
-                path += ' ' + point(ops[k].to);
-            }
-            svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\""
-                   + number(strokeWidth(op)) + "\" stroke-linecap=\"square\" stroke-linejoin=\"round\"/>\n";
-            break;
-        }
-        case DrawOp::Polyline: {
-            std::string path;
-            for (std::size_t n = 0; n < op.points.size(); ++n) {
-                path += n == 0 ? "M" : n == 1 ? " L" : " ";
-                path += point(op.points[n]);
-            }
-            svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\""
-                   + number(strokeWidth(op)) + dashArray(op) + "\"/>\n";
-            break;
-        }
-        case DrawOp::Bezier: {
-            if (op.points.empty())
-                break;
-            std::string path = "M";
-            path += exactPoint(op.points.front());
-            for (std::size_t n = 1; n + 2 < op.points.size(); n += 3)
-                path += " C" + exactPoint(op.points[n]) + ' ' + exactPoint(op.points[n + 1]) + ' '
-                        + exactPoint(op.points[n + 2]);
-            // Solid, it ends square as a line does; dashed, flat as every face dashes.
-            svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\""
-                   + number(strokeWidth(op)) + (op.dash == Dash::Solid ? "\" stroke-linecap=\"square" : "")
-                   + dashArray(op) + "\"/>\n";
-            break;
-        }
-        case DrawOp::Text:
-            svg += "<text x=\"" + number(op.from.x) + "\" y=\"" + number(op.from.y + font.ascent * op.zoom)
-                   + "\" font-family=\"" + escaped(font.families) + "\" font-size=\"" + number(font.pixelSize * op.zoom)
-                   + "\" fill=\"" + colour(op.color) + "\">" + escaped(op.text) + "</text>\n";
-            break;
-        }
+    SvgWriting writing(canvas, font, title, description);
+    while (!writing.step(std::size_t(-1))) {
     }
-    return svg + "</svg>\n";
+    return writing.take();
+}
+
+SvgWriting::SvgWriting(const Canvas &canvas, SvgFont font, std::string_view title, std::string_view description)
+    : canvas(canvas), font(std::move(font)), width(std::to_string(canvas.size().width)),
+      height(std::to_string(canvas.size().height))
+{
+    text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height
+           + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n<title>" + escaped(title)
+           + "</title>\n<desc>" + escaped(description) + "</desc>\n";
+    for (const DrawOp &drawn : canvas.operations())
+        total += pointsOf(drawn);
+}
+
+double SvgWriting::progress() const
+{
+    return finished || total == 0 ? 1 : double(before + at) / double(total);
+}
+
+std::string SvgWriting::take()
+{
+    return std::exchange(text, std::string());
+}
+
+bool SvgWriting::step(std::size_t parts)
+{
+    const std::vector<DrawOp> &ops = canvas.operations();
+    for (std::size_t written = 0; written < parts && !finished; ++written) {
+        if (op >= ops.size()) {
+            text += "</svg>\n";
+            finished = true;
+            break;
+        }
+        const DrawOp &current = ops[op];
+        const bool curve = current.kind == DrawOp::Line || current.kind == DrawOp::Polyline
+                           || current.kind == DrawOp::Bezier;
+        if (paintedInVectors(current) && curve ? continuePath(current) : (writeShape(current), false))
+            continue;
+        before += pointsOf(current);
+        at = 0;
+        ++op;
+    }
+    return finished;
+}
+
+void SvgWriting::writeShape(const DrawOp &op)
+{
+    if (!paintedInVectors(op))
+        return;
+    switch (op.kind) {
+    case DrawOp::Fill:
+        text += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" + colour(op.color) + "\"/>\n";
+        break;
+    case DrawOp::Dot:
+        text += "<rect x=\"" + number(op.from.x - strokeWidth(op) / 2) + "\" y=\""
+                + number(op.from.y - strokeWidth(op) / 2) + "\" width=\"" + number(strokeWidth(op))
+                + "\" height=\"" + number(strokeWidth(op)) + "\" fill=\"" + colour(op.color) + "\"/>\n";
+        break;
+    case DrawOp::Text:
+        text += "<text x=\"" + number(op.from.x) + "\" y=\"" + number(op.from.y + font.ascent * op.zoom)
+                + "\" font-family=\"" + escaped(font.families) + "\" font-size=\"" + number(font.pixelSize * op.zoom)
+                + "\" fill=\"" + colour(op.color) + "\">" + escaped(op.text) + "</text>\n";
+        break;
+    default:
+        break;
+    }
+}
+
+bool SvgWriting::continuePath(const DrawOp &op)
+{
+    const std::vector<DrawOp> &ops = canvas.operations();
+    switch (op.kind) {
+    case DrawOp::Line:
+        if (!open) {
+            text += "<path d=\"M" + point(op.from) + " L" + point(op.to);
+            open = true;
+        }
+        // A run of lines is one path: the next line's end goes on it, and the next step
+        // carries on from that line.
+        if (this->op + 1 < ops.size() && continuesLine(op, ops[this->op + 1])) {
+            text += ' ' + point(ops[this->op + 1].to);
+            return false;
+        }
+        text += "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\"" + number(strokeWidth(op))
+                + "\" stroke-linecap=\"square\" stroke-linejoin=\"round\"/>\n";
+        open = false;
+        return false;
+    case DrawOp::Polyline:
+        if (!open) {
+            text += "<path d=\"";
+            open = true;
+        }
+        if (at < op.points.size()) {
+            text += at == 0 ? "M" : at == 1 ? " L" : " ";
+            text += point(op.points[at]);
+            ++at;
+            return true;
+        }
+        text += "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\"" + number(strokeWidth(op))
+                + dashArray(op) + "\"/>\n";
+        open = false;
+        return false;
+    case DrawOp::Bezier:
+        if (op.points.empty())
+            return false;
+        if (!open) {
+            text += "<path d=\"M" + exactPoint(op.points.front());
+            open = true;
+            at = 1;
+            return true;
+        }
+        if (at + 2 < op.points.size()) {
+            text += " C" + exactPoint(op.points[at]) + ' ' + exactPoint(op.points[at + 1]) + ' '
+                    + exactPoint(op.points[at + 2]);
+            at += 3;
+            return true;
+        }
+        // Solid, it ends square as a line does; dashed, flat as every face dashes.
+        text += "\" fill=\"none\" stroke=\"" + colour(op.color) + "\" stroke-width=\"" + number(strokeWidth(op))
+                + (op.dash == Dash::Solid ? "\" stroke-linecap=\"square" : "") + dashArray(op) + "\"/>\n";
+        open = false;
+        return false;
+    default:
+        return false;
+    }
 }

@@ -151,7 +151,7 @@ int segmentsOf(const MemberElement &element, double tolerance)
 template<typename Draw>
 void markOncePerColumn(Canvas &canvas, double x, double y, double &lastColumn, const Draw &draw)
 {
-    const double column = std::floor(canvas.toPixel(float(x), float(y)).x);
+    const double column = std::floor(canvas.mapping().pointPixel({x, y}).x);
     if (column == lastColumn)
         return;
     lastColumn = column;
@@ -165,11 +165,11 @@ void drawNodes(Canvas &canvas, const Member &member)
         markOncePerColumn(canvas, node.x, node.translation, lastColumn, [&] {
             canvas.ForeColor = NodeColor;
             canvas.DrawWidth = NodeSize;
-            canvas.PSet(float(node.x), float(node.translation));
+            canvas.dot({node.x, node.translation});
             if (node.hinge) {
                 canvas.ForeColor = Canvas::BackColor;
                 canvas.DrawWidth = HingeHoleSize;
-                canvas.PSet(float(node.x), float(node.translation));
+                canvas.dot({node.x, node.translation});
             }
         });
     }
@@ -182,7 +182,7 @@ void drawInflections(Canvas &canvas, const Member &member, const std::vector<dou
     canvas.DrawWidth = InflectionSize;
     for (const double x : inflections) {
         const double d = member.valuesAt(x)->deflection;
-        markOncePerColumn(canvas, x, d, lastColumn, [&] { canvas.PSet(float(x), float(d)); });
+        markOncePerColumn(canvas, x, d, lastColumn, [&] { canvas.dot({x, d}); });
     }
 }
 
@@ -190,6 +190,8 @@ void drawInflections(Canvas &canvas, const Member &member, const std::vector<dou
 void drawMemberStrokes(Canvas &canvas, const Member &member, const DrawnMember &drawn, const Curve &curve,
                        const std::vector<PointF> &exact)
 {
+    // Points relative to the first node keep a pixel's digits wherever the member lies.
+    canvas.setOrigin(PointF{member.first(), 0});
     canvas.DrawWidth = 1;
     canvas.ForeColor = CurveColor;
     canvas.ScreenOnly = true;
@@ -198,10 +200,10 @@ void drawMemberStrokes(Canvas &canvas, const Member &member, const DrawnMember &
     canvas.bezier(exact, CurveColor, Dash::Solid);
 
     canvas.DrawWidth = AxisWidth;
-    canvas.Line(float(member.first()), 0, float(member.last()), 0, AxisColor);
+    canvas.line({member.first(), 0}, {member.last(), 0}, AxisColor);
     const MemberExtreme &largest = drawn.largest;
     canvas.DrawWidth = 1;
-    canvas.Line(float(largest.x), 0, float(largest.x), float(largest.deflection), MarkerColor);
+    canvas.line({largest.x, 0}, {largest.x, largest.deflection}, MarkerColor);
 
     // The nodes last, over everything else, and each inflection point larger than a node:
     // at a node both marks show, and a hinge's hollow stays open.
@@ -375,8 +377,8 @@ std::optional<double> memberAbscissaAtColumn(const DrawnMember &drawn, double co
     if (drawn.canvasSize.width <= 0 || drawn.length <= 0)
         return std::nullopt;
     const double pixel = std::floor(column);
-    const double start = snappedPixel(drawn.mapping.toPixel(float(drawn.first), 0).x);
-    const double end = snappedPixel(drawn.mapping.toPixel(float(drawn.first + drawn.length), 0).x);
+    const double start = snappedPixel(drawn.mapping.pointPixel({drawn.first, 0}).x);
+    const double end = snappedPixel(drawn.mapping.pointPixel({drawn.first + drawn.length, 0}).x);
     if (pixel < std::min(start, end) || pixel > std::max(start, end))
         return std::nullopt;
     const double x = drawn.mapping.fromPixel(PointF{pixel + 0.5, 0}).x;
@@ -392,7 +394,7 @@ std::string memberReadoutText(const DrawnMember &drawn, const Member &member, do
 
 double memberColumnOfAbscissa(const DrawnMember &drawn, double x)
 {
-    return snappedPixel(drawn.mapping.toPixel(float(x), 0).x);
+    return snappedPixel(drawn.mapping.pointPixel({x, 0}).x);
 }
 
 std::string memberReadoutAt(const DrawnMember &drawn, const Member &member, double x, const NumberLocale &locale)

@@ -11,12 +11,16 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 namespace {
 
 // Lines read in one step of a long table: a few hundredths of a second's work.
 constexpr std::size_t LinesPerStep = 20000;
+// Rows of the values table, and parts of an SVG, written in one step: about as long.
+constexpr std::size_t RowsPerStep = 10000;
+constexpr std::size_t PartsPerStep = 20000;
 
 // The shortest text that the element's field reads back as exactly `value`: the fewest
 // significant digits of the value in the field's own unit (the length in metres) that do,
@@ -52,6 +56,12 @@ std::variant<Member, MemberTableError> memberOf(MemberTableReading &table, bool 
 }
 
 } // namespace
+
+struct MemberView::Export
+{
+    std::variant<TableWriting, SvgWriting> work;
+    std::optional<CsvKind> csv; // of a values table; none for the copy's text
+};
 
 struct MemberView::Reading
 {
@@ -97,12 +107,14 @@ Reaction MemberView::redrawAtNewSize()
 Reaction MemberView::draw(std::string_view table)
 {
     pending.reset();
+    writing.reset();
     MemberTableReading reading(std::string(table), numbers);
     return drawRead(memberOf(reading, rotationsNegated));
 }
 
 void MemberView::startDrawing(std::string table)
 {
+    writing.reset();
     pending = std::make_unique<Reading>(Reading{MemberTableReading(std::move(table), numbers), std::nullopt, false});
 }
 
@@ -258,12 +270,8 @@ Reaction MemberView::runCommand(Command command)
     }
     case Command::ValuesAtX:
         return shown ? handled(face::ShowValuesPanel{}) : Reaction{};
-    case Command::CopyValues: {
-        if (!shown)
-            return {};
-        const ValuesTable table = valuesTableOnShow();
-        return handled(face::CopyText{tableText(table, numbers), copiedMessage(table)});
-    }
+    case Command::CopyValues:
+        return shown ? handled(face::CopyValues{}) : Reaction{};
     case Command::SaveValues:
         return shown ? handled(face::SaveValues{}) : Reaction{};
     case Command::OpenElement:
@@ -361,6 +369,90 @@ ValuesTable MemberView::valuesTableOnShow() const
     return memberValuesTable(*onShow, askedPlaces ? *askedPlaces : memberDefaultPlaces(*onShow));
 }
 
+void MemberView::startValues(std::optional<CsvKind> csv)
+{
+    writing.reset();
+    if (!onShow)
+        return;
+    writing = std::make_unique<Export>(Export{
+        memberTableWriting(*onShow, askedPlaces, csv, numbers), csv});
+}
+
+bool MemberView::startSvg(const SvgFont &font)
+{
+    writing.reset();
+    const Canvas &drawing = exportCanvas();
+    if (&drawing != &exported)
+        return false;
+    const std::string label = shown ? shown->label : std::string();
+    writing = std::make_unique<Export>(Export{SvgWriting(exported, font, memberview::Title, label), std::nullopt});
+    return true;
+}
+
+bool MemberView::exportStep()
+{
+    if (!writing)
+        return true;
+    return std::visit(
+        [](auto &work) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(work)>, TableWriting>)
+                return work.step(RowsPerStep);
+            else
+                return work.step(PartsPerStep);
+        },
+        writing->work);
+}
+
+bool MemberView::exporting() const
+{
+    return writing != nullptr;
+}
+
+double MemberView::exportProgress() const
+{
+    return writing ? std::visit([](const auto &work) { return work.progress(); }, writing->work) : 1;
+}
+
+bool MemberView::showsExportProgress(double secondsSinceStart) const
+{
+    return writing && !std::visit([](const auto &work) { return work.done(); }, writing->work)
+           && secondsSinceStart >= memberview::ProgressAfterSeconds;
+}
+
+const char *MemberView::exportProgressText() const
+{
+    return writing && std::holds_alternative<SvgWriting>(writing->work) ? memberview::PictureProgressText
+                                                                         : memberview::ValuesProgressText;
+}
+
+std::string MemberView::takeExported()
+{
+    return writing ? std::visit([](auto &work) { return work.take(); }, writing->work) : std::string();
+}
+
+std::string MemberView::finishExport()
+{
+    if (!writing)
+        return {};
+    const std::unique_ptr<Export> written = std::move(writing);
+    const TableWriting *table = std::get_if<TableWriting>(&written->work);
+    return table && !written->csv ? copiedMessage(table->rowsWritten()) : std::string();
+}
+
+bool MemberView::printsVectors() const
+{
+    return onShow && onShow->elements().size() <= memberview::PrintedElements;
+}
+
+Reaction MemberView::outOfMemory()
+{
+    writing.reset();
+    pending.reset();
+    resultLine = memberview::OutOfMemoryText;
+    resultRefused = true;
+    return handled(face::Refuse{resultLine, std::nullopt});
+}
+
 std::string MemberView::readoutAt(double column) const
 {
     return shown && onShow ? plot::memberReadoutText(*shown, *onShow, column, numbers) : std::string();
@@ -387,6 +479,8 @@ std::optional<Canvas> MemberView::pictureAt(int width) const
 
 const Canvas &MemberView::exportCanvas()
 {
+    // An SVG under way is written from the drawing about to be replaced.
+    writing.reset();
     if (!onShow || !shown)
         return picture;
     exported = Canvas(picture.size(), metrics);

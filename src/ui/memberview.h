@@ -7,6 +7,7 @@
 #include "pictureview.h"
 #include "platform/canvas.h"
 #include "platform/numberlocale.h"
+#include "platform/svgwriter.h"
 #include "plot/memberplot.h"
 #include "savesize.h"
 #include "valuestable.h"
@@ -47,6 +48,14 @@ inline constexpr char ResultBeforeDrawing[] = "Paste or type a table and click \
 // Reading a table shows its progress once it has taken this long.
 inline constexpr double ProgressAfterSeconds = 0.5;
 inline constexpr char ProgressText[] = "Reading the table\u2026";
+inline constexpr char ValuesProgressText[] = "Writing the values\u2026";
+// A print holds the picture as vectors up to this many elements; beyond, the screen's
+// image: a print must have its picture at once, and a vector drawing of more elements
+// takes megabytes and a noticeable time to write.
+inline constexpr std::size_t PrintedElements = 20000;
+inline constexpr char PictureProgressText[] = "Writing the picture\u2026";
+inline constexpr char OutOfMemoryText[] =
+    "There is not enough memory for this here; the table and the picture on show stay as they were.";
 // The values panel over the member: x is along the member, as the table gives it.
 inline constexpr char ValuesEntryName[] = "x along the member";
 inline constexpr char ValuesPrompt[] = "Type an x along the member in metres, or with mm, m or %, several of them "
@@ -109,6 +118,30 @@ public:
     std::vector<CsvFileType> valuesFileTypes() const { return csvFileTypes(numbers); }
     std::string valuesCsv(CsvKind kind) const { return tableCsv(valuesTableOnShow(), kind, numbers); }
 
+    // What the face writes in steps, as a long table is read: "Copy values"
+    // (face::CopyValues) and "Save values as CSV…" the values table, the copy's text (no
+    // kind) or only the CSV file chosen; a saved or printed picture its SVG, drawn anew with
+    // its exact curves. The face starts one, runs exportStep() between its events until it
+    // says all is written, takes the text as it comes, and shows the progress (0 to 1) in
+    // exportProgressText()'s words once showsExportProgress() says. A new drawing drops
+    // it. finishExport() ends it: the status line's word for a copy, else empty.
+    void startValues(std::optional<CsvKind> csv);
+    // False where the picture cannot be drawn.
+    bool startSvg(const SvgFont &font);
+    bool exportStep();
+    bool exporting() const;
+    double exportProgress() const;
+    bool showsExportProgress(double secondsSinceStart) const;
+    const char *exportProgressText() const;
+    std::string takeExported();
+    std::string finishExport();
+    // Whether a print holds the picture as a vector drawing, or (drawn with a great many
+    // parts, which a print must have at once) the screen's image.
+    bool printsVectors() const;
+    // The face found no memory for what was asked: the result line says so, and the
+    // table, the member and the picture on show stay.
+    Reaction outOfMemory();
+
     // What the pointer reads at a column of the canvas (logical pixels); empty in the margins.
     std::string readoutAt(double column) const;
     // The keyboard's cursor (arrows along the samples, ten with Shift, Home and End to the
@@ -170,4 +203,6 @@ private:
     bool answerRefused = false;
     struct Reading;
     std::unique_ptr<Reading> pending;
+    struct Export;
+    std::unique_ptr<Export> writing;
 };

@@ -36,7 +36,7 @@ std::string_view faceActionName(const FaceAction &action)
 {
     static constexpr std::array<std::string_view, std::variant_size_v<FaceAction>> Names{
         "openMenu", "copyPicture", "savePicture", "showValuesPanel", "copyText", "saveValues",
-        "enterFullScreen", "leaveFullScreen", "", "", "", "showMemberView", "openElement", ""};
+        "enterFullScreen", "leaveFullScreen", "", "", "", "showMemberView", "openElement", "", "copyValues"};
     return Names[action.index()];
 }
 

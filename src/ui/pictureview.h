@@ -36,6 +36,9 @@ struct CopyText
     std::string copied; // the status line's word once it is on the clipboard; empty for none
 };
 struct SaveValues {}; // the face asks which of the view's CSV files (valuesFileTypes()) and saves it
+// The face writes the view's values table in steps for the clipboard (the member view's
+// startValues()), then copies it and shows the status line's word.
+struct CopyValues {};
 struct EnterFullScreen {}; // the picture alone fills the screen
 struct LeaveFullScreen {};
 struct Announce { std::string text; }; // to be heard now
@@ -55,7 +58,7 @@ struct SelectTableLine { std::size_t line; }; // of the member table, from 1: wh
 using FaceAction = std::variant<face::OpenMenu, face::CopyPicture, face::SavePicture, face::ShowValuesPanel,
                                 face::CopyText, face::SaveValues, face::EnterFullScreen, face::LeaveFullScreen,
                                 face::Announce, face::Refuse, face::SetFieldTexts, face::ShowMemberView,
-                                face::OpenElement, face::SelectTableLine>;
+                                face::OpenElement, face::SelectTableLine, face::CopyValues>;
 
 // An action's name as the page knows it ("openMenu"), empty for those that say or set
 // something rather than do it.

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -314,69 +316,148 @@ ValuesTable valuesTable(const BeamValues &beam, const std::optional<BeamValues> 
     return table;
 }
 
+namespace {
+
+// A member's default places one at a time, in order along it: the round steps from the
+// first node, the nodes ("node 3"), the largest deflection and the inflection points, each
+// already in order, merged as they come; a place that is several of these is one, naming
+// all it is in that order, written with the step's digits where it is a step.
+class MemberPlaces
+{
+public:
+    explicit MemberPlaces(const Member &member)
+        : member(member), step(roundStep(member.length() / plot::MillimetresPerMetre)),
+          nextStep((long long)std::ceil(member.first() / step.millimetresAt(1) * (1 - 1e-12)))
+    {
+        // Steps before the first node are none of the member's.
+        while (stepX() < member.first())
+            ++nextStep;
+    }
+
+    std::optional<TablePlace> next()
+    {
+        const std::vector<MemberNode> &nodes = member.nodes();
+        const std::vector<double> &inflections = member.inflectionPoints();
+        double x = std::numeric_limits<double>::infinity();
+        if (stepX() <= member.last())
+            x = stepX();
+        if (node < nodes.size())
+            x = std::min(x, nodes[node].x);
+        if (!largestTaken)
+            x = std::min(x, member.largestDeflection().x);
+        if (inflection < inflections.size())
+            x = std::min(x, inflections[inflection]);
+        if (x == std::numeric_limits<double>::infinity())
+            return std::nullopt;
+        TablePlace place{x, std::string(), std::nullopt};
+        const auto name = [&](const std::string &point) {
+            place.point += place.point.empty() ? point : ", " + point;
+        };
+        if (stepX() <= member.last() && stepX() == x) {
+            place.x = stepX() + 0.0;
+            place.roundDecimals = step.decimals();
+            ++nextStep;
+            ++taken;
+        }
+        for (; node < nodes.size() && nodes[node].x == x; ++node, ++taken)
+            name("node " + std::to_string(node + 1));
+        if (!largestTaken && member.largestDeflection().x == x) {
+            name("largest");
+            largestTaken = true;
+            ++taken;
+        }
+        for (; inflection < inflections.size() && inflections[inflection] == x; ++inflection, ++taken)
+            name("inflection");
+        return place;
+    }
+
+    // The share of the places given, counted before those at one x are merged.
+    double share() const
+    {
+        const double steps = std::max(0.0, std::floor((member.last() - member.first()) / step.millimetresAt(1))) + 1;
+        const double all = steps + double(member.nodes().size() + 1 + member.inflectionPoints().size());
+        return std::min(1.0, double(taken) / all);
+    }
+
+private:
+    double stepX() const { return step.millimetresAt(nextStep); }
+
+    const Member &member;
+    RoundStep step;
+    long long nextStep;
+    std::size_t node = 0;
+    std::size_t inflection = 0;
+    bool largestTaken = false;
+    std::size_t taken = 0;
+};
+
+} // namespace
+
 TablePlaces memberDefaultPlaces(const Member &member)
 {
-    const double first = member.first();
-    const double length = member.length();
-    const RoundStep step = roundStep(length / plot::MillimetresPerMetre);
+    MemberPlaces all(member);
     TablePlaces places;
-    // Steps at round x along the member, which need not start at 0.
-    const double firstStep = std::ceil(first / step.millimetresAt(1) * (1 - 1e-12));
-    for (long long k = (long long)firstStep;; ++k) {
-        const double x = step.millimetresAt(k);
-        if (x > member.last())
-            break;
-        if (x >= first)
-            places.push_back({x + 0.0, "", step.decimals()});
-    }
-    const std::vector<MemberNode> &nodes = member.nodes();
-    for (std::size_t k = 0; k < nodes.size(); ++k)
-        places.push_back({nodes[k].x, "node " + std::to_string(k + 1), std::nullopt});
-    places.push_back({member.largestDeflection().x, "largest", std::nullopt});
-    for (const double x : member.inflectionPoints())
-        places.push_back({x, "inflection", std::nullopt});
-    // One row for each x, naming all it is, in order along the member: sorted once, so
-    // that ten thousand nodes take no longer than sorting them.
-    std::stable_sort(places.begin(), places.end(), [](const TablePlace &a, const TablePlace &b) { return a.x < b.x; });
-    TablePlaces merged;
-    merged.reserve(places.size());
-    for (TablePlace &place : places) {
-        if (!merged.empty() && merged.back().x == place.x) {
-            TablePlace &row = merged.back();
-            if (!place.point.empty())
-                row.point += row.point.empty() ? place.point : ", " + place.point;
-            if (!row.roundDecimals)
-                row.roundDecimals = place.roundDecimals;
-            continue;
-        }
-        merged.push_back(std::move(place));
-    }
-    return merged;
+    places.reserve(member.nodes().size() + member.inflectionPoints().size() + 2);
+    while (std::optional<TablePlace> place = all.next())
+        places.push_back(std::move(*place));
+    return places;
 }
+
+namespace {
+
+// What a member's columns are rounded relative to, and its cells at a place.
+struct MemberScales
+{
+    double deflection;
+    double span;
+    double reach;
+};
+
+const std::vector<std::string> &memberHeader()
+{
+    static const std::vector<std::string> header{"point", "x (m)", "deflection (mm)", "rotation (rad)",
+                                                 "curvature (1/km)", "element"};
+    return header;
+}
+
+MemberScales memberScales(const Member &member)
+{
+    MemberScales scales{std::abs(member.largestDeflection().deflection), 0,
+                        std::max(std::abs(member.first()), std::abs(member.last()))};
+    for (const MemberElement &element : member.elements()) {
+        scales.deflection = std::max(scales.deflection, deflectionScale(element.beam));
+        scales.span = std::max(scales.span, std::abs(element.beam.Span));
+    }
+    return scales;
+}
+
+std::optional<std::vector<std::string>> memberRow(const Member &member, const MemberScales &scales,
+                                                  const TablePlace &place)
+{
+    const std::optional<MemberPoint> values = member.valuesAt(place.x);
+    if (!values)
+        return std::nullopt;
+    const double deflection = scales.deflection;
+    const double span = scales.span;
+    return std::vector<std::string>{place.point, abscissaCell(place, scales.reach),
+                                    columnNumber(values->deflection, deflection),
+                                    columnNumber(values->rotation, deflection / span),
+                                    columnNumber(values->curvature * plot::MillimetresPerKilometre,
+                                                 deflection / (span * span) * plot::MillimetresPerKilometre),
+                                    std::to_string(values->element + 1)};
+}
+
+} // namespace
 
 ValuesTable memberValuesTable(const Member &member, const TablePlaces &places)
 {
     ValuesTable table;
-    table.header = {"point", "x (m)", "deflection (mm)", "rotation (rad)", "curvature (1/km)", "element"};
-    double deflection = std::abs(member.largestDeflection().deflection);
-    double span = 0;
-    for (const MemberElement &element : member.elements()) {
-        deflection = std::max(deflection, deflectionScale(element.beam));
-        span = std::max(span, std::abs(element.beam.Span));
-    }
-    const double reach = std::max(std::abs(member.first()), std::abs(member.last()));
+    table.header = memberHeader();
+    const MemberScales scales = memberScales(member);
     table.rows.reserve(places.size());
     for (const TablePlace &place : places) {
-        const std::optional<MemberPoint> values = member.valuesAt(place.x);
-        if (!values)
-            continue;
-        std::vector<std::string> row{place.point, abscissaCell(place, reach),
-                                     columnNumber(values->deflection, deflection),
-                                     columnNumber(values->rotation, deflection / span),
-                                     columnNumber(values->curvature * plot::MillimetresPerKilometre,
-                                                  deflection / (span * span) * plot::MillimetresPerKilometre),
-                                     std::to_string(values->element + 1)};
-        table.rows.push_back(std::move(row));
+        if (std::optional<std::vector<std::string>> row = memberRow(member, scales, place))
+            table.rows.push_back(std::move(*row));
     }
     return table;
 }
@@ -403,24 +484,68 @@ std::string memberTableAnswer(const ValuesTable &table, const NumberLocale &loca
     return answer;
 }
 
-std::string tableText(const ValuesTable &table, const NumberLocale &locale)
+namespace {
+
+// A line of the copy's text: a name is as typed, but a tab or line break in it would make
+// another cell or row.
+void appendTextLine(std::string &text, const std::vector<std::string> &cells, bool numbers, const NumberLocale &locale)
+{
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (k > 0)
+            text += '\t';
+        std::string cell = numbers && k > 0 ? localized(cells[k], locale) : cells[k];
+        std::replace_if(cell.begin(), cell.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+        text += cell;
+    }
+    text += '\n';
+}
+
+void appendCsvLine(std::string &csv, const std::vector<std::string> &cells, bool numbers, CsvKind kind,
+                   const NumberLocale &locale)
+{
+    const bool semicolons = kind == CsvKind::Spreadsheet && locale.decimalPoint == ",";
+    const char separator = semicolons ? ';' : ',';
+    const auto append = [&](const std::string &cell) {
+        if (cell.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos) {
+            csv += cell;
+            return;
+        }
+        csv += '"';
+        for (const char c : cell)
+            csv += c == '"' ? std::string("\"\"") : std::string(1, c);
+        csv += '"';
+    };
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (k > 0)
+            csv += separator;
+        append(numbers && k > 0 && semicolons ? localized(cells[k], locale) : cells[k]);
+    }
+    csv += "\r\n";
+}
+
+void appendLine(std::string &text, const std::vector<std::string> &cells, bool numbers, std::optional<CsvKind> csv,
+                const NumberLocale &locale)
+{
+    if (csv)
+        appendCsvLine(text, cells, numbers, *csv, locale);
+    else
+        appendTextLine(text, cells, numbers, locale);
+}
+
+std::string tableAs(const ValuesTable &table, std::optional<CsvKind> csv, const NumberLocale &locale)
 {
     std::string text;
-    auto line = [&](const std::vector<std::string> &cells, bool numbers) {
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            if (k > 0)
-                text += '\t';
-            // A name is as typed; a tab or line break in it would make another cell or row.
-            std::string cell = numbers && k > 0 ? localized(cells[k], locale) : cells[k];
-            std::replace_if(cell.begin(), cell.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
-            text += cell;
-        }
-        text += '\n';
-    };
-    line(table.header, false);
+    appendLine(text, table.header, false, csv, locale);
     for (const std::vector<std::string> &row : table.rows)
-        line(row, true);
+        appendLine(text, row, true, csv, locale);
     return text;
+}
+
+} // namespace
+
+std::string tableText(const ValuesTable &table, const NumberLocale &locale)
+{
+    return tableAs(table, std::nullopt, locale);
 }
 
 std::vector<CsvFileType> csvFileTypes(const NumberLocale &locale)
@@ -436,29 +561,59 @@ std::vector<CsvFileType> csvFileTypes(const NumberLocale &locale)
 
 std::string tableCsv(const ValuesTable &table, CsvKind kind, const NumberLocale &locale)
 {
-    const bool semicolons = kind == CsvKind::Spreadsheet && locale.decimalPoint == ",";
-    const char separator = semicolons ? ';' : ',';
-    std::string csv;
-    auto cellText = [&](const std::string &cell) {
-        if (cell.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos)
-            return cell;
-        std::string quotedCell = "\"";
-        for (const char c : cell)
-            quotedCell += c == '"' ? std::string("\"\"") : std::string(1, c);
-        return quotedCell + '"';
-    };
-    auto line = [&](const std::vector<std::string> &cells, bool numbers) {
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            if (k > 0)
-                csv += separator;
-            csv += cellText(numbers && k > 0 && semicolons ? localized(cells[k], locale) : cells[k]);
+    return tableAs(table, kind, locale);
+}
+
+TableWriting::TableWriting(const std::vector<std::string> &header, NextRow next, Share share,
+                           std::optional<CsvKind> csv, const NumberLocale &locale)
+    : next(std::move(next)), share(std::move(share)), csv(csv), locale(locale)
+{
+    appendLine(text, header, false, csv, this->locale);
+}
+
+bool TableWriting::step(std::size_t places)
+{
+    for (std::size_t k = 0; k < places && !finished; ++k) {
+        const std::optional<std::vector<std::string>> row = next();
+        if (!row) {
+            finished = true;
+        } else if (!row->empty()) {
+            appendLine(text, *row, true, csv, locale);
+            ++rows;
         }
-        csv += "\r\n";
+    }
+    return finished;
+}
+
+TableWriting memberTableWriting(const Member &member, std::optional<TablePlaces> places, std::optional<CsvKind> csv,
+                                const NumberLocale &locale)
+{
+    const MemberScales scales = memberScales(member);
+    const auto cells = [&member, scales](const TablePlace &place) {
+        return memberRow(member, scales, place).value_or(std::vector<std::string>());
     };
-    line(table.header, false);
-    for (const std::vector<std::string> &row : table.rows)
-        line(row, true);
-    return csv;
+    if (!places) {
+        auto all = std::make_shared<MemberPlaces>(member);
+        return TableWriting(
+            memberHeader(),
+            [all, cells]() -> std::optional<std::vector<std::string>> {
+                const std::optional<TablePlace> place = all->next();
+                if (!place)
+                    return std::nullopt;
+                return cells(*place);
+            },
+            [all] { return all->share(); }, csv, locale);
+    }
+    auto asked = std::make_shared<std::pair<TablePlaces, std::size_t>>(std::move(*places), 0);
+    return TableWriting(
+        memberHeader(),
+        [asked, cells]() -> std::optional<std::vector<std::string>> {
+            if (asked->second >= asked->first.size())
+                return std::nullopt;
+            return cells(asked->first[asked->second++]);
+        },
+        [asked] { return asked->first.empty() ? 1.0 : double(asked->second) / double(asked->first.size()); }, csv,
+        locale);
 }
 
 std::string tableAnswer(const ValuesTable &table, const NumberLocale &locale)
@@ -484,5 +639,10 @@ std::string tableAnswer(const ValuesTable &table, const NumberLocale &locale)
 
 std::string copiedMessage(const ValuesTable &table)
 {
-    return "Copied " + std::to_string(table.rows.size()) + (table.rows.size() == 1 ? " row" : " rows");
+    return copiedMessage(table.rows.size());
+}
+
+std::string copiedMessage(std::size_t rows)
+{
+    return "Copied " + std::to_string(rows) + (rows == 1 ? " row" : " rows");
 }

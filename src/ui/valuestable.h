@@ -7,8 +7,11 @@
 #include "platform/numberlocale.h"
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -95,12 +98,54 @@ std::vector<CsvFileType> csvFileTypes(const NumberLocale &locale = {});
 // a line break is quoted, "\r\n" after every line).
 std::string tableCsv(const ValuesTable &table, CsvKind kind, const NumberLocale &locale = {});
 
+// A values table written as text some rows at a time, for a face that shows its progress
+// and answers its events between steps: the copy's text, or one of the CSV files (a kind),
+// the same bytes as tableText() and tableCsv() write. Each row is made as it is written,
+// so that what is held is the places and the text written, never the table's cells, and a
+// face that saves takes the text as it comes.
+class TableWriting
+{
+public:
+    // The next place's cells: none once every place is written, no cells where the table
+    // has no row for the place. And the share of the places given so far.
+    using NextRow = std::function<std::optional<std::vector<std::string>>()>;
+    using Share = std::function<double()>;
+
+    TableWriting(const std::vector<std::string> &header, NextRow next, Share share, std::optional<CsvKind> csv,
+                 const NumberLocale &locale = {});
+
+    // Writes up to `places` more places' rows: whether the table is now written.
+    bool step(std::size_t places);
+    bool done() const { return finished; }
+    // The share of the places written, from 0 to 1.
+    double progress() const { return finished ? 1 : share(); }
+    std::size_t rowsWritten() const { return rows; }
+    // The text written since the last call.
+    std::string take() { return std::exchange(text, std::string()); }
+
+private:
+    NextRow next;
+    Share share;
+    std::optional<CsvKind> csv;
+    NumberLocale locale;
+    bool finished = false;
+    std::size_t rows = 0;
+    std::string text;
+};
+
+// A member's values table at the places, or at its default places, written in steps: the
+// member must outlive it. The default places are made as they are written, so that a
+// million nodes need neither a sorted list of them nor a pause to make one.
+TableWriting memberTableWriting(const Member &member, std::optional<TablePlaces> places, std::optional<CsvKind> csv,
+                                const NumberLocale &locale = {});
+
 // What the values panel answers to a question of several places: how many, then a line
 // for each of the first few rows in the readout's words.
 std::string tableAnswer(const ValuesTable &table, const NumberLocale &locale = {});
 
 // "Copied 23 rows": the status line's confirmation of a copied table, shown this long.
 std::string copiedMessage(const ValuesTable &table);
+std::string copiedMessage(std::size_t rows);
 inline constexpr int StatusSeconds = 5;
 
 // A copy the browser refused: in plain words, and how to copy the table by hand.

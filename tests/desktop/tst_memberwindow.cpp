@@ -467,9 +467,21 @@ void TestMemberWindow::valuesCopySaveAndReadout()
     // Ctrl+Shift+C in the table: the member's values, confirmed in the window's status.
     table()->setFocus();
     QTest::keyClick(table(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), qstr(tableText(view.valuesTableOnShow(), numberLocale())));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), qstr(tableText(view.valuesTableOnShow(), numberLocale())));
     auto *status = members()->findChild<QLabel *>("statusLine");
     QVERIFY(status && status->isVisible());
+
+    // Saved, the values are the one CSV file chosen, written in steps.
+    QTemporaryDir valuesDir;
+    answerer->paths << valuesDir.filePath("values.csv");
+    memberPicture()->findChild<QAction *>("saveValuesAction")->trigger();
+    QFile csv(valuesDir.filePath("values.csv"));
+    QTRY_VERIFY(csv.exists());
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll(), QByteArray::fromStdString(tableCsv(view.valuesTableOnShow(),
+                                                               view.valuesFileTypes().front().kind,
+                                                               numberLocale())));
+    QVERIFY(answerer->messages.isEmpty());
 
     // Ctrl+G: the values panel, which asks along the member.
     QTest::keyClick(table(), Qt::Key_G, Qt::ControlModifier);
@@ -487,6 +499,7 @@ void TestMemberWindow::valuesCopySaveAndReadout()
     answerer->paths << dir.filePath("member");
     memberPicture()->findChild<QAction *>("savePictureSvgAction")->trigger();
     QFile svg(dir.filePath("member.svg"));
+    QTRY_VERIFY(svg.exists());
     QVERIFY(svg.open(QIODevice::ReadOnly));
     const QByteArray saved = svg.readAll();
     QVERIFY(saved.contains("<title>Whole member</title>"));

@@ -30,6 +30,7 @@ private slots:
     void numbersReadAsTheFieldsReadThem_data();
     void numbersReadAsTheFieldsReadThem();
     void aMillionLinesAreRead();
+    void blankLinesTakeNoRoom();
 };
 
 namespace {
@@ -307,6 +308,25 @@ void TestMemberTable::aMillionLinesAreRead()
     MemberRow last = row(999'999'000, 999'999 % 7, 0.001, Lines);
     last.resolution.rotation = 0.0005;
     QCOMPARE(rows.back(), last);
+}
+
+// Memory grows with the rows read, not with the lines: a text of blank lines around three
+// rows holds room for a few rows, whether read at once or in steps.
+void TestMemberTable::blankLinesTakeNoRoom()
+{
+    const std::string blanks(1'000'000, '\n');
+    const std::string text = blanks + "0\t0\t0\n" + blanks + "5\t1\t0\n10\t0\t0\n" + blanks;
+    const auto read = readMemberTable(text);
+    QVERIFY(std::holds_alternative<Rows>(read));
+    QCOMPARE(std::get<Rows>(read).size(), std::size_t(3));
+    QVERIFY(std::get<Rows>(read).capacity() < 100);
+
+    MemberTableReading reading(text);
+    while (!reading.step(100'000)) {
+    }
+    auto stepped = reading.result();
+    QVERIFY(std::holds_alternative<Rows>(stepped));
+    QVERIFY(std::get<Rows>(stepped).capacity() < 100);
 }
 
 QTEST_APPLESS_MAIN(TestMemberTable)

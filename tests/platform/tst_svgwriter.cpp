@@ -1,9 +1,14 @@
 #include "platform/svgwriter.h"
 
 #include <QRegularExpression>
+#include <QString>
 #include <QStringDecoder>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +22,7 @@ private slots:
     void zoomScalesStrokesDotsDashesAndText();
     void anyTextMakesWellFormedXml_data();
     void anyTextMakesWellFormedXml();
+    void stepsWriteTheWholeDocument();
 };
 
 void TestSvgWriter::writesTheDrawingAtTruePositions()
@@ -176,5 +182,45 @@ void TestSvgWriter::anyTextMakesWellFormedXml()
     QCOMPARE(read, QStringList({expected, expected, expected, expected}));
 }
 
-QTEST_GUILESS_MAIN(TestSvgWriter)
+// Written a few points at a time, a run of lines, a dashed polyline and a long exact
+// curve split between steps, the document is the one written at once, and no step writes
+// more than it is asked.
+void TestSvgWriter::stepsWriteTheWholeDocument()
+{
+    Canvas canvas(Size{300, 90});
+    canvas.Cls();
+    canvas.PSet(5, 5);
+    canvas.Line(0, 10, 50, 20, rgb(0, 0, 0));
+    canvas.Line(80, 10, rgb(0, 0, 0));
+    canvas.Line(90, 40, rgb(0, 0, 0));
+    canvas.polyline({{1, 1}, {2, 5}, {3, 2}, {4, 4}}, rgb(0, 128, 0), Dash::Dashed);
+    std::vector<PointF> curve{{0, 0}};
+    for (int k = 1; k <= 400; ++k)
+        curve.push_back({k * 0.5, std::sin(k * 0.01) * 40});
+    canvas.bezier(std::vector<PointF>(curve.begin(), curve.begin() + 400), rgb(0, 0, 255), Dash::Solid);
+    canvas.bezier({}, rgb(0, 0, 255), Dash::Solid);
+    canvas.Print("Max Def <1>");
+    const SvgFont font{"sans-serif", 11, 9};
+    const std::string whole = toSvg(canvas, font, "t", "d");
+    QVERIFY(whole.find("M0,10 L50,20 80,10 90,40\"") != std::string::npos);
+
+    SvgWriting writing(canvas, font, "t", "d");
+    std::string stepped = writing.take();
+    double progress = 0;
+    int steps = 0;
+    while (!writing.step(7)) {
+        const std::string part = writing.take();
+        QVERIFY(part.size() < 7 * 200);
+        stepped += part;
+        QVERIFY(writing.progress() >= progress && writing.progress() <= 1);
+        progress = writing.progress();
+        ++steps;
+    }
+    stepped += writing.take();
+    QCOMPARE(writing.progress(), 1.0);
+    QVERIFY(steps > 20);
+    QCOMPARE(QString::fromStdString(stepped), QString::fromStdString(whole));
+}
+
+QTEST_APPLESS_MAIN(TestSvgWriter)
 #include "tst_svgwriter.moc"

@@ -39,6 +39,7 @@ private slots:
     void largerTextDrawsTheSameViewLarger();
     void readout_data();
     void readout();
+    void aMemberFarFromZeroKeepsItsPixels();
 };
 
 namespace {
@@ -555,6 +556,63 @@ void TestMemberPlot::readout()
     QVERIFY(std::abs(canvas.toPixel(float(x), 0).x - (column - 0.5)) <= 1);
     // In the margins, nothing.
     QCOMPARE(plot::memberReadoutText(std::get<plot::DrawnMember>(drawn), m, 1.5, numbers), "");
+}
+
+// The same member a thousand kilometres along is the same picture: its nodes, curve, axis
+// and marker within a hundredth of a pixel of where they are drawn about 0, and every
+// column reads the same place of it.
+void TestMemberPlot::aMemberFarFromZeroKeepsItsPixels()
+{
+    const auto shifted = [](double metres) {
+        std::string table;
+        for (int k = 0; k <= 16; ++k)
+            table += number(metres + k) + " " + number(k % 4 == 2 ? 3.0 : 0.0) + " " + number(k % 2 ? 0.001 : -0.001)
+                     + "\n";
+        return member(table);
+    };
+    const Member nearZero = shifted(0);
+    const Member far = shifted(1'000'000);
+    Canvas atZero(Size{640, 300});
+    Canvas atFar(Size{640, 300});
+    const auto drawnNear = plot::drawMember(atZero, nearZero);
+    const auto drawnFar = plot::drawMember(atFar, far);
+    QVERIFY(std::holds_alternative<plot::DrawnMember>(drawnNear) && std::holds_alternative<plot::DrawnMember>(drawnFar));
+
+    const auto strokes = [](const Canvas &canvas) {
+        std::vector<PointF> points;
+        for (const DrawOp &op : canvas.operations()) {
+            const bool member = op.color == plot::NodeColor || op.color == plot::CurveColor
+                                || op.color == plot::AxisColor || op.color == plot::MarkerColor
+                                || op.color == plot::InflectionColor;
+            if (!member || op.kind == DrawOp::Bezier || op.kind == DrawOp::Text)
+                continue;
+            if (op.kind == DrawOp::Polyline) {
+                points.insert(points.end(), op.points.begin(), op.points.end());
+            } else {
+                points.push_back(op.from);
+                points.push_back(op.to);
+            }
+        }
+        return points;
+    };
+    const std::vector<PointF> near = strokes(atZero);
+    const std::vector<PointF> shiftedPoints = strokes(atFar);
+    QCOMPARE(shiftedPoints.size(), near.size());
+    QVERIFY(near.size() > 640);
+    for (std::size_t k = 0; k < near.size(); ++k) {
+        if (std::abs(near[k].x - shiftedPoints[k].x) > 0.01 || std::abs(near[k].y - shiftedPoints[k].y) > 0.01)
+            QFAIL(qPrintable(QStringLiteral("point %1: (%2, %3) about 0, (%4, %5) far along")
+                                 .arg(k).arg(near[k].x).arg(near[k].y).arg(shiftedPoints[k].x).arg(shiftedPoints[k].y)));
+    }
+    const plot::DrawnMember &a = std::get<plot::DrawnMember>(drawnNear);
+    const plot::DrawnMember &b = std::get<plot::DrawnMember>(drawnFar);
+    for (int column = 0; column < 640; ++column) {
+        const std::optional<double> x = plot::memberAbscissaAtColumn(a, column);
+        const std::optional<double> y = plot::memberAbscissaAtColumn(b, column);
+        QCOMPARE(x.has_value(), y.has_value());
+        if (x)
+            QVERIFY(std::abs(*y - 1e9 - *x) < 1);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestMemberPlot)

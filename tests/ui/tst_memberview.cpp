@@ -30,6 +30,8 @@ private slots:
     void valuesPanelSpeaksOfTheMember();
     void rotationsOfTheOppositeSignAreOfferedAndUndone();
     void xThatLooksLikeMillimetresIsSaidSo();
+    void valuesAreWrittenInSteps_data();
+    void valuesAreWrittenInSteps();
     void exactCurvesOnlyForFiles();
     void theElementsMenuOpensTheMemberView();
     void keyboardCursorWalksTheMember();
@@ -465,6 +467,77 @@ void TestMemberView::exactCurvesOnlyForFiles()
     std::copy_if(file.operations().begin(), file.operations().end(), std::back_inserter(withoutBezier),
                  [](const DrawOp &op) { return op.kind != DrawOp::Bezier; });
     QVERIFY(withoutBezier == screen);
+}
+
+void TestMemberView::valuesAreWrittenInSteps_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("form"); // -1: the copy's text, else a CsvKind
+    QTest::addColumn<QString>("question");
+    for (const char *locale : {"C", "de_DE"}) {
+        for (const int form : {-1, int(CsvKind::Spreadsheet), int(CsvKind::CommaPoint)}) {
+            QTest::addRow("%s %d default", locale, form) << locale << form << QString();
+            QTest::addRow("%s %d asked", locale, form) << locale << form << QStringLiteral("every 0.5 m");
+        }
+    }
+}
+
+// The table written a step at a time, taken as it comes, is byte for byte the table
+// written whole, and a copy's word counts its rows.
+void TestMemberView::valuesAreWrittenInSteps()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, form);
+    QFETCH(QString, question);
+    const NumberLocale numbers = localeNamed(locale);
+    std::string table;
+    for (int k = 0; k <= 21'000; ++k)
+        table += std::to_string(k) + "\t" + std::to_string(k % 3) + "\t0.001\t" + (k % 1000 == 1 ? "2\t900" : "") + "\n";
+    MemberView view = drawnView(table, numbers);
+    QVERIFY(view.drawn().has_value());
+    if (!question.isEmpty())
+        view.valuesAt(question.toStdString());
+
+    const Reaction copy = view.run(Command::CopyValues);
+    QVERIFY(copy.find<face::CopyValues>());
+    const std::optional<CsvKind> csv = form < 0 ? std::nullopt : std::optional<CsvKind>(CsvKind(form));
+    const ValuesTable whole = view.valuesTableOnShow();
+    const std::string expected = csv ? tableCsv(whole, *csv, numbers) : tableText(whole, numbers);
+
+    view.startValues(csv);
+    QVERIFY(view.exporting());
+    QVERIFY(!view.showsExportProgress(0));
+    std::string written;
+    int steps = 0;
+    for (bool done = false; !done; ++steps) {
+        done = view.exportStep();
+        written += view.takeExported();
+        QVERIFY(view.exportProgress() >= 0 && view.exportProgress() <= 1);
+    }
+    QVERIFY(steps > (question.isEmpty() ? 2 : 0));
+    QCOMPARE(view.finishExport(), csv ? std::string() : copiedMessage(whole));
+    QVERIFY(!view.exporting());
+    QVERIFY(written == expected);
+
+    // The picture's SVG, in steps, is the drawing with its exact curves written at once.
+    if (form > 0)
+        return;
+    const SvgFont font{"sans-serif", 11, 9};
+    QVERIFY(view.startSvg(font));
+    QCOMPARE(std::string(view.exportProgressText()), std::string(memberview::PictureProgressText));
+    std::string svg;
+    for (bool done = false; !done;) {
+        done = view.exportStep();
+        svg += view.takeExported();
+    }
+    QCOMPARE(view.finishExport(), std::string());
+    QVERIFY(svg == toSvg(view.exportCanvas(), font, memberview::Title, view.drawn()->label));
+
+    // A new drawing drops a writing under way.
+    view.startValues(csv);
+    view.exportStep();
+    view.draw("0 0 0\n1 1 0");
+    QVERIFY(!view.exporting());
 }
 
 QTEST_APPLESS_MAIN(TestMemberView)

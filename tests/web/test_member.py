@@ -271,6 +271,64 @@ class MemberViewTest(unittest.TestCase):
                          "x looks like millimetres: read in metres, the member is over a kilometre long. If it is "
                          "in mm, name the columns in a first line: x (mm), translation (mm), rotation (rad).")
 
+    def test_a_long_members_values_are_saved_in_steps_and_only_the_file_chosen(self):
+        open_page("#member", locale="de-DE")
+        session.run("""
+            const [rows] = arguments;
+            const lines = new Array(rows);
+            for (let k = 0; k < rows; ++k) {
+                lines[k] = `${k} ${k % 3} 0`;
+            }
+            document.getElementById('memberTable').value = lines.join('\\n');
+            document.getElementById('memberResult').textContent = '';
+            document.getElementById('drawMember').click();""", LONG_TABLE_ROWS)
+        wait_for(lambda: text_of("memberResult"), "the long table drawn")
+        # The answer to "Save values as CSV…" names the files and holds neither.
+        files = session.run("return functionGraphs.picture().run('saveValues').csvFiles")
+        self.assertEqual([sorted(f) for f in files], [["filter", "kind"]] * 2)
+        session.run("""
+            const progress = document.querySelector('#memberView progress');
+            window.seenByTest = {progress: false, disabled: false};
+            new MutationObserver(() => {
+                window.seenByTest.progress ||= !progress.hidden;
+                window.seenByTest.disabled ||= document.getElementById('drawMember').disabled;
+            }).observe(document.getElementById('memberView'), {attributes: true, subtree: true});""")
+        context_click("memberPicture", 50, 50)
+        wait_for(lambda: not session.run("return document.getElementById('memberMenu').hidden"), "the menu")
+        menu_entry("memberMenu", "saveValues").click()
+        wait_for(lambda: session.run("return !document.getElementById('csvPanel').hidden"), "the CSV choice")
+        session.run("document.getElementById('csvFile1').click()")
+        path = session.downloads / "deflection-values.csv"
+        wait_for(lambda: path.is_file() and not list(session.downloads.glob("*.crdownload")), "the CSV downloaded")
+        lines = path.read_bytes().decode().split("\r\n")
+        # Commas and points, a row per node (and the round steps between), in order.
+        self.assertEqual(lines[0], "point,x (m),deflection (mm),rotation (rad),curvature (1/km),element")
+        self.assertGreater(len(lines), LONG_TABLE_ROWS)
+        self.assertTrue(lines[1].startswith("node 1,0,0,"), lines[1])
+        self.assertEqual(lines[-1], "")
+        self.assertTrue(lines[-2].startswith(f"node {LONG_TABLE_ROWS},{LONG_TABLE_ROWS - 1},"), lines[-2])
+        self.assertEqual(session.run("return window.seenByTest"), {"progress": True, "disabled": True})
+        self.assertEqual(session.run("""
+            return [document.querySelector('#memberView progress').hidden,
+                    document.getElementById('drawMember').disabled];"""), [True, False])
+
+    def test_where_memory_runs_out_the_page_says_so_and_keeps_what_it_has(self):
+        open_page("#member")
+        draw_table("0 0 0\n4 2 0\n10 0 0.001")
+        before = member_picture()
+        # A table larger than the page's memory can take, as the encoder hands it over.
+        session.run("""
+            TextEncoder.prototype.encode = () => ({length: 1e9});
+            document.getElementById('memberTable').value = '0 0 0\\n1 1 0';
+            document.getElementById('drawMember').click();""")
+        wait_for(lambda: "memory" in (text_of("memberResult") or ""), "the result line saying so")
+        self.assertTrue(session.run("return document.getElementById('memberResult').classList.contains('refused')"))
+        self.assertEqual(session.run("return document.getElementById('memberTable').value"), "0 0 0\n1 1 0")
+        self.assertEqual(member_picture(), before)
+        # The page goes on: its menu still opens on the member on show.
+        context_click("memberPicture", 50, 50)
+        wait_for(lambda: not session.run("return document.getElementById('memberMenu').hidden"), "the menu")
+
 
 def main():
     global options

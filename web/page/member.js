@@ -46,6 +46,7 @@ function buildMemberSection(texts, size, border) {
     progress.max = 1;
     progress.hidden = true;
     progress.setAttribute('aria-label', texts.progressText);
+    progress.dataset.reading = texts.progressText;
     const canvas = makeElement('canvas', texts.pictureId, section);
     canvas.tabIndex = 0;
     canvas.setAttribute('role', 'img');
@@ -114,7 +115,9 @@ function createMemberView(page, texts) {
         revision: -1,
         element: page,
         follow: followMember,
+        writeInSteps: null,
     };
+    view.writeInSteps = (start, done) => writeInSteps(view, start, done);
     buildMenu(view.menu, picture.menu());
     paint(view, [], window.devicePixelRatio || 1);
     followMember(view, picture.redrawAtNewSize());
@@ -152,7 +155,46 @@ function followMember(view, reaction) {
     if (reaction.action === 'openElement') {
         return openElement(view, reaction.elementTexts);
     }
+    if (reaction.action === 'copyValues') {
+        return writeInSteps(view, () => view.picture.startValues(-1), (parts, status) =>
+            runAction(view, {action: 'copyText', text: parts.join(''), status}));
+    }
     return runAction(view, reaction);
+}
+
+// What the core writes in steps (the values, the picture's SVG) is taken a step a task,
+// the page's events running between them, with the progress shown once the core says;
+// `done` gets the parts. Where the core finds no room to start, the result line says so.
+function writeInSteps(view, start, done) {
+    if (view.picture.exporting() || view.picture.reading()) {
+        return;
+    }
+    if (!start()) {
+        followMember(view, view.picture.outOfMemory());
+        return;
+    }
+    const parts = [];
+    const started = performance.now();
+    view.button.disabled = true;
+    const step = () => {
+        const finished = view.picture.exportStep();
+        parts.push(view.picture.takeExported());
+        if (!finished) {
+            if (view.picture.showsExportProgress((performance.now() - started) / 1000)) {
+                view.progress.hidden = false;
+                view.progress.setAttribute('aria-label', view.picture.exportProgressText());
+                view.progress.value = view.picture.exportProgress();
+            }
+            nextTask(step);
+            return;
+        }
+        const status = view.picture.finishExport();
+        view.progress.hidden = true;
+        view.progress.setAttribute('aria-label', view.progress.dataset.reading);
+        view.button.disabled = false;
+        done(parts, status);
+    };
+    step();
 }
 
 // The keyboard's cursor down the picture with its readout, as on the element's picture.
@@ -187,12 +229,24 @@ function selectLine(table, line) {
 // and is read in steps, the page's events running between them, with the progress shown
 // once the core says; the button waits while a table is read.
 function drawMember(view) {
-    if (view.picture.reading()) {
+    if (view.picture.reading() || view.picture.exporting()) {
         return;
     }
-    // The encoder writes a lone surrogate as U+FFFD, as wellFormed() does.
-    const bytes = new TextEncoder().encode(view.table.value);
-    view.picture.tableBuffer(bytes.length).set(bytes);
+    // The encoder writes a lone surrogate as U+FFFD, as wellFormed() does. Where there
+    // is no room for the table, the page keeps what it has and says so.
+    let bytes = null;
+    try {
+        bytes = new TextEncoder().encode(view.table.value);
+    } catch {
+        followMember(view, view.picture.outOfMemory());
+        return;
+    }
+    const buffer = view.picture.tableBuffer(bytes.length);
+    if (buffer === null) {
+        followMember(view, view.picture.outOfMemory());
+        return;
+    }
+    buffer.set(bytes);
     view.picture.startDrawing();
     const started = performance.now();
     const step = () => {
@@ -295,12 +349,23 @@ function wireMemberView(view) {
     wireMenu(view);
     watchPixelRatio(() => repaint(view));
     window.addEventListener('resize', () => closeMenu(view, false));
-    // Printed, the member view gives the member's picture.
+    // Printed, the member view gives the member's picture. A print must have its picture at
+    // once: the core says whether that is the vector drawing or, for a member of a great
+    // many elements, the screen's image.
     window.addEventListener('beforeprint', () => {
-        if (isMemberShown() && view.picture.drawn()) {
-            const drawing = new DOMParser().parseFromString(view.picture.svg(), 'image/svg+xml').documentElement;
-            document.getElementById('printPicture').replaceChildren(document.importNode(drawing, true));
+        if (!isMemberShown() || !view.picture.drawn()) {
+            return;
         }
+        const sheet = document.getElementById('printPicture');
+        if (view.picture.printsVectors()) {
+            const drawing = new DOMParser().parseFromString(view.picture.svg(), 'image/svg+xml').documentElement;
+            sheet.replaceChildren(document.importNode(drawing, true));
+            return;
+        }
+        const image = document.createElement('img');
+        image.src = view.canvas.toDataURL('image/png');
+        image.alt = view.description.textContent;
+        sheet.replaceChildren(image);
     });
 }
 

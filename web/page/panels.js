@@ -163,12 +163,21 @@ function showStatus(page, text) {
                                   page.design.csvChoice.statusSeconds * 1000);
 }
 
-function downloadValues(page, reaction, text) {
+function downloadValues(page, reaction, parts) {
     try {
-        download(new Blob([text], {type: reaction.mediaType}), reaction.fileName);
+        download(new Blob(parts, {type: reaction.mediaType}), reaction.fileName);
     } catch (error) {
         say(page, page.core.valuesSaveFailure(reaction.fileName, wellFormed(reasonOf(error))));
     }
+}
+
+// Only the file chosen is made: by a view that writes in steps, in its steps.
+function saveValuesFile(page, reaction, file) {
+    if (page.writeInSteps) {
+        page.writeInSteps(() => page.picture.startValues(file.kind), (parts) => downloadValues(page, reaction, parts));
+        return;
+    }
+    downloadValues(page, reaction, [page.picture.valuesCsv(file.kind)]);
 }
 
 // Where the core offers two CSV files (the user's spreadsheet's first), the page asks
@@ -176,7 +185,7 @@ function downloadValues(page, reaction, text) {
 export function saveValues(page, reaction) {
     const files = reaction.csvFiles;
     if (files.length === 1) {
-        downloadValues(page, reaction, files[0].text);
+        saveValuesFile(page, reaction, files[0]);
         return;
     }
     const dialog = page.csvPanel;
@@ -187,7 +196,7 @@ export function saveValues(page, reaction) {
         button.textContent = file.filter;
         button.addEventListener('click', () => {
             closeDialog(dialog, page.ui.canvas);
-            downloadValues(page, reaction, file.text);
+            saveValuesFile(page, reaction, file);
         });
         return button;
     }));
@@ -225,6 +234,17 @@ function pictureAtWidth(page, width) {
 }
 
 export async function savePicture(page, reaction, width = null) {
+    // A view that writes its SVG in steps writes it so.
+    if (reaction.format !== 'png' && page.writeInSteps) {
+        page.writeInSteps(() => page.picture.startSvg(), (parts) => {
+            try {
+                download(new Blob(parts, {type: reaction.mediaType}), reaction.fileName);
+            } catch (error) {
+                say(page, page.core.saveFailure(reaction.fileName, wellFormed(reasonOf(error))));
+            }
+        });
+        return;
+    }
     try {
         const blob = reaction.format === 'png'
             ? await pictureBlob(width === null ? page.ui.canvas : pictureAtWidth(page, width), page.design.reasons)
