@@ -16,6 +16,10 @@ namespace {
 constexpr char StepWord[] = "every";
 constexpr std::size_t AnswerLines = 12;
 
+// A member's column of the rotations left of its hinges, after the rotation's, which holds
+// those right of them.
+constexpr char MemberHingeColumn[] = "rotation left of hinge (mrad)";
+
 // Twelve significant digits of the largest value a column is computed from: beyond them a
 // value is rounding, and nearer zero than them it is zero.
 constexpr int ColumnDigits = 12;
@@ -357,7 +361,12 @@ TablePlaces memberDefaultPlaces(const Member &member)
 ValuesTable memberValuesTable(const Member &member, const TablePlaces &places)
 {
     ValuesTable table;
-    table.header = {"point", "x (m)", "deflection (mm)", "rotation (rad)", "curvature (1/km)", "element"};
+    const bool hinged = std::any_of(member.nodes().begin(), member.nodes().end(),
+                                    [](const MemberNode &node) { return node.hinge; });
+    table.header = {"point", "x (m)", "deflection (mm)", "rotation (mrad)"};
+    if (hinged)
+        table.header.emplace_back(MemberHingeColumn);
+    table.header.insert(table.header.end(), {"curvature (1/km)", "element"});
     double deflection = std::abs(member.largestDeflection().deflection);
     double span = 0;
     for (const MemberElement &element : member.elements()) {
@@ -365,17 +374,27 @@ ValuesTable memberValuesTable(const Member &member, const TablePlaces &places)
         span = std::max(span, std::abs(element.beam.Span));
     }
     const double reach = std::max(std::abs(member.first()), std::abs(member.last()));
+    const double rotationScale = deflection / span * plot::MilliradiansPerRadian;
+    // Each value to the digits the table's allow, in the view's units, then to the column's.
+    auto cell = [](double value, double uncertainty, double perUnit, double scale) {
+        return columnNumber(plot::roundedToUncertainty(value * perUnit, uncertainty * perUnit), scale);
+    };
     table.rows.reserve(places.size());
     for (const TablePlace &place : places) {
         const std::optional<MemberPoint> values = member.valuesAt(place.x);
         if (!values)
             continue;
+        const MemberUncertainty within = *member.uncertaintyAt(place.x);
         std::vector<std::string> row{place.point, abscissaCell(place, reach),
-                                     columnNumber(values->deflection, deflection),
-                                     columnNumber(values->rotation, deflection / span),
-                                     columnNumber(values->curvature * plot::MillimetresPerKilometre,
-                                                  deflection / (span * span) * plot::MillimetresPerKilometre),
-                                     std::to_string(values->element + 1)};
+                                     cell(values->deflection, within.deflection, 1, deflection),
+                                     cell(values->rotation, within.rotation, plot::MilliradiansPerRadian, rotationScale)};
+        if (hinged)
+            row.push_back(values->rotationBefore ? cell(*values->rotationBefore, within.rotationBefore,
+                                                        plot::MilliradiansPerRadian, rotationScale)
+                                                 : std::string());
+        row.push_back(cell(values->curvature, within.curvature, plot::MillimetresPerKilometre,
+                           deflection / (span * span) * plot::MillimetresPerKilometre));
+        row.push_back(std::to_string(values->element + 1));
         table.rows.push_back(std::move(row));
     }
     return table;
@@ -384,6 +403,8 @@ ValuesTable memberValuesTable(const Member &member, const TablePlaces &places)
 std::string memberTableAnswer(const ValuesTable &table, const NumberLocale &locale)
 {
     const std::size_t count = table.rows.size();
+    // The column of the rotations left of the hinges comes after the rotation's, where there is one.
+    const std::size_t hinge = table.header.size() > 4 && table.header[4] == MemberHingeColumn ? 1 : 0;
     std::string answer;
     if (count != 1)
         answer = "Values at " + std::to_string(count) + " places; \"Copy values\" and \"Save values as CSV\u2026\" "
@@ -394,9 +415,13 @@ std::string memberTableAnswer(const ValuesTable &table, const NumberLocale &loca
             answer += "\n";
         if (!row[0].empty() && count != 1)
             answer += row[0] + ": ";
-        answer += "x = " + localized(row[1], locale) + " m, deflection " + localized(row[2], locale)
-                  + " mm, rotation " + localized(row[3], locale) + " rad, curvature " + localized(row[4], locale)
-                  + " /km, element " + row[5];
+        const std::string rotation = localized(row[3], locale) + " mrad";
+        answer += "x = " + localized(row[1], locale) + " m, deflection " + localized(row[2], locale) + " mm, ";
+        if (hinge && !row[4].empty())
+            answer += "rotation left of the hinge " + localized(row[4], locale) + " mrad, right of it " + rotation;
+        else
+            answer += "rotation " + rotation;
+        answer += ", curvature " + localized(row[4 + hinge], locale) + " /km, element " + row[5 + hinge];
     }
     if (count > AnswerLines)
         answer += "\n\u2026 and " + std::to_string(count - AnswerLines) + " more.";
