@@ -19,6 +19,9 @@ double withoutNoise(double value, double noise)
 
 // Beyond this power of ten a double is not one exactly: no rounding there.
 constexpr int ExactPowersOfTen = 22;
+// A tenth above half a unit of a digit, a typed number's uncertainty with the margin
+// rounding adds to it, still keeps that digit: the tolerance in decimal places.
+constexpr double PlaceTolerance = 0.04;
 
 } // namespace
 
@@ -30,7 +33,10 @@ double roundedToUncertainty(double value, double uncertainty)
         return 0;
     // Multiplied and divided by an exact power of ten, so that the result is the double
     // nearest to its decimal text, which the formats then write without a trail of digits.
-    const int place = int(std::floor(std::log10(2 * uncertainty)));
+    // The place whose unit is at least twice the uncertainty, so that the value written is
+    // known to half a unit of its last digit, as a number typed is; a typed number's own
+    // uncertainty, a hair above half its last digit through rounding, keeps that digit.
+    const int place = int(std::ceil(std::log10(2 * uncertainty) - PlaceTolerance));
     if (std::abs(place) > ExactPowersOfTen)
         return value;
     const double unit = std::pow(10.0, std::abs(place));
