@@ -169,11 +169,15 @@ std::optional<MemberUncertainty> Member::uncertaintyAt(double x) const
     const ElementShape shape = parts[*found].shape();
     const EndDigits &typed = digits[*found];
     const double u = x - parts[*found].start;
+    const auto exact = [](const EndDigits &d) {
+        return d.Def_i == 0 && d.Rot_i == 0 && d.Def_j == 0 && d.Rot_j == 0 && d.loadShare == 0;
+    };
     MemberUncertainty uncertainty{shape.deflectionUncertainty(u, typed), shape.rotationUncertainty(u, typed),
-                                  shape.curvatureUncertainty(u, typed)};
+                                  shape.curvatureUncertainty(u, typed), 0, exact(typed)};
     if (const std::optional<std::size_t> before = hingeBefore(*found, x)) {
         const MemberElement &left = parts[*before];
         uncertainty.rotationBefore = left.shape().rotationUncertainty(left.beam.Span, digits[*before]);
+        uncertainty.exact = uncertainty.exact && exact(digits[*before]);
     }
     return uncertainty;
 }

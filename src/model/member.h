@@ -52,13 +52,15 @@ struct MemberPoint
 
 // How far each of a MemberPoint's values may lie from the true one through the digits the
 // table was typed with and rounding, in the same units: 0 is never quite reached, as
-// rounding is always allowed for.
+// rounding is always allowed for. `exact`: every value its element's were computed from
+// was typed as exact (a whole number), so that only rounding is allowed for.
 struct MemberUncertainty
 {
     double deflection;
     double rotation;
     double curvature;
     double rotationBefore = 0;
+    bool exact = false;
 };
 
 // The deflection of largest magnitude on the whole member: at a node (its translation as

@@ -375,16 +375,19 @@ ValuesTable memberValuesTable(const Member &member, const TablePlaces &places)
     }
     const double reach = std::max(std::abs(member.first()), std::abs(member.last()));
     const double rotationScale = deflection / span * plot::MilliradiansPerRadian;
-    // Each value to the digits the table's allow, in the view's units, then to the column's.
-    auto cell = [](double value, double uncertainty, double perUnit, double scale) {
-        return columnNumber(plot::roundedToUncertainty(value * perUnit, uncertainty * perUnit), scale);
-    };
     table.rows.reserve(places.size());
     for (const TablePlace &place : places) {
         const std::optional<MemberPoint> values = member.valuesAt(place.x);
         if (!values)
             continue;
+        // Each value to the digits the table's allow, in the view's units, then to the
+        // column's; from values typed as exact, known but for rounding, the column's
+        // rounding alone, as for an element.
         const MemberUncertainty within = *member.uncertaintyAt(place.x);
+        auto cell = [&](double value, double uncertainty, double perUnit, double scale) {
+            value *= perUnit;
+            return columnNumber(within.exact ? value : plot::roundedToUncertainty(value, uncertainty * perUnit), scale);
+        };
         std::vector<std::string> row{place.point, abscissaCell(place, reach),
                                      cell(values->deflection, within.deflection, 1, deflection),
                                      cell(values->rotation, within.rotation, plot::MilliradiansPerRadian, rotationScale)};
