@@ -19,9 +19,6 @@ double withoutNoise(double value, double noise)
 
 // Beyond this power of ten a double is not one exactly: no rounding there.
 constexpr int ExactPowersOfTen = 22;
-// A tenth above half a unit of a digit, a typed number's uncertainty with the margin
-// rounding adds to it, still keeps that digit: the tolerance in decimal places.
-constexpr double PlaceTolerance = 0.04;
 
 } // namespace
 
@@ -31,14 +28,14 @@ double roundedToUncertainty(double value, double uncertainty)
         return value;
     if (std::abs(value) <= uncertainty)
         return 0;
-    // Multiplied and divided by an exact power of ten, so that the result is the double
-    // nearest to its decimal text, which the formats then write without a trail of digits.
-    // The place whose unit is at least twice the uncertainty, so that the value written is
-    // known to half a unit of its last digit, as a number typed is; a typed number's own
-    // uncertainty, a hair above half its last digit through rounding, keeps that digit.
-    const int place = int(std::ceil(std::log10(2 * uncertainty) - PlaceTolerance));
+    // The place whose unit is at most twice the uncertainty, and more than a fifth of it: a
+    // typed number's digits stay as typed, and a value beyond its uncertainty never rounds
+    // to 0.
+    const int place = int(std::floor(std::log10(2 * uncertainty)));
     if (std::abs(place) > ExactPowersOfTen)
         return value;
+    // Multiplied and divided by an exact power of ten, so that the result is the double
+    // nearest to its decimal text, which the formats then write without a trail of digits.
     const double unit = std::pow(10.0, std::abs(place));
     return place < 0 ? std::round(value * unit) / unit : std::round(value / unit) * unit;
 }
