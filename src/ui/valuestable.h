@@ -73,7 +73,8 @@ ValuesTable valuesTable(const BeamValues &beam, const std::optional<BeamValues> 
 // hinges after the rotation's, which at a hinge holds the rotation right of it. Each
 // value is rounded to the decimal place its uncertainty allows (Member::uncertaintyAt:
 // the digits the table was typed with, and rounding), a value within it of zero reads 0,
-// and then as the element's table writes its numbers.
+// and then as the element's table writes its numbers; a value computed only from whole
+// numbers, which are exact, is written as the element's table writes it.
 TablePlaces memberDefaultPlaces(const Member &member);
 ValuesTable memberValuesTable(const Member &member, const TablePlaces &places);
 // What the values panel answers for a member: one place in a sentence, several as the
