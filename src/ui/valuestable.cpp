@@ -390,7 +390,8 @@ ValuesTable memberValuesTable(const Member &member, const TablePlaces &places)
         };
         std::vector<std::string> row{place.point, abscissaCell(place, reach),
                                      cell(values->deflection, within.deflection, 1, deflection),
-                                     cell(values->rotation, within.rotation, plot::MilliradiansPerRadian, rotationScale)};
+                                     cell(values->rotation, within.rotation, plot::MilliradiansPerRadian,
+                                          rotationScale)};
         if (hinged)
             row.push_back(values->rotationBefore ? cell(*values->rotationBefore, within.rotationBefore,
                                                         plot::MilliradiansPerRadian, rotationScale)

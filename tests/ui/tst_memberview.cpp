@@ -88,7 +88,8 @@ void TestMemberView::valuesHaveTheDigitsTheTableTells_data()
         << "0; 1; 2"
         << "point,x (m),deflection (mm),rotation (mrad),curvature (1/km),element\r\n0,0,0,2.6666667,0,1\r\n"
            "1,1,2.37500002,1.83333335,-1.50000002,1\r\n2,2,3.3333334,0,-2.00000002,1\r\n"
-        << 2000.0 << "x = 2 m\ndeflection = 3.33 mm\nrotation = 0 mrad\ncurvature = -2 /km\nelement 1\nexact 3.33 mm @ 2 m";
+        << 2000.0
+        << "x = 2 m\ndeflection = 3.33 mm\nrotation = 0 mrad\ncurvature = -2 /km\nelement 1\nexact 3.33 mm @ 2 m";
     // Whole numbers are exact: the column's own twelve digits, as for an element.
     QTest::newRow("whole numbers") << "0 0 0\n3 6 0\n6 0 0" << "1"
         << "point,x (m),deflection (mm),rotation (mrad),curvature (1/km),element\r\n"
