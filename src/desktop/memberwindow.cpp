@@ -119,6 +119,9 @@ void MemberWindow::createControls()
     layout->addLayout(buttonRow);
     layout->addWidget(picture, 3);
     layout->addWidget(result);
+    // A copy's confirmation goes below the result line, never over it.
+    statusLine = new StatusLine(this, StatusLine::Place::OwnRow);
+    layout->addWidget(statusLine);
 
     setTabOrder(table, drawButton);
     setTabOrder(drawButton, picture);
@@ -260,10 +263,6 @@ void MemberWindow::act(const face::ShowValuesPanel &)
 void MemberWindow::act(const face::CopyText &copy)
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(copy.text));
-    if (copy.copied.empty())
-        return;
-    if (!statusLine)
-        statusLine = new StatusLine(this);
     statusLine->say(QString::fromStdString(copy.copied));
 }
 

@@ -214,6 +214,19 @@ double ElementShape::deflectionUncertainty(double u, const EndDigits &digits) co
     return moved + NoiseMargin * size;
 }
 
+double ElementShape::rotationUncertainty(double u, const EndDigits &digits) const
+{
+    // How much dv/ds moves with each end value: the first derivatives of the shape
+    // functions, and of the load's s²(1 − s)².
+    const double s = u / beam.Span, r = 1 - s;
+    const double span = std::abs(beam.Span);
+    const double load = bubble * std::pow(beam.Span, 4);
+    const double moved = std::abs(6 * s * r) * (digits.Def_i + digits.Def_j)
+                         + span * (std::abs(r * (1 - 3 * s)) * digits.Rot_i + std::abs(s * (3 * s - 2)) * digits.Rot_j)
+                         + std::abs(load * 2 * s * r * (1 - 2 * s)) * digits.loadShare;
+    return moved / span + rotationNoise();
+}
+
 double ElementShape::valueAt(double s) const
 {
     return s == 0 ? beam.Def_i : s == 1 ? beam.Def_j : deflection(s * beam.Span);

@@ -69,8 +69,9 @@ public:
     // How far the curvature at u may lie from the true one through the digits typed as
     // well: the end values', the load's and stiffness's.
     double curvatureUncertainty(double u, const EndDigits &digits) const;
-    // The same for the deflection at u.
+    // The same for the deflection and the rotation at u.
     double deflectionUncertainty(double u, const EndDigits &digits) const;
+    double rotationUncertainty(double u, const EndDigits &digits) const;
 
     // The heights of the Bézier control points of the shape from s = a to b: exact for the
     // cubic, and within bubble (L (b − a))⁴ / 16 of a loaded element's quartic.

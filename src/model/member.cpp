@@ -155,7 +155,38 @@ std::optional<MemberPoint> Member::valuesAt(double x) const
     const MemberElement &element = parts[*found];
     const ElementShape shape = element.shape();
     const double u = x - element.start;
-    return MemberPoint{x, shape.deflection(u), shape.rotation(u), shape.curvature(u), *found};
+    MemberPoint point{x, shape.deflection(u), shape.rotation(u), shape.curvature(u), *found};
+    if (const std::optional<std::size_t> before = hingeBefore(*found, x))
+        point.rotationBefore = parts[*before].beam.Rot_j;
+    return point;
+}
+
+std::optional<MemberUncertainty> Member::uncertaintyAt(double x) const
+{
+    const std::optional<std::size_t> found = elementAt(x);
+    if (!found)
+        return std::nullopt;
+    const ElementShape shape = parts[*found].shape();
+    const EndDigits &typed = digits[*found];
+    const double u = x - parts[*found].start;
+    const auto exact = [](const EndDigits &d) {
+        return d.Def_i == 0 && d.Rot_i == 0 && d.Def_j == 0 && d.Rot_j == 0 && d.loadShare == 0;
+    };
+    MemberUncertainty uncertainty{shape.deflectionUncertainty(u, typed), shape.rotationUncertainty(u, typed),
+                                  shape.curvatureUncertainty(u, typed), 0, exact(typed)};
+    if (const std::optional<std::size_t> before = hingeBefore(*found, x)) {
+        const MemberElement &left = parts[*before];
+        uncertainty.rotationBefore = left.shape().rotationUncertainty(left.beam.Span, digits[*before]);
+        uncertainty.exact = uncertainty.exact && exact(digits[*before]);
+    }
+    return uncertainty;
+}
+
+std::optional<std::size_t> Member::hingeBefore(std::size_t element, double x) const
+{
+    if (element == 0 || !parts[element].hinged || x != parts[element].start)
+        return std::nullopt;
+    return element - 1;
 }
 
 void Member::findLargestDeflection()

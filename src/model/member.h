@@ -38,7 +38,8 @@ struct MemberNode
 };
 
 // What the member's shape tells about one place along it, x in mm from where the table's
-// x is 0; `element` counts from 0.
+// x is 0; `element` counts from 0. At a hinge the values are the element's that starts
+// there, and `rotationBefore` is the rotation on the hinge's other side.
 struct MemberPoint
 {
     double x;
@@ -46,6 +47,20 @@ struct MemberPoint
     double rotation;   // rad
     double curvature;  // 1/mm
     std::size_t element;
+    std::optional<double> rotationBefore{};
+};
+
+// How far each of a MemberPoint's values may lie from the true one through the digits the
+// table was typed with and rounding, in the same units: 0 is never quite reached, as
+// rounding is always allowed for. `exact`: every value its element's were computed from
+// was typed as exact (a whole number), so that only rounding is allowed for.
+struct MemberUncertainty
+{
+    double deflection;
+    double rotation;
+    double curvature;
+    double rotationBefore = 0;
+    bool exact = false;
 };
 
 // The deflection of largest magnitude on the whole member: at a node (its translation as
@@ -80,6 +95,8 @@ public:
     // Nothing outside the member.
     std::optional<std::size_t> elementAt(double x) const;
     std::optional<MemberPoint> valuesAt(double x) const;
+    // How far the values there may lie from the true ones (see ElementShape).
+    std::optional<MemberUncertainty> uncertaintyAt(double x) const;
 
     // All found once, as the member is built, from its shape and the digits its table was
     // typed with: every view of it asks for them.
@@ -106,6 +123,8 @@ public:
     bool looksLikeMillimetres() const;
 
 private:
+    // The element that ends at a hinge at x, if there is one.
+    std::optional<std::size_t> hingeBefore(std::size_t element, double x) const;
     void findLargestDeflection();
     std::vector<double> findInflectionPoints() const;
 

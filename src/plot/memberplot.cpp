@@ -402,17 +402,28 @@ std::string memberReadoutAt(const DrawnMember &drawn, const Member &member, doub
     const std::optional<MemberPoint> point = member.valuesAt(x);
     if (!point)
         return {};
+    // Each value to the digits the table's allow, in the units the view's every text uses.
+    const MemberUncertainty within = *member.uncertaintyAt(x);
     const BeamValues &beam = member.elements()[point->element].beam;
+    auto rotation = [&](double radians, double uncertainty) {
+        return milliradiansText(beam, roundedToUncertainty(radians, uncertainty), locale) + " mrad";
+    };
     std::string text = "x = " + metresText(point->x, locale) + " m\ndeflection = "
-                       + millimetresText(point->deflection, locale) + " mm\nrotation = "
-                       + milliradiansText(beam, point->rotation, locale) + " mrad\ncurvature = "
-                       + perKilometreText(beam, point->curvature, locale) + " /km\nelement "
-                       + std::to_string(point->element + 1);
+                       + millimetresText(roundedToUncertainty(point->deflection, within.deflection), locale) + " mm\n";
+    if (point->rotationBefore)
+        text += "rotation left of hinge = " + rotation(*point->rotationBefore, within.rotationBefore)
+                + "\nrotation right of hinge = " + rotation(point->rotation, within.rotation);
+    else
+        text += "rotation = " + rotation(point->rotation, within.rotation);
+    text += "\ncurvature = " + perKilometreText(beam, roundedToUncertainty(point->curvature, within.curvature), locale)
+            + " /km\nelement " + std::to_string(point->element + 1);
     // Near the red line, the largest deflection as the member's shape has it, between
     // samples or not.
-    if (std::abs(memberColumnOfAbscissa(drawn, x) - memberColumnOfAbscissa(drawn, drawn.largest.x)) <= MarkerReach)
-        text += "\nexact " + millimetresText(drawn.largest.deflection, locale) + " mm @ "
-                + metresText(drawn.largest.x, locale) + " m";
+    if (std::abs(memberColumnOfAbscissa(drawn, x) - memberColumnOfAbscissa(drawn, drawn.largest.x)) <= MarkerReach) {
+        const double largest =
+            roundedToUncertainty(drawn.largest.deflection, member.uncertaintyAt(drawn.largest.x)->deflection);
+        text += "\nexact " + millimetresText(largest, locale) + " mm @ " + metresText(drawn.largest.x, locale) + " m";
+    }
     return text;
 }
 

@@ -80,9 +80,11 @@ struct DrawnMember
 std::optional<double> memberAbscissaAtColumn(const DrawnMember &drawn, double column);
 
 // What the pointer reads off a drawn member at a pixel column: x along the member in m,
-// the deflection, rotation and curvature there, and the element, in the readout's words
-// and units with the locale's decimal separator, and within a few columns of the red line
-// the exact largest deflection ("exact 3.62 mm @ 8 m"); lines separated by newlines.
+// the deflection, rotation (at a hinge, left and right of it) and curvature there, each to
+// the digits the table's allow (a value within its uncertainty of zero is 0), and the
+// element, in the readout's words and units with the locale's decimal separator, and
+// within a few columns of the red line the exact largest deflection ("exact 3.62 mm @
+// 8 m"); lines separated by newlines.
 // Empty in the margins. A binary search for the element, whatever the member's length.
 std::string memberReadoutText(const DrawnMember &drawn, const Member &member, double column,
                               const NumberLocale &locale = {});

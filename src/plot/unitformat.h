@@ -16,6 +16,12 @@ inline constexpr double MilliradiansPerRadian = 1000;
 inline constexpr double MillimetresPerKilometre = 1.0e6;
 inline constexpr double MillimetresPerMetre = 1000;
 
+// The value rounded to the decimal place its uncertainty allows, the coarsest whose unit
+// is at most twice the uncertainty (a digit typed is known to half a unit of it: "0.0166667"
+// keeps its seven decimals), and 0 where it lies within its uncertainty of zero; both in
+// one unit. An uncertainty of 0 leaves the value as it is.
+double roundedToUncertainty(double value, double uncertainty);
+
 std::string millimetresText(double millimetres, const NumberLocale &locale);
 std::string milliradiansText(const BeamValues &beam, double radians, const NumberLocale &locale);
 std::string perKilometreText(const BeamValues &beam, double perMillimetre, const NumberLocale &locale);

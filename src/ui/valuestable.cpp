@@ -18,6 +18,10 @@ namespace {
 constexpr char StepWord[] = "every";
 constexpr std::size_t AnswerLines = 12;
 
+// A member's column of the rotations left of its hinges, after the rotation's, which holds
+// those right of them.
+constexpr char MemberHingeColumn[] = "rotation left of hinge (mrad)";
+
 // Twelve significant digits of the largest value a column is computed from: beyond them a
 // value is rounding, and nearer zero than them it is zero.
 constexpr int ColumnDigits = 12;
@@ -405,29 +409,37 @@ TablePlaces memberDefaultPlaces(const Member &member)
 
 namespace {
 
-// What a member's columns are rounded relative to, and its cells at a place.
+// What a member's columns are rounded relative to, and whether it has the column of a
+// hinge's left-hand rotation.
 struct MemberScales
 {
     double deflection;
     double span;
     double reach;
+    double rotation; // mrad
+    bool hinged;
 };
 
-const std::vector<std::string> &memberHeader()
+std::vector<std::string> memberHeader(const MemberScales &scales)
 {
-    static const std::vector<std::string> header{"point", "x (m)", "deflection (mm)", "rotation (rad)",
-                                                 "curvature (1/km)", "element"};
+    std::vector<std::string> header{"point", "x (m)", "deflection (mm)", "rotation (mrad)"};
+    if (scales.hinged)
+        header.emplace_back(MemberHingeColumn);
+    header.insert(header.end(), {"curvature (1/km)", "element"});
     return header;
 }
 
 MemberScales memberScales(const Member &member)
 {
     MemberScales scales{std::abs(member.largestDeflection().deflection), 0,
-                        std::max(std::abs(member.first()), std::abs(member.last()))};
+                        std::max(std::abs(member.first()), std::abs(member.last())), 0,
+                        std::any_of(member.nodes().begin(), member.nodes().end(),
+                                    [](const MemberNode &node) { return node.hinge; })};
     for (const MemberElement &element : member.elements()) {
         scales.deflection = std::max(scales.deflection, deflectionScale(element.beam));
         scales.span = std::max(scales.span, std::abs(element.beam.Span));
     }
+    scales.rotation = scales.deflection / scales.span * plot::MilliradiansPerRadian;
     return scales;
 }
 
@@ -439,12 +451,25 @@ std::optional<std::vector<std::string>> memberRow(const Member &member, const Me
         return std::nullopt;
     const double deflection = scales.deflection;
     const double span = scales.span;
-    return std::vector<std::string>{place.point, abscissaCell(place, scales.reach),
-                                    columnNumber(values->deflection, deflection),
-                                    columnNumber(values->rotation, deflection / span),
-                                    columnNumber(values->curvature * plot::MillimetresPerKilometre,
-                                                 deflection / (span * span) * plot::MillimetresPerKilometre),
-                                    std::to_string(values->element + 1)};
+    // Each value to the digits the table's allow, in the view's units, then to the column's;
+    // from values typed as exact, known but for rounding, the column's rounding alone, as for
+    // an element.
+    const MemberUncertainty within = *member.uncertaintyAt(place.x);
+    auto cell = [&](double value, double uncertainty, double perUnit, double scale) {
+        value *= perUnit;
+        return columnNumber(within.exact ? value : plot::roundedToUncertainty(value, uncertainty * perUnit), scale);
+    };
+    std::vector<std::string> row{place.point, abscissaCell(place, scales.reach),
+                                 cell(values->deflection, within.deflection, 1, deflection),
+                                 cell(values->rotation, within.rotation, plot::MilliradiansPerRadian, scales.rotation)};
+    if (scales.hinged)
+        row.push_back(values->rotationBefore ? cell(*values->rotationBefore, within.rotationBefore,
+                                                    plot::MilliradiansPerRadian, scales.rotation)
+                                             : std::string());
+    row.push_back(cell(values->curvature, within.curvature, plot::MillimetresPerKilometre,
+                       deflection / (span * span) * plot::MillimetresPerKilometre));
+    row.push_back(std::to_string(values->element + 1));
+    return row;
 }
 
 } // namespace
@@ -452,8 +477,8 @@ std::optional<std::vector<std::string>> memberRow(const Member &member, const Me
 ValuesTable memberValuesTable(const Member &member, const TablePlaces &places)
 {
     ValuesTable table;
-    table.header = memberHeader();
     const MemberScales scales = memberScales(member);
+    table.header = memberHeader(scales);
     table.rows.reserve(places.size());
     for (const TablePlace &place : places) {
         if (std::optional<std::vector<std::string>> row = memberRow(member, scales, place))
@@ -465,6 +490,8 @@ ValuesTable memberValuesTable(const Member &member, const TablePlaces &places)
 std::string memberTableAnswer(const ValuesTable &table, const NumberLocale &locale)
 {
     const std::size_t count = table.rows.size();
+    // The column of the rotations left of the hinges comes after the rotation's, where there is one.
+    const std::size_t hinge = table.header.size() > 4 && table.header[4] == MemberHingeColumn ? 1 : 0;
     std::string answer;
     if (count != 1)
         answer = "Values at " + std::to_string(count) + " places; \"Copy values\" and \"Save values as CSV\u2026\" "
@@ -475,9 +502,13 @@ std::string memberTableAnswer(const ValuesTable &table, const NumberLocale &loca
             answer += "\n";
         if (!row[0].empty() && count != 1)
             answer += row[0] + ": ";
-        answer += "x = " + localized(row[1], locale) + " m, deflection " + localized(row[2], locale)
-                  + " mm, rotation " + localized(row[3], locale) + " rad, curvature " + localized(row[4], locale)
-                  + " /km, element " + row[5];
+        const std::string rotation = localized(row[3], locale) + " mrad";
+        answer += "x = " + localized(row[1], locale) + " m, deflection " + localized(row[2], locale) + " mm, ";
+        if (hinge && !row[4].empty())
+            answer += "rotation left of the hinge " + localized(row[4], locale) + " mrad, right of it " + rotation;
+        else
+            answer += "rotation " + rotation;
+        answer += ", curvature " + localized(row[4 + hinge], locale) + " /km, element " + row[5 + hinge];
     }
     if (count > AnswerLines)
         answer += "\n\u2026 and " + std::to_string(count - AnswerLines) + " more.";
@@ -595,7 +626,7 @@ TableWriting memberTableWriting(const Member &member, std::optional<TablePlaces>
     if (!places) {
         auto all = std::make_shared<MemberPlaces>(member);
         return TableWriting(
-            memberHeader(),
+            memberHeader(scales),
             [all, cells]() -> std::optional<std::vector<std::string>> {
                 const std::optional<TablePlace> place = all->next();
                 if (!place)
@@ -606,7 +637,7 @@ TableWriting memberTableWriting(const Member &member, std::optional<TablePlaces>
     }
     auto asked = std::make_shared<std::pair<TablePlaces, std::size_t>>(std::move(*places), 0);
     return TableWriting(
-        memberHeader(),
+        memberHeader(scales),
         [asked, cells]() -> std::optional<std::vector<std::string>> {
             if (asked->second >= asked->first.size())
                 return std::nullopt;

@@ -69,9 +69,15 @@ ValuesTable valuesTable(const BeamValues &beam, const std::optional<BeamValues> 
 
 // The same for a whole member, x along it as its table gives x: every round step of 1, 2
 // or 5 × 10^k m from the first node that gives 20 to 200 rows, with each node ("node 3"),
-// the largest deflection and the inflection points named; and the table, whose last
-// column names the element each row is in (counted from 1; the one that starts there at a
-// node).
+// the largest deflection and the inflection points named; and the table, in the member
+// view's units: point, x (m), deflection (mm), rotation (mrad), curvature (1/km), and a
+// last column naming the element each row is in (counted from 1; the one that starts
+// there at a node). A member with a hinge has a column of the rotations left of its
+// hinges after the rotation's, which at a hinge holds the rotation right of it. Each
+// value is rounded to the decimal place its uncertainty allows (Member::uncertaintyAt:
+// the digits the table was typed with, and rounding), a value within it of zero reads 0,
+// and then as the element's table writes its numbers; a value computed only from whole
+// numbers, which are exact, is written as the element's table writes it.
 TablePlaces memberDefaultPlaces(const Member &member);
 ValuesTable memberValuesTable(const Member &member, const TablePlaces &places);
 // What the values panel answers for a member: one place in a sentence, several as the

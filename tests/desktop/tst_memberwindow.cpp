@@ -470,6 +470,11 @@ void TestMemberWindow::valuesCopySaveAndReadout()
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), qstr(tableText(view.valuesTableOnShow(), numberLocale())));
     auto *status = members()->findChild<QLabel *>("statusLine");
     QVERIFY(status && status->isVisible());
+    QCOMPARE(status->text(), qstr(copiedMessage(view.valuesTableOnShow())));
+    // In a row of its own below the result line, which it neither covers nor moves.
+    auto *resultLine = members()->findChild<QLabel *>(memberview::ResultObjectName);
+    QVERIFY(resultLine->isVisible() && resultLine->text() == qstr(view.result()));
+    QVERIFY(status->geometry().top() >= resultLine->geometry().bottom());
 
     // Saved, the values are the one CSV file chosen, written in steps.
     QTemporaryDir valuesDir;

@@ -280,6 +280,14 @@ void TestMember::valuesAtNodesHingesAndOutside()
     QCOMPARE(hinge.element, std::size_t(1));
     COMPARE_EXACTLY(hinge.rotation, -0.001125);
     COMPARE_EXACTLY(hinge.deflection, 4.5);
+    // Left of it, the element's that ends there; each known to its digits typed.
+    COMPARE_EXACTLY(*hinge.rotationBefore, 0.00225);
+    QVERIFY(!m.valuesAt(2999.999)->rotationBefore && !m.valuesAt(0)->rotationBefore);
+    const MemberUncertainty within = *m.uncertaintyAt(3000);
+    QVERIFY(close(within.rotation, 5e-7, 1e-12) && close(within.rotationBefore, 5e-6, 1e-12));
+    QVERIFY(close(within.deflection, 0.05, 1e-10) && !within.exact);
+    QVERIFY(!m.uncertaintyAt(7000.001));
+    QVERIFY(member("0 0 0\n3 6 0\n6 0 0").uncertaintyAt(1000)->exact);
     QCOMPARE(m.valuesAt(2999.999)->element, std::size_t(0));
     QCOMPARE(m.valuesAt(7000)->element, std::size_t(1));
     QCOMPARE(m.valuesAt(0)->element, std::size_t(0));

@@ -2,6 +2,7 @@
 #include "model/deflection.h"
 #include "platform/numberconversion.h"
 #include "testlocale.h"
+#include "plot/memberplot.h"
 #include "ui/memberview.h"
 #include "ui/resulttext.h"
 
@@ -28,6 +29,9 @@ private slots:
     void valuesAreAlongTheMember();
     void valuesPanelSpeaksOfTheMember_data();
     void valuesPanelSpeaksOfTheMember();
+    void valuesHaveTheDigitsTheTableTells_data();
+    void valuesHaveTheDigitsTheTableTells();
+    void valuesAtAHingeNameBothRotations();
     void rotationsOfTheOppositeSignAreOfferedAndUndone();
     void xThatLooksLikeMillimetresIsSaidSo();
     void valuesAreWrittenInSteps_data();
@@ -69,6 +73,71 @@ void TestMemberView::startTableDraws()
     // The loaded middle span sags, the end spans more.
     // The end spans sag most, 3.5 mm at 2.125 m from either end.
     QVERIFY(view.result().starts_with("Largest deflection 3.5 mm at "));
+}
+
+void TestMemberView::valuesHaveTheDigitsTheTableTells_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<double>("readAt"); // mm
+    QTest::addColumn<QString>("readout");
+
+    // A span of 4 m under 20 kN/m, its end rotations w L³ / 24 EI to ten decimals: the middle
+    // sags 3.3333333 mm and bends 2 /km, each to the digits the rotations allow.
+    QTest::newRow("rotations rounded by an analysis")
+        << "0\t0\t0.0026666667\t20\t20000\n4\t0\t-0.0026666667"
+        << "0; 1; 2"
+        << "point,x (m),deflection (mm),rotation (mrad),curvature (1/km),element\r\n0,0,0,2.6666667,0,1\r\n"
+           "1,1,2.37500002,1.83333335,-1.50000002,1\r\n2,2,3.3333334,0,-2.00000002,1\r\n"
+        << 2000.0
+        << "x = 2 m\ndeflection = 3.33 mm\nrotation = 0 mrad\ncurvature = -2 /km\nelement 1\nexact 3.33 mm @ 2 m";
+    // Whole numbers are exact: the column's own twelve digits, as for an element.
+    QTest::newRow("whole numbers") << "0 0 0\n3 6 0\n6 0 0" << "1"
+        << "point,x (m),deflection (mm),rotation (mrad),curvature (1/km),element\r\n"
+           "1,1,1.55555555556,2.66666666667,1.333333333333,1\r\n"
+        << 1000.0 << "x = 1 m\ndeflection = 1.56 mm\nrotation = 2.67 mrad\ncurvature = 1.33 /km\nelement 1";
+    // At a hinge both rotations, named; the right one's 0.5 mrad blurs the curvature.
+    QTest::newRow("a hinge") << "0 0 0\n3 6 0\n3 6 -0.001\n6 0 0" << "0; 3"
+        << "point,x (m),deflection (mm),rotation (mrad),rotation left of hinge (mrad),curvature (1/km),element\r\n"
+           "0,0,0,0,,4,1\r\n3,3,6,-1,0,-3,2\r\n"
+        << 3000.0
+        << "x = 3 m\ndeflection = 6 mm\nrotation left of hinge = 0 mrad\nrotation right of hinge = -1 mrad\n"
+           "curvature = -3 /km\nelement 2\nexact 6 mm @ 3 m";
+    // A simply supported end of a rounded table bends nowhere, and a translation keeps its digits.
+    QTest::newRow("a node typed to ten decimals")
+        << "0\t0\t0.0053333333\t20\t20000\n2\t15.4666666679\t0.0013333333\t20\t20000\n4\t0\t-0.0053333333"
+        << "2; 3"
+        << "point,x (m),deflection (mm),rotation (mrad),curvature (1/km),element\r\n"
+           "2,2,15.4666666679,1.3333333,-20.2,2\r\n3,3,9.44166665,-10.6,-3.5,2\r\n"
+        << 0.0 << "x = 0 m\ndeflection = 0 mm\nrotation = 5.33 mrad\ncurvature = 11.5 /km\nelement 1";
+}
+
+void TestMemberView::valuesHaveTheDigitsTheTableTells()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, question);
+    QFETCH(QString, csv);
+    QFETCH(double, readAt);
+    QFETCH(QString, readout);
+
+    MemberView view = drawnView(str(table));
+    view.valuesAt(str(question));
+    QVERIFY2(!view.valuesRefused(), view.valuesAnswer().c_str());
+    QCOMPARE(qstr(view.valuesCsv(CsvKind::CommaPoint)), csv);
+    QCOMPARE(qstr(plot::memberReadoutAt(*view.drawn(), *view.member(), readAt)), readout);
+}
+
+void TestMemberView::valuesAtAHingeNameBothRotations()
+{
+    MemberView view = drawnView("0 0 0\n3 6 0,002\n3 6 -0,001\n6 0 0", localeNamed("de_DE"));
+    view.valuesAt("3");
+    QCOMPARE(qstr(view.valuesAnswer()), QStringLiteral("x = 3 m, deflection 6 mm, rotation left of the hinge 2 mrad, "
+                                                       "right of it -1 mrad, curvature -3 /km, element 2"));
+    const std::string copied = tableText(view.valuesTableOnShow(), localeNamed("de_DE"));
+    QVERIFY2(copied.starts_with("point\tx (m)\tdeflection (mm)\trotation (mrad)\trotation left of hinge (mrad)\t"
+                                "curvature (1/km)\telement\n3\t3\t6\t-1\t2\t"),
+             copied.c_str());
 }
 
 void TestMemberView::rotationsOfTheOppositeSignAreOfferedAndUndone()
