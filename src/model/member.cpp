@@ -12,8 +12,6 @@ namespace {
 constexpr double MisfitAsWritten = 0.05;
 constexpr double MisfitShare = 0.25;
 
-// A member longer than this (a kilometre, in mm) was more likely typed in millimetres.
-constexpr double LongestLikelyMember = 1e6;
 
 bool sameSizeNegative(double d, double best)
 {
@@ -117,6 +115,9 @@ bool rotationsOpposeTheChords(const std::vector<MemberElement> &parts)
 {
     bool opposing = false;
     for (const MemberElement &element : parts) {
+        // A load may rightly turn both ends against the chord (a propped end that settles).
+        if (element.loaded())
+            return false;
         const BeamValues &b = element.beam;
         const double chord = (b.Def_j - b.Def_i) / b.Span;
         if (chord * b.Rot_i > 0 || chord * b.Rot_j > 0)
@@ -133,8 +134,9 @@ bool Member::rotationsLookOpposite() const
     // Read with the opposite sign, the curvature must join at the nodes far better than as
     // written, which must not: a table without its loads joins poorly either way.
     const std::optional<double> asWritten = curvatureMisfit(parts, 1);
+    // Negated, a curvature of zero everywhere at the nodes joins perfectly.
     if (asWritten)
-        return *asWritten > MisfitAsWritten && *curvatureMisfit(parts, -1) < MisfitShare * *asWritten;
+        return *asWritten > MisfitAsWritten && curvatureMisfit(parts, -1).value_or(0) < MisfitShare * *asWritten;
     return rotationsOpposeTheChords(parts);
 }
 
@@ -215,14 +217,19 @@ void Member::findLargestDeflection()
         if (std::abs(d) > std::abs(best->place.deflection) || sameSizeNegative(d, best->place.deflection))
             best = &candidate;
     }
-    // Places of the same sign that reach it within what the digits can tell apart (the two
-    // halves of a symmetric member) are named with it, in order along the member.
+    // Peaks of the same sign that reach it within what the digits can tell apart (the two
+    // halves of a symmetric member) are named with it, in order along the member; a place on
+    // the flank of a peak, beside a larger one, is not a peak of its own.
     largest = best->place;
-    for (const Candidate &candidate : candidates) {
+    const auto size = [&](std::size_t k) { return std::abs(candidates[k].place.deflection); };
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        const Candidate &candidate = candidates[k];
         const double d = candidate.place.deflection;
         const bool sameSide = (d < 0) == (best->place.deflection < 0);
+        const bool peak = (k == 0 || size(k - 1) <= size(k)) && (k + 1 == candidates.size() || size(k + 1) <= size(k));
         if (&candidate == best
-            || (sameSide && std::abs(best->place.deflection) - std::abs(d) <= best->uncertainty + candidate.uncertainty
+            || (sameSide && peak
+                && std::abs(best->place.deflection) - std::abs(d) <= best->uncertainty + candidate.uncertainty
                 && (largestPlaces.empty() || largestPlaces.back().x != candidate.place.x)))
             largestPlaces.push_back(candidate.place);
     }
@@ -236,7 +243,7 @@ std::vector<double> Member::findInflectionPoints() const
     return search.points();
 }
 
-bool Member::looksLikeMillimetres() const
+bool Member::looksMisread() const
 {
     return !xUnitNamed && (length() > LongestLikelyMember || std::abs(largest.deflection) > length());
 }

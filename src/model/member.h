@@ -74,6 +74,9 @@ struct MemberExtreme
     std::size_t element;
 };
 
+// A member longer than this (a kilometre, in mm) was more likely typed in millimetres.
+inline constexpr double LongestLikelyMember = 1e6;
+
 // A beam member made of elements end to end, each drawn with its own Hermite cubic from
 // its end values and, where loaded, the exact fixed-end shape of a uniform load added.
 // Memory is linear in the number of nodes; values at x take a binary search.
@@ -117,10 +120,10 @@ public:
     // negated, or, without such a node, an element's end rotations both turn against the
     // chord between its nodes.
     bool rotationsLookOpposite() const;
-    // Whether x looks typed in millimetres where it was read in metres: a member longer than
-    // a kilometre, or a largest deflection larger than the member, from a table whose
-    // header did not name x's unit.
-    bool looksLikeMillimetres() const;
+    // Whether the table looks read in other units than it was typed in: a member longer than
+    // a kilometre (x in millimetres read as metres), or a largest deflection larger than the
+    // member, from a table whose header did not name x's unit.
+    bool looksMisread() const;
 
 private:
     // The element that ends at a hinge at x, if there is one.

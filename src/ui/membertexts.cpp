@@ -156,7 +156,16 @@ std::string memberResultText(const Member &member, const NumberLocale &locale)
     // The places the table's digits cannot tell apart that also read the same here.
     std::vector<MemberExtreme> places;
     std::vector<std::string> xs, elements;
-    for (const MemberExtreme &place : member.largestDeflectionPlaces()) {
+    const std::vector<MemberExtreme> &found = member.largestDeflectionPlaces();
+    // Past those named, the places are counted, not written: a member translated as a whole
+    // has one at every node.
+    std::size_t unwritten = 0;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        const MemberExtreme &place = found[k];
+        if (places.size() > MostPlacesNamed) {
+            unwritten = found.size() - k;
+            break;
+        }
         const std::string x = formatDecimal(place.x / MillimetresPerMetre, MetreDecimals, locale) + " m";
         if (millimetres(place.deflection) != largest || (!xs.empty() && xs.back() == x))
             continue;
@@ -168,21 +177,20 @@ std::string memberResultText(const Member &member, const NumberLocale &locale)
     }
     const std::string text = "Largest deflection " + largest + " at ";
     if (places.size() > MostPlacesNamed)
-        return text + xs.front() + ", element " + elements.front() + ", and " + std::to_string(places.size() - 1)
-               + " more places of the same size";
+        return text + xs.front() + ", element " + elements.front() + ", and "
+               + std::to_string(places.size() + unwritten - 1) + " more places of the same size";
     return text + listed(xs) + (elements.size() > 1 ? ", elements " : ", element ") + listed(elements);
 }
 
 std::string memberDoubtsText(const Member &member, bool rotationsNegated)
 {
     std::vector<std::string> doubts;
-    if (member.looksLikeMillimetres())
-        doubts.push_back(std::string("x looks like millimetres: read in metres, ")
-                         + (member.length() > std::abs(member.largestDeflection().deflection)
-                                ? "the member is over a kilometre long."
-                                : "the largest deflection is larger than the member.")
-                         + " If it is in mm, name the columns in a first line: x (mm), translation (mm), rotation "
-                           "(rad).");
+    if (member.looksMisread())
+        doubts.push_back(member.length() > LongestLikelyMember
+                             ? "x looks like millimetres: read in metres, the member is over a kilometre long. If it "
+                               "is in mm, name the columns in a first line: x (mm), translation (mm), rotation (rad)."
+                             : "The largest deflection is larger than the member: check the units of x, translation "
+                               "and rotation, and name them in a first line: x (m), translation (mm), rotation (rad).");
     if (rotationsNegated)
         doubts.push_back("Rotations read with the opposite sign.");
     else if (member.rotationsLookOpposite())

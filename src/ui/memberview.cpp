@@ -288,10 +288,16 @@ Reaction MemberView::negateRotations()
     rotationsNegated = !rotationsNegated;
     if (!onShow)
         return handled();
+    const std::string line = resultLine;
+    const bool wasRefused = resultRefused;
     Reaction reaction = drawRead(onShow->withRotationsNegated());
-    // Refused, the member on show stays as it was read, and so does the sign.
-    if (resultRefused)
+    // Refused, the member on show stays as it was read, with its result line, and so does
+    // the sign; the refusal is said apart.
+    if (resultRefused) {
         rotationsNegated = !rotationsNegated;
+        resultLine = line;
+        resultRefused = wasRefused;
+    }
     return reaction;
 }
 

@@ -23,6 +23,7 @@ private slots:
     void inflectionsOnlyWhereTheDigitsTellATurn();
     void rotationsOfTheOppositeSignAreTold_data();
     void rotationsOfTheOppositeSignAreTold();
+    void aStraightReadingIsAPerfectFit();
     void proppedCantileverFollowsItsClosedForm();
     void oneElementIsTheElementWindowsCubic_data();
     void oneElementIsTheElementWindowsCubic();
@@ -171,6 +172,8 @@ void TestMember::rotationsOfTheOppositeSignAreTold_data()
     // No inner node: the tip's rotation turns with the chord, or against it.
     QTest::newRow("cantilever") << "0 0 0\n3 4.5 0.00225" << true;
     QTest::newRow("hinge") << "0;0;0\n3;4.5;0.00225\n3;4.5;-0.001125\n7;0;-0.001125" << true;
+    // A load may turn both ends against the chord: a propped end settling 1 mm under w L³ / 48 EI.
+    QTest::newRow("settling prop") << "0 0 0 -10 100000\n10 -1 0.00193" << false;
     // A propped cantilever's one loaded element has no chord to turn with: nothing to tell.
     QTest::newRow("propped cantilever") << QString::fromStdString(proppedCantilever()) << false;
 }
@@ -184,6 +187,12 @@ void TestMember::rotationsOfTheOppositeSignAreTold()
     const Member negated = written.withRotationsNegated();
     QCOMPARE(negated.rotationsLookOpposite(), telling);
     QCOMPARE(negated.withRotationsNegated().largestDeflection().deflection, written.largestDeflection().deflection);
+}
+
+void TestMember::aStraightReadingIsAPerfectFit()
+{
+    // Negated, the curvature is zero on both sides of the node: nothing jumps at all.
+    QVERIFY(member("0 0 -0.003\n1 1 0\n2 2 -0.003").rotationsLookOpposite());
 }
 
 void TestMember::proppedCantileverFollowsItsClosedForm()

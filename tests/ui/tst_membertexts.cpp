@@ -34,6 +34,9 @@ void TestMemberTexts::result_data()
     QTest::newRow("symmetric") << "0 0 0.00267113 20 20000\n5 0 -0.000133929 20 20000\n"
                                   "11 0 0.000133929 20 20000\n16 0 -0.00267113"
                                << "en_US" << "Largest deflection 3.5 mm at 2.125 m and 13.875 m, elements 1 and 3";
+    // Beside the peak at 2 m the nodes read the same to the digits typed, but lie on its flanks.
+    QTest::newRow("one peak") << "0 0 0\n1 9.998 0\n2 10.00 0\n3 9.998 0\n4 0 0" << "en_US"
+                              << "Largest deflection 10 mm at 2 m, element 3";
     QTest::newRow("translated as a whole") << "0 5 0\n1 5 0\n2 5 0\n3 5 0\n4 5 0" << "en_US"
         << "Largest deflection 5 mm at 0 m, element 1, and 4 more places of the same size";
     QTest::newRow("comma locale") << "0 0 0,005208333333333333 20 10000\n5 0 0" << "de_DE"

@@ -22,6 +22,15 @@ WAIT_SECONDS = 60
 # A long table: enough rows for many steps, which take longer than the core waits before
 # it shows the progress.
 LONG_TABLE_ROWS = 300_000
+# Puts a table of as many rows as its argument into the member table: translations 0, 1, 2
+# over and over, rotations 0.
+PUT_LONG_TABLE = """
+    const [rows] = arguments;
+    const lines = new Array(rows);
+    for (let k = 0; k < rows; ++k) {
+        lines[k] = `${k} ${k % 3} 0`;
+    }
+    document.getElementById('memberTable').value = lines.join('\\n');"""
 WHITE = (255, 255, 255, 255)
 
 options = None
@@ -238,13 +247,7 @@ class MemberViewTest(unittest.TestCase):
 
     def test_a_long_table_shows_its_progress_and_ends_drawn(self):
         open_page("#member")
-        session.run("""
-            const [rows] = arguments;
-            const lines = new Array(rows);
-            for (let k = 0; k < rows; ++k) {
-                lines[k] = `${k} ${k % 3} 0`;
-            }
-            document.getElementById('memberTable').value = lines.join('\\n');
+        session.run(PUT_LONG_TABLE + """
             const progress = document.querySelector('#memberView progress');
             const button = document.getElementById('drawMember');
             const table = document.getElementById('memberTable');
@@ -273,13 +276,7 @@ class MemberViewTest(unittest.TestCase):
 
     def test_a_long_members_values_are_saved_in_steps_and_only_the_file_chosen(self):
         open_page("#member", locale="de-DE")
-        session.run("""
-            const [rows] = arguments;
-            const lines = new Array(rows);
-            for (let k = 0; k < rows; ++k) {
-                lines[k] = `${k} ${k % 3} 0`;
-            }
-            document.getElementById('memberTable').value = lines.join('\\n');
+        session.run(PUT_LONG_TABLE + """
             document.getElementById('memberResult').textContent = '';
             document.getElementById('drawMember').click();""", LONG_TABLE_ROWS)
         wait_for(lambda: text_of("memberResult"), "the long table drawn")
@@ -302,7 +299,7 @@ class MemberViewTest(unittest.TestCase):
         wait_for(lambda: path.is_file() and not list(session.downloads.glob("*.crdownload")), "the CSV downloaded")
         lines = path.read_bytes().decode().split("\r\n")
         # Commas and points, a row per node (and the round steps between), in order.
-        self.assertEqual(lines[0], "point,x (m),deflection (mm),rotation (rad),curvature (1/km),element")
+        self.assertEqual(lines[0], "point,x (m),deflection (mm),rotation (mrad),curvature (1/km),element")
         self.assertGreater(len(lines), LONG_TABLE_ROWS)
         self.assertTrue(lines[1].startswith("node 1,0,0,"), lines[1])
         self.assertEqual(lines[-1], "")
