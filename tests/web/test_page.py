@@ -10,8 +10,9 @@ Exits 77 when Chromium, its driver or Selenium is missing; fails when the page i
 import base64
 import json
 import math
-import re
+import os
 import pathlib
+import re
 import shutil
 import sys
 import tempfile
@@ -1437,7 +1438,11 @@ class ServedTest(unittest.TestCase):
         worker = site / "service-worker.js"
         text, found = re.subn(r"(VERSION\s*=\s*['\"])[0-9a-f]{12}", r"\g<1>0123456789ab", worker.read_text())
         self.assertEqual(found, 1)
+        before = worker.stat().st_mtime
         worker.write_text(text)
+        # The server dates its files to the second and answers "not modified" to a date it
+        # gave: the new build is dated later, as a build a moment after the last would be.
+        os.utime(worker, (before + 2, before + 2))
         session.open(url)
         self.assertEqual(session.run("return caches.keys()"), kept)
         wait_for(lambda: text_of("status") == self.design()["newVersion"], "the new version said")
