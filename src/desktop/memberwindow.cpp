@@ -44,6 +44,9 @@ struct MemberWindow::ExportOut
     QString path;
     bool picture = false;
     std::unique_ptr<QSaveFile> file;
+    // A PDF is painted on the file a piece of the drawing at a time.
+    std::unique_ptr<PdfPainting> pdf;
+    const Canvas *drawing = nullptr;
     std::string text;
     std::optional<QString> failure;
     QElapsedTimer time;
@@ -241,18 +244,32 @@ void MemberWindow::act(const face::SavePicture &save)
         return;
     if (exportOut)
         return;
-    // An SVG is written in steps from the drawing with its exact curves; the rest from it
-    // at once.
+    // An SVG and a PDF are written in steps from the drawing with its exact curves; a PNG
+    // from it at once.
     saver.savePicture(this, save.format,
-                      PictureToSave{view().exportCanvas(), picture->devicePixelRatioF(), memberview::Title,
-                                    drawnMember->label,
+                      PictureToSave{[this]() -> const Canvas & { return view().exportCanvas(); },
+                                    picture->devicePixelRatioF(), memberview::Title, drawnMember->label,
                                     [this](SaveSize size, const std::string &typed) { return view().saveWidth(size, typed); },
                                     [this](int width) { return view().pictureAt(width); },
-                                    [this](const QString &path) {
-                                        startExport(path, true, [](MemberView &memberView) {
-                                            return memberView.startSvg(svgFont());
-                                        });
+                                    [this](const QString &path, PictureFormat format) {
+                                        if (format == PictureFormat::Svg)
+                                            startExport(path, true, [](MemberView &memberView) {
+                                                return memberView.startSvg(svgFont());
+                                            });
+                                        else
+                                            startExport(path, true, [this](MemberView &memberView) {
+                                                return startPdf(memberView);
+                                            });
                                     }});
+}
+
+bool MemberWindow::startPdf(MemberView &memberView)
+{
+    exportOut->drawing = memberView.startPieces();
+    if (!exportOut->drawing)
+        return false;
+    exportOut->pdf = std::make_unique<PdfPainting>(*exportOut->file, exportOut->drawing->size());
+    return exportOut->pdf->begun();
 }
 
 void MemberWindow::act(const face::ShowValuesPanel &)
@@ -319,6 +336,15 @@ void MemberWindow::exportStep()
 {
     MemberView &memberView = view();
     const bool done = memberView.exportStep();
+    if (exportOut->pdf) {
+        exportOut->pdf->paint(*exportOut->drawing, memberView.takePieces());
+        if (done && !exportOut->pdf->finish())
+            exportOut->failure = QString::fromLatin1(PictureNotDrawn);
+        if (done || exportOut->failure) {
+            finishExport();
+            return;
+        }
+    }
     const std::string written = memberView.takeExported();
     if (exportOut->file) {
         // A write that stops short (a full disk) may report no error at all.
@@ -343,6 +369,8 @@ void MemberWindow::exportStep()
 void MemberWindow::finishExport()
 {
     const std::unique_ptr<ExportOut> out = std::move(exportOut);
+    // The PDF's painter lets go of the file before it is kept or undone.
+    out->pdf.reset();
     const std::string copied = view().finishExport();
     progress->hide();
     progress->reset();
