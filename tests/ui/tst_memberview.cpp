@@ -316,11 +316,15 @@ void TestMemberView::opensWithTheScale()
     MemberView view = drawnView(memberview::StartTable);
     QVERIFY(view.drawn()->options.scale);
     QVERIFY(scaleChecked(view.menu()));
-    const auto numbered = [](const Canvas &canvas) {
+    const auto printed = [](const Canvas &canvas, const std::string &text) {
         return std::any_of(canvas.operations().begin(), canvas.operations().end(),
-                           [](const DrawOp &op) { return op.kind == DrawOp::Text && op.text == "16 m"; });
+                           [&](const DrawOp &op) { return op.kind == DrawOp::Text && op.text == text; });
     };
+    const auto numbered = [&](const Canvas &canvas) { return printed(canvas, "16 m"); };
     QVERIFY(numbered(view.canvas()));
+    // Its label gives x as the result line does.
+    QVERIFY(printed(view.canvas(), "Max Def 3.501 mm @ 13.875 m"));
+    QVERIFY2(view.result().starts_with("Largest deflection 3.5 mm at 2.125 m and 13.875 m"), view.result().c_str());
     view.run(Command::ShowScale);
     QVERIFY(!view.plotOptions().scale && !scaleChecked(view.menu()));
     QVERIFY(!numbered(view.canvas()));
