@@ -471,9 +471,10 @@ void paintCanvas(QPainter &painter, const Canvas &canvas, Snap snap, const QFont
     paintOperations(painter, canvas.operations(), QSize(canvas.size().width, canvas.size().height), snap, font);
 }
 
-void paintCanvasPieces(QPainter &painter, const Canvas &canvas, std::span<const DrawingPiece> pieces, Snap snap,
+void paintCanvasPieces(QPainter &painter, const Canvas &canvas, std::span<const DrawingPiece> pieces,
                        const QFont &font)
 {
+    const Snap snap = Snap::None;
     const QSize size(canvas.size().width, canvas.size().height);
     const std::vector<DrawOp> &ops = canvas.operations();
     for (const DrawingPiece &piece : pieces) {

@@ -37,9 +37,9 @@ enum class Snap { ToPixels, None };
 // Paints the canvas's drawing list with the painter, in logical pixels.
 void paintCanvas(QPainter &painter, const Canvas &canvas, Snap snap, const QFont &font = canvasFont());
 
-// The same a piece at a time (see DrawingPieces): the pieces of every operation, in
-// order, paint what paintCanvas() paints.
-void paintCanvasPieces(QPainter &painter, const Canvas &canvas, std::span<const DrawingPiece> pieces, Snap snap,
+// The canvas's vector drawing a piece at a time (see DrawingPieces): all its pieces, in
+// order, paint what paintCanvas() paints with Snap::None.
+void paintCanvasPieces(QPainter &painter, const Canvas &canvas, std::span<const DrawingPiece> pieces,
                        const QFont &font = canvasFont());
 
 // The picture on screen: the drawing list painted on a white image of the canvas's size

@@ -35,6 +35,14 @@ constexpr int ProgressSteps = 1000;
 constexpr int TabStopCharacters = 18;
 constexpr QSize StartSize(640, 600);
 
+// Why a file could not be written whole: a write that stops short (a full disk) may
+// report no error at all.
+QString writeFailure(const QFileDevice &file)
+{
+    return file.error() != QFileDevice::NoError ? file.errorString()
+                                                : QStringLiteral("only part of the file could be written");
+}
+
 } // namespace
 
 // Where what is written in steps goes: a file written as it comes (values or a picture,
@@ -338,9 +346,14 @@ void MemberWindow::exportStep()
     const bool done = memberView.exportStep();
     if (exportOut->pdf) {
         exportOut->pdf->paint(*exportOut->drawing, memberView.takePieces());
-        if (done && !exportOut->pdf->finish())
-            exportOut->failure = QString::fromLatin1(PictureNotDrawn);
-        if (done || exportOut->failure) {
+        if (done) {
+            // Writing the page is one long step: the bar shows it full meanwhile.
+            if (progress->isVisible()) {
+                progress->setValue(progress->maximum());
+                progress->repaint();
+            }
+            if (!exportOut->pdf->finish())
+                exportOut->failure = writeFailure(*exportOut->file);
             finishExport();
             return;
         }
@@ -349,9 +362,7 @@ void MemberWindow::exportStep()
     if (exportOut->file) {
         // A write that stops short (a full disk) may report no error at all.
         if (exportOut->file->write(written.data(), qint64(written.size())) != qint64(written.size())) {
-            exportOut->failure = exportOut->file->error() != QFileDevice::NoError
-                                     ? exportOut->file->errorString()
-                                     : QStringLiteral("only part of the file could be written");
+            exportOut->failure = writeFailure(*exportOut->file);
             finishExport();
             return;
         }

@@ -6,6 +6,7 @@
 #include "ui/windowdesign.h"
 
 #include <QBuffer>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -84,7 +85,31 @@ bool writePdf(QIODevice &device, const Canvas &canvas)
     return pdf.finish();
 }
 
-PdfPainting::PdfPainting(QIODevice &device, Size canvasSize) : pdf(std::make_unique<QPdfWriter>(&device))
+// Passes the PDF writer's bytes on to the device, counting those asked for and noting a
+// write that falls short.
+class PdfPainting::CountedWrites : public QIODevice
+{
+public:
+    explicit CountedWrites(QIODevice &target) : target(target) { open(QIODevice::WriteOnly); }
+    qint64 asked = 0;
+    bool fellShort = false;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        asked += size;
+        fellShort = fellShort || target.write(data, size) != size;
+        return size;
+    }
+
+private:
+    QIODevice &target;
+};
+
+PdfPainting::PdfPainting(QIODevice &device, Size canvasSize)
+    : device(device), startSize(device.size()), writes(std::make_unique<CountedWrites>(device)),
+      pdf(std::make_unique<QPdfWriter>(writes.get()))
 {
     pdf->setCreator(QStringLiteral("Function Graphs"));
     pdf->setTitle(QStringLiteral("Deflected shape"));
@@ -113,7 +138,7 @@ bool PdfPainting::begun() const
 void PdfPainting::paint(const Canvas &canvas, std::span<const DrawingPiece> pieces)
 {
     if (painter)
-        paintCanvasPieces(*painter, canvas, pieces, Snap::None);
+        paintCanvasPieces(*painter, canvas, pieces);
 }
 
 void PdfPainting::paintWhole(const Canvas &canvas)
@@ -124,7 +149,11 @@ void PdfPainting::paintWhole(const Canvas &canvas)
 
 bool PdfPainting::finish()
 {
-    return painter && painter->end();
+    if (!painter || !painter->end() || writes->fellShort)
+        return false;
+    // A file holds every byte asked for; a device with no size (a pipe) has taken them.
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    return !file || (file->flush() && (file->isSequential() || file->size() == startSize + writes->asked));
 }
 
 std::optional<QString> savePicture(const QString &path, const Canvas &canvas, const plot::DrawnPlot &plot,

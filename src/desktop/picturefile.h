@@ -69,10 +69,15 @@ public:
     bool begun() const;
     void paint(const Canvas &canvas, std::span<const DrawingPiece> pieces);
     void paintWhole(const Canvas &canvas);
-    // Whether the page is written whole.
+    // Whether the page is written whole: Qt's PDF writer does not say when a write falls
+    // short (a full disk, a size limit), so its bytes are counted on their way.
     [[nodiscard]] bool finish();
 
 private:
+    class CountedWrites;
+    QIODevice &device;
+    qint64 startSize;
+    std::unique_ptr<CountedWrites> writes;
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<QPainter> painter;
 };

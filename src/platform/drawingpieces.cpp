@@ -5,13 +5,16 @@
 
 namespace {
 
-// How many points one part of the operation holds beyond its first: a line's next point,
-// a Bézier curve's next segment; zero where the operation is one part whole.
+// How many points one part of the operation holds beyond its first: a solid line's next
+// point, a solid Bézier curve's next segment; zero where the operation is one part whole,
+// as a dashed stroke is, so that its dashes run on.
 std::size_t pointsPerPart(const DrawOp &op)
 {
+    if (op.dash != Dash::Solid)
+        return 0;
     if (op.kind == DrawOp::Bezier)
         return 3;
-    if (op.kind == DrawOp::Polyline && op.dash == Dash::Solid)
+    if (op.kind == DrawOp::Polyline)
         return 1;
     return 0;
 }
@@ -27,8 +30,16 @@ std::size_t partsOf(const DrawOp &op)
 DrawingPieces::DrawingPieces(const Canvas &canvas) : canvas(canvas)
 {
     for (const DrawOp &drawn : canvas.operations())
-        total += partsOf(drawn);
-    finished = canvas.operations().empty();
+        total += paintedInVectors(drawn) ? partsOf(drawn) : 0;
+    skipUnpainted();
+}
+
+void DrawingPieces::skipUnpainted()
+{
+    const std::vector<DrawOp> &ops = canvas.operations();
+    while (op < ops.size() && !paintedInVectors(ops[op]))
+        ++op;
+    finished = op == ops.size();
 }
 
 bool DrawingPieces::step(std::size_t parts)
@@ -55,7 +66,7 @@ bool DrawingPieces::step(std::size_t parts)
         if (end == last) {
             ++op;
             at = 0;
-            finished = op == ops.size();
+            skipUnpainted();
         } else {
             at = end;
         }

@@ -16,11 +16,12 @@ struct DrawingPiece
     bool operator==(const DrawingPiece &) const = default;
 };
 
-// The drawing list a piece at a time, for a face that paints it on a device it keeps
-// open between its events (a PDF page): a long solid curve is split into runs that meet
-// where one ends and the next begins, a Bézier curve between its segments, so that no step
-// paints more than it is asked to. A dashed line stays whole, so that its dashes run on.
-// The canvas must stay as it is until every piece is taken.
+// The vector drawing of a canvas a piece at a time, for a face that paints it on a device
+// it keeps open between its events (a PDF page): a long solid curve is split into runs that
+// meet where one ends and the next begins, a Bézier curve between its segments, so that no
+// step paints more than it is asked to. A dashed line stays whole, so that its dashes run
+// on. What only the screen paints has no pieces. The canvas must stay as it is until every
+// piece is taken.
 class DrawingPieces
 {
 public:
@@ -36,6 +37,9 @@ public:
     std::vector<DrawingPiece> take();
 
 private:
+    // Past the operations no vector drawing paints, to the next one or the end.
+    void skipUnpainted();
+
     const Canvas &canvas;
     std::size_t total = 0; // parts of the operations, for the progress
     std::size_t given = 0;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -35,8 +36,11 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <csignal>
 #include <memory>
 #include <optional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -135,6 +139,7 @@ private slots:
     void openThisElementDrawsItInTheElementsWindow_data();
     void openThisElementDrawsItInTheElementsWindow();
     void aLongTableShowsProgressAndEndsDrawn();
+    void aPdfIsPaintedInStepsAndRefusedWhenCutShort();
     void aNewSizeRedrawsTheMember();
     void valuesCopySaveAndReadout();
 
@@ -381,6 +386,55 @@ void TestMemberWindow::openThisElementDrawsItInTheElementsWindow()
     const double middle = *plot::memberAbscissaAtColumn(*members()->view().drawn(),
                                                         memberPicture()->contentsRect().width() / 2.0);
     QVERIFY(window->beamValues() == member.elements()[*member.elementAt(middle)].beam);
+}
+
+void TestMemberWindow::aPdfIsPaintedInStepsAndRefusedWhenCutShort()
+{
+    // A member whose curve has more segments than a step paints.
+    QString text;
+    for (int k = 0; k <= 45000; ++k)
+        text += QString::number(k) + (k % 2 ? QStringLiteral(" 0.5 0\n") : QStringLiteral(" 0 0\n"));
+    table()->setPlainText(text);
+    QSignalSpy drawn(members(), &MemberWindow::drawn);
+    QTest::mouseClick(drawButton(), Qt::LeftButton);
+    QVERIFY(drawn.count() > 0 || drawn.wait(20000));
+    MemberView &view = members()->view();
+
+    // A file that may grow to 20 KB only: the page is cut short, as on a
+    // disk that fills up, and the window says so and leaves no file. The window's events
+    // run while the page is painted.
+    QTemporaryDir dir;
+    int steps = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] { steps += view.exporting(); });
+    watch.start(0);
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 20000;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    answerer->paths << dir.filePath("member.pdf");
+    memberPicture()->findChild<QAction *>("savePicturePdfAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!view.exporting(), 20000);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousSignal);
+    watch.stop();
+    QVERIFY(steps > 0);
+    QCOMPARE(answerer->messages.size(), 1);
+    QVERIFY2(answerer->messages.front().contains("member.pdf"), qPrintable(answerer->messages.front()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    QVERIFY(drawButton()->isEnabled());
+
+    // With room, the same save writes the whole page.
+    answerer->messages.clear();
+    answerer->paths << dir.filePath("member.pdf");
+    memberPicture()->findChild<QAction *>("savePicturePdfAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!view.exporting(), 20000);
+    QVERIFY(answerer->messages.isEmpty());
+    QFile pdf(dir.filePath("member.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.readAll().trimmed().endsWith("%%EOF"));
 }
 
 void TestMemberWindow::aLongTableShowsProgressAndEndsDrawn()

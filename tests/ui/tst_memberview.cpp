@@ -627,16 +627,19 @@ void TestMemberView::valuesAreWrittenInSteps()
             ++pieces[piece.op];
             if (all.empty())
                 continue;
-            // Each run begins where the one before it ended.
+            // Each run begins where the one before it ended, a curve's on a segment's start.
             QVERIFY(joined.empty() ? piece.first == 0 : piece.first + 1 == joined.size());
+            if (drawing->operations()[piece.op].kind == DrawOp::Bezier)
+                QVERIFY(piece.first % 3 == 0 && (piece.last - piece.first) % 3 == 0);
             joined.insert(joined.end(), all.begin() + std::ptrdiff_t(piece.first + !joined.empty()),
                           all.begin() + std::ptrdiff_t(piece.last + 1));
         }
     }
     view.finishExport();
+    // Every operation a vector drawing paints, and only those.
     for (std::size_t op = 0; op < points.size(); ++op) {
-        QVERIFY(pieces[op] > 0);
-        QVERIFY(points[op] == drawing->operations()[op].points);
+        QCOMPARE(pieces[op] > 0, paintedInVectors(drawing->operations()[op]));
+        QVERIFY(pieces[op] == 0 || points[op] == drawing->operations()[op].points);
     }
     QVERIFY(std::ranges::max(pieces) > 1);
 
