@@ -2,6 +2,7 @@
 
 #include "membertexts.h"
 #include "pictureexport.h"
+#include "pictureview.h"
 #include "resulttext.h"
 #include "platform/numberformat.h"
 #include "plot/unitformat.h"

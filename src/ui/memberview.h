@@ -4,11 +4,11 @@
 #include "menumodel.h"
 #include "model/member.h"
 #include "pictureformats.h"
-#include "pictureview.h"
 #include "platform/canvas.h"
 #include "platform/numberlocale.h"
 #include "platform/svgwriter.h"
 #include "plot/memberplot.h"
+#include "reaction.h"
 #include "savesize.h"
 #include "valuestable.h"
 
