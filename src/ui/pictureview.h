@@ -40,9 +40,9 @@ public:
     // `writable`: the formats the face can save; the menu offers only those.
     PictureView(const TextMetrics *metrics, std::vector<PictureFormat> writable);
 
-    void setLocale(const NumberLocale &locale) { numbers = locale; }
+    void setLocale(const NumberLocale &given) { locale = given; }
     // What a field's unit label shows while the field holds `text` (see unitlabel.h).
-    std::string unitLabel(BeamField field, std::string_view text) const { return unitLabelText(field, text, numbers); }
+    std::string unitLabel(BeamField field, std::string_view text) const { return unitLabelText(field, text, locale); }
 
     Canvas &canvas() { return picture; }
     const Canvas &canvas() const { return picture; }
@@ -82,8 +82,8 @@ public:
     // question asked for where it was answered, else the default rows; and the CSV files
     // it is saved as, the one for the user's spreadsheet first.
     ValuesTable valuesTableOnShow() const;
-    std::vector<CsvFileType> valuesFileTypes() const { return csvFileTypes(numbers); }
-    std::string valuesCsv(CsvKind kind) const { return tableCsv(valuesTableOnShow(), kind, numbers); }
+    std::vector<CsvFileType> valuesFileTypes() const { return csvFileTypes(locale); }
+    std::string valuesCsv(CsvKind kind) const { return tableCsv(valuesTableOnShow(), kind, locale); }
 
     // What the pointer reads at a column of the canvas (logical pixels); empty in the margins.
     std::string readoutAt(double column) const;
@@ -155,7 +155,7 @@ private:
     const TextMetrics *metrics;
     Canvas picture;
     MenuModel menuModel;
-    NumberLocale numbers;
+    NumberLocale locale;
     plot::PlotOptions options;
     BeamValues acceptedValues;
     bool haveAccepted = false;
