@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictureactions.h"
 #include "ui/memberview.h"
 #include "viewmenu.h"
 
@@ -25,7 +26,7 @@ class ValuesPanel;
 // this window reads the table in steps so that a long one never freezes it, shows the
 // progress where the view says, and hands an element opened from the picture's menu on to
 // the element's window.
-class MemberWindow : public QWidget
+class MemberWindow : public QWidget, private PictureActions
 {
     Q_OBJECT
 
@@ -61,21 +62,15 @@ private:
     void finishReading();
     void redrawAtNewSize();
     void apply(const Reaction &reaction);
-    void act(const face::OpenMenu &menu);
-    void act(const face::CopyPicture &);
-    void act(const face::SavePicture &save);
-    void act(const face::ShowValuesPanel &);
-    void act(const face::CopyText &copy);
-    void act(const face::SaveValues &);
-    void act(const face::EnterFullScreen &) {}
-    void act(const face::LeaveFullScreen &) {}
-    void act(const face::Announce &) {}
-    void act(const face::Refuse &refusal);
-    void act(const face::SetFieldTexts &) {}
-    void act(const face::ShowMemberView &) { open(); }
-    void act(const face::OpenElement &open);
-    void act(const face::SelectTableLine &select);
-    void act(const face::CopyValues &);
+    CanvasFrame &actedPicture() override;
+    void showStatus(const QString &text) override;
+    void savePictureAs(PictureFormat format) override;
+    void saveValuesAs() override;
+    void report(const std::string &message, std::optional<BeamField> field) override;
+    void showMemberView() override { open(); }
+    void openElement(const std::vector<FieldText> &texts) override { emit elementOpened(texts); }
+    void selectTableLine(std::size_t line) override;
+    void copyValues() override;
     // Writes what the view writes in steps (`start` starts it; false where it cannot), the
     // window's events running between them, the progress shown where the view says: into
     // the file at `path` (a picture's, or the values'), or for the clipboard.
@@ -84,7 +79,7 @@ private:
     void finishExport();
     // Shows the progress of what is done in steps, as the view says.
     void showProgress(bool shown, double share);
-    void showValuesPanel();
+    void showValuesPanel() override;
     // A key no control of the window took, given to the view as one of the window's.
     bool windowKey(QKeyEvent *event);
 
