@@ -50,7 +50,7 @@ MainFrm::MainFrm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      twips(screenDpi())
+      PictureActions(this), twips(screenDpi())
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QString::fromLatin1(design::Title));
@@ -473,18 +473,10 @@ void MainFrm::warn(const QString &message)
     showWarning(this, message);
 }
 
-void MainFrm::showValuesPanel()
+bool MainFrm::askValues(const std::string &text)
 {
-    if (!valuesPanel) {
-        valuesPanel = new ValuesPanel(this);
-        connect(valuesPanel, &ValuesPanel::asked, this, [this](const QString &text) {
-            apply(view().valuesAt(text.toStdString()));
-            if (Picture1->view().valuesRefused())
-                valuesPanel->selectEntry();
-        });
-        valuesPanel->passKeysTo(this);
-    }
-    valuesPanel->openBeside(this);
+    apply(view().valuesAt(text));
+    return Picture1->view().valuesRefused();
 }
 
 void MainFrm::keyPressEvent(QKeyEvent *event)

@@ -19,7 +19,6 @@
 class MemberWindow;
 class PictureBox;
 class StatusLine;
-class ValuesPanel;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -101,7 +100,7 @@ private:
     // Does what the picture's view asks after an event, and shows what it now holds.
     void apply(const Reaction &reaction);
     CanvasFrame &actedPicture() override;
-    void showValuesPanel() override;
+    bool askValues(const std::string &text) override;
     // The picture alone on the whole screen, drawn anew at that size, and back.
     void enterFullScreen() override;
     void leaveFullScreen() override;
@@ -131,7 +130,6 @@ private:
     std::vector<std::pair<QWidget *, RectF>> designGeometry;
     bool followingScreen = false;
     QMetaObject::Connection screenDpiConnection;
-    ValuesPanel *valuesPanel = nullptr;
     FileSaver saver; // shared with the member's window
     ViewMenu pictureMenu;
     QWidget *fullScreenHost = nullptr; // the window the picture fills the screen in

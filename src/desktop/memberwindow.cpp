@@ -48,7 +48,9 @@ struct MemberWindow::ExportOut
     QElapsedTimer time;
 };
 
-MemberWindow::MemberWindow(FileSaver &saver, QWidget *parent) : QWidget(parent, Qt::Window), saver(saver)
+MemberWindow::MemberWindow(FileSaver &saver, QWidget *parent)
+    : QWidget(parent, Qt::Window), PictureActions(this, memberview::ValuesEntryName, memberview::ValuesPrompt),
+      saver(saver)
 {
     setObjectName(QStringLiteral("memberWindow"));
     setWindowTitle(QString::fromUtf8(memberview::Title));
@@ -370,19 +372,10 @@ void MemberWindow::selectTableLine(std::size_t line)
     table->setFocus(Qt::OtherFocusReason);
 }
 
-void MemberWindow::showValuesPanel()
+bool MemberWindow::askValues(const std::string &text)
 {
-    if (!valuesPanel) {
-        valuesPanel = new ValuesPanel(this, QString::fromUtf8(memberview::ValuesEntryName),
-                                      QString::fromUtf8(memberview::ValuesPrompt));
-        connect(valuesPanel, &ValuesPanel::asked, this, [this](const QString &text) {
-            apply(view().valuesAt(text.toStdString()));
-            if (picture->view().valuesRefused())
-                valuesPanel->selectEntry();
-        });
-        valuesPanel->passKeysTo(this);
-    }
-    valuesPanel->openBeside(this);
+    apply(view().valuesAt(text));
+    return picture->view().valuesRefused();
 }
 
 bool MemberWindow::eventFilter(QObject *watched, QEvent *event)

@@ -19,7 +19,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class StatusLine;
-class ValuesPanel;
 
 // "Whole member": a window of its own with the member table to paste or type into, "Draw
 // member", the member's picture and the result line. The member view decides everything;
@@ -63,6 +62,7 @@ private:
     void redrawAtNewSize();
     void apply(const Reaction &reaction);
     CanvasFrame &actedPicture() override;
+    bool askValues(const std::string &text) override;
     void showStatus(const QString &text) override;
     void savePictureAs(PictureFormat format) override;
     void saveValuesAs() override;
@@ -79,7 +79,6 @@ private:
     void finishExport();
     // Shows the progress of what is done in steps, as the view says.
     void showProgress(bool shown, double share);
-    void showValuesPanel() override;
     // A key no control of the window took, given to the view as one of the window's.
     bool windowKey(QKeyEvent *event);
 
@@ -90,7 +89,6 @@ private:
     MemberPicture *picture;
     QLabel *result;
     ViewMenu pictureMenu;
-    ValuesPanel *valuesPanel = nullptr;
     StatusLine *statusLine = nullptr;
     QElapsedTimer readingTime;
     struct ExportOut;

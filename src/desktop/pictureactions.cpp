@@ -1,6 +1,7 @@
 #include "pictureactions.h"
 
 #include "canvasframe.h"
+#include "valuespanel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,6 +31,11 @@ struct PictureActions::Deed
     void operator()(const face::SetFieldTexts &) const {}
 };
 
+PictureActions::PictureActions(QWidget *owner, const char *valuesEntryName, const char *valuesPrompt)
+    : owner(owner), valuesEntryName(valuesEntryName), valuesPrompt(valuesPrompt)
+{
+}
+
 void PictureActions::act(const Reaction &reaction)
 {
     for (const FaceAction &action : reaction.actions)
@@ -40,4 +46,18 @@ void PictureActions::copyText(const std::string &text, const std::string &copied
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     showStatus(QString::fromStdString(copied));
+}
+
+void PictureActions::showValuesPanel()
+{
+    if (!valuesPanel) {
+        valuesPanel =
+            new ValuesPanel(owner, QString::fromUtf8(valuesEntryName), QString::fromUtf8(valuesPrompt));
+        QObject::connect(valuesPanel, &ValuesPanel::asked, owner, [this](const QString &text) {
+            if (askValues(text.toStdString()))
+                valuesPanel->selectEntry();
+        });
+        valuesPanel->passKeysTo(owner);
+    }
+    valuesPanel->openBeside(owner);
 }
