@@ -471,6 +471,31 @@ void paintCanvas(QPainter &painter, const Canvas &canvas, Snap snap, const QFont
     paintOperations(painter, canvas.operations(), QSize(canvas.size().width, canvas.size().height), snap, font);
 }
 
+void paintCanvasPieces(QPainter &painter, const Canvas &canvas, std::span<const DrawingPiece> pieces, Snap snap,
+                       const QFont &font)
+{
+    const QSize size(canvas.size().width, canvas.size().height);
+    const std::vector<DrawOp> &ops = canvas.operations();
+    for (const DrawingPiece &piece : pieces) {
+        const DrawOp &op = ops[piece.op];
+        if (piece.first == 0 && piece.last + 1 >= op.points.size()) {
+            paintOperations(painter, std::span(ops).subspan(piece.op, 1), size, snap, font);
+            continue;
+        }
+        const DrawOp part{.kind = op.kind,
+                          .color = op.color,
+                          .width = op.width,
+                          .from = op.from,
+                          .to = op.to,
+                          .dash = op.dash,
+                          .points = std::vector<PointF>(op.points.begin() + std::ptrdiff_t(piece.first),
+                                                        op.points.begin() + std::ptrdiff_t(piece.last) + 1),
+                          .rendering = op.rendering,
+                          .zoom = op.zoom};
+        paintOperations(painter, std::span(&part, 1), size, snap, font);
+    }
+}
+
 QImage canvasImage(const Canvas &canvas, qreal devicePixelRatio)
 {
     const QSizeF logical(canvas.size().width, canvas.size().height);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/drawingpieces.h"
 #include "platform/svgwriter.h"
 
 #include <QFont>
@@ -8,6 +9,7 @@
 #include <QImage>
 
 #include <memory>
+#include <span>
 
 class QPainter;
 
@@ -34,6 +36,11 @@ enum class Snap { ToPixels, None };
 
 // Paints the canvas's drawing list with the painter, in logical pixels.
 void paintCanvas(QPainter &painter, const Canvas &canvas, Snap snap, const QFont &font = canvasFont());
+
+// The same a piece at a time (see DrawingPieces): the pieces of every operation, in
+// order, paint what paintCanvas() paints.
+void paintCanvasPieces(QPainter &painter, const Canvas &canvas, std::span<const DrawingPiece> pieces, Snap snap,
+                       const QFont &font = canvasFont());
 
 // The picture on screen: the drawing list painted on a white image of the canvas's size
 // at the given pixel ratio; above ratio 1 the curves sampled for the screen are drawn at

@@ -71,8 +71,8 @@ void FileSaver::savePicture(QWidget *window, PictureFormat format, const Picture
     }
     // A PNG of the width asked for is the picture drawn anew at that width; anything else
     // is the picture on show, a PNG at the screen's device pixels.
-    if (saved == PictureFormat::Svg && picture.svgInSteps) {
-        picture.svgInSteps(path);
+    if (saved && !asksSize(*saved) && picture.inSteps) {
+        picture.inSteps(path, *saved);
         return;
     }
     const PictureTexts texts{picture.title, picture.description};
@@ -81,7 +81,7 @@ void FileSaver::savePicture(QWidget *window, PictureFormat format, const Picture
         const std::optional<Canvas> sized = picture.at(*width);
         reason = sized ? ::savePicture(path, *sized, texts) : QString::fromLatin1(facetexts::PictureNotDrawn);
     } else {
-        reason = ::savePicture(path, picture.onScreen, texts, picture.devicePixelRatio);
+        reason = ::savePicture(path, picture.drawing(), texts, picture.devicePixelRatio);
     }
     pictureSaved(window, path, reason);
 }

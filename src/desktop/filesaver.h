@@ -22,14 +22,16 @@ void showWarning(QWidget *window, const QString &message);
 // A picture on show, as a save needs it from its view.
 struct PictureToSave
 {
-    const Canvas &onScreen;
+    // The picture as a file has it, drawn when the file is made.
+    std::function<const Canvas &()> drawing;
     qreal devicePixelRatio;
     std::string title;       // what an SVG file calls the picture
     std::string description; // and says it shows
     PictureSizeDialog::Reader sizes;              // the view's saveWidth()
     std::function<std::optional<Canvas>(int)> at; // the view's pictureAt()
-    // Where set, an SVG is written in steps by the window, to this path, rather than at once.
-    std::function<void(const QString &)> svgInSteps = {};
+    // Where set, an SVG or a PDF of the picture on show is written in steps by the window,
+    // to this path, rather than at once.
+    std::function<void(const QString &, PictureFormat)> inSteps = {};
 };
 
 // The save dialogs of the program's windows: each starts in the folder the last file went

@@ -502,7 +502,7 @@ void MainFrm::savePictureAs(PictureFormat format)
     if (!plot)
         return;
     saver.savePicture(this, format,
-                      PictureToSave{Picture1->canvas(), Picture1->devicePixelRatioF(), design::CanvasName, plot->label,
+                      PictureToSave{[this]() -> const Canvas & { return Picture1->canvas(); }, Picture1->devicePixelRatioF(), design::CanvasName, plot->label,
                                     [this](SaveSize size, const std::string &typed) { return view().saveWidth(size, typed); },
                                     [this](int width) { return Picture1->view().pictureAt(width); }});
 }

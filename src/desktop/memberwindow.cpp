@@ -43,6 +43,9 @@ struct MemberWindow::ExportOut
     QString path;
     bool picture = false;
     std::unique_ptr<QSaveFile> file;
+    // A PDF is painted on the file a piece of the drawing at a time.
+    std::unique_ptr<PdfPainting> pdf;
+    const Canvas *drawing = nullptr;
     std::string text;
     std::optional<QString> failure;
     QElapsedTimer time;
@@ -234,25 +237,39 @@ void MemberWindow::showStatus(const QString &text)
     statusLine->say(text);
 }
 
-void MemberWindow::savePictureAs(PictureFormat format)
+void MemberWindow::savePictureAs(PictureFormat offered)
 {
     const std::optional<plot::DrawnMember> &drawnMember = view().drawn();
     if (!drawnMember)
         return;
     if (exportOut)
         return;
-    // An SVG is written in steps from the drawing with its exact curves; the rest from it
-    // at once.
-    saver.savePicture(this, format,
-                      PictureToSave{view().exportCanvas(), picture->devicePixelRatioF(), memberview::Title,
-                                    drawnMember->label,
+    // An SVG and a PDF are written in steps from the drawing with its exact curves; a PNG
+    // from it at once.
+    saver.savePicture(this, offered,
+                      PictureToSave{[this]() -> const Canvas & { return view().exportCanvas(); },
+                                    picture->devicePixelRatioF(), memberview::Title, drawnMember->label,
                                     [this](SaveSize size, const std::string &typed) { return view().saveWidth(size, typed); },
                                     [this](int width) { return view().pictureAt(width); },
-                                    [this](const QString &path) {
-                                        startExport(path, true, [](MemberView &memberView) {
-                                            return memberView.startSvg(svgFont());
-                                        });
+                                    [this](const QString &path, PictureFormat format) {
+                                        if (format == PictureFormat::Svg)
+                                            startExport(path, true, [](MemberView &memberView) {
+                                                return memberView.startSvg(svgFont());
+                                            });
+                                        else
+                                            startExport(path, true, [this](MemberView &memberView) {
+                                                return startPdf(memberView);
+                                            });
                                     }});
+}
+
+bool MemberWindow::startPdf(MemberView &memberView)
+{
+    exportOut->drawing = memberView.startPieces();
+    if (!exportOut->drawing)
+        return false;
+    exportOut->pdf = std::make_unique<PdfPainting>(*exportOut->file, exportOut->drawing->size());
+    return exportOut->pdf->begun();
 }
 
 void MemberWindow::saveValuesAs()
@@ -308,6 +325,15 @@ void MemberWindow::exportStep()
 {
     MemberView &memberView = view();
     const bool done = memberView.exportStep();
+    if (exportOut->pdf) {
+        exportOut->pdf->paint(*exportOut->drawing, memberView.takePieces());
+        if (done && !exportOut->pdf->finish())
+            exportOut->failure = QString::fromLatin1(PictureNotDrawn);
+        if (done || exportOut->failure) {
+            finishExport();
+            return;
+        }
+    }
     const std::string written = memberView.takeExported();
     if (exportOut->file) {
         // A write that stops short (a full disk) may report no error at all.
@@ -332,6 +358,8 @@ void MemberWindow::exportStep()
 void MemberWindow::finishExport()
 {
     const std::unique_ptr<ExportOut> out = std::move(exportOut);
+    // The PDF's painter lets go of the file before it is kept or undone.
+    out->pdf.reset();
     const std::string copied = view().finishExport();
     progress->hide();
     progress->reset();

@@ -76,6 +76,7 @@ private:
     // the file at `path` (a picture's, or the values'), or for the clipboard.
     void startExport(const QString &path, bool picture, const std::function<bool(MemberView &)> &start);
     void exportStep();
+    bool startPdf(MemberView &memberView);
     void finishExport();
     // Shows the progress of what is done in steps, as the view says.
     void showProgress(bool shown, double share);

@@ -77,19 +77,54 @@ bool writeSvg(QIODevice &device, const Canvas &canvas, const plot::DrawnPlot &pl
 
 bool writePdf(QIODevice &device, const Canvas &canvas)
 {
-    QPdfWriter pdf(&device);
-    pdf.setCreator(QStringLiteral("Function Graphs"));
-    pdf.setTitle(QStringLiteral("Deflected shape"));
-    pdf.setResolution(VectorDpi);
-    const QSizeF points(std::ceil(canvas.size().width * PointsPerInch / VectorDpi),
-                        std::ceil(canvas.size().height * PointsPerInch / VectorDpi));
-    pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                  QPageLayout::Portrait, QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(&pdf))
+    PdfPainting pdf(device, canvas.size());
+    if (!pdf.begun())
         return false;
-    paintCanvas(painter, canvas, Snap::None);
-    return painter.end();
+    pdf.paintWhole(canvas);
+    return pdf.finish();
+}
+
+PdfPainting::PdfPainting(QIODevice &device, Size canvasSize) : pdf(std::make_unique<QPdfWriter>(&device))
+{
+    pdf->setCreator(QStringLiteral("Function Graphs"));
+    pdf->setTitle(QStringLiteral("Deflected shape"));
+    pdf->setResolution(VectorDpi);
+    const QSizeF points(std::ceil(canvasSize.width * PointsPerInch / VectorDpi),
+                        std::ceil(canvasSize.height * PointsPerInch / VectorDpi));
+    pdf->setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                   QPageLayout::Portrait, QMarginsF()));
+    painter = std::make_unique<QPainter>();
+    if (!painter->begin(pdf.get()))
+        painter.reset();
+}
+
+// The painter ends before its device goes.
+PdfPainting::~PdfPainting()
+{
+    if (painter && painter->isActive())
+        painter->end();
+}
+
+bool PdfPainting::begun() const
+{
+    return painter != nullptr;
+}
+
+void PdfPainting::paint(const Canvas &canvas, std::span<const DrawingPiece> pieces)
+{
+    if (painter)
+        paintCanvasPieces(*painter, canvas, pieces, Snap::None);
+}
+
+void PdfPainting::paintWhole(const Canvas &canvas)
+{
+    if (painter)
+        paintCanvas(*painter, canvas, Snap::None);
+}
+
+bool PdfPainting::finish()
+{
+    return painter && painter->end();
 }
 
 std::optional<QString> savePicture(const QString &path, const Canvas &canvas, const plot::DrawnPlot &plot,

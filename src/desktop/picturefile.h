@@ -1,13 +1,18 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/drawingpieces.h"
 #include "plot/deflectionplot.h"
 #include "ui/pictureformats.h"
 
 #include <QIODevice>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 // The format a file name's suffix asks for, in any letter case.
@@ -53,3 +58,21 @@ struct PictureTexts
 [[nodiscard]] bool writeSvg(QIODevice &device, const Canvas &canvas, const PictureTexts &texts);
 [[nodiscard]] bool writeSvg(QIODevice &device, const Canvas &canvas, const plot::DrawnPlot &plot);
 [[nodiscard]] bool writePdf(QIODevice &device, const Canvas &canvas);
+
+// A PDF page painted a piece of the drawing at a time, between the window's events: the
+// device stays open until finish(), which writes the page (compressed, in one go).
+class PdfPainting
+{
+public:
+    PdfPainting(QIODevice &device, Size canvasSize);
+    ~PdfPainting();
+    bool begun() const;
+    void paint(const Canvas &canvas, std::span<const DrawingPiece> pieces);
+    void paintWhole(const Canvas &canvas);
+    // Whether the page is written whole.
+    [[nodiscard]] bool finish();
+
+private:
+    std::unique_ptr<QPdfWriter> pdf;
+    std::unique_ptr<QPainter> painter;
+};

@@ -243,8 +243,9 @@ std::string memberLabelText(const MemberExtreme &extreme, const NumberLocale &lo
 
 std::string memberScaleLabelText(const MemberExtreme &extreme, const NumberLocale &locale)
 {
+    // x as the result line and the design's label write it, so that one place reads one way.
     return LabelPrefix + formatAtLeastSignificant(extreme.deflection, ScaleLabelDigits, locale) + " mm @ "
-           + formatAtLeastSignificant(extreme.x / MillimetresPerMetre, ScaleLabelDigits, locale) + " m";
+           + formatDecimal(extreme.x / MillimetresPerMetre, MetreDecimals, locale) + " m";
 }
 
 double DrawnMember::left() const

@@ -19,8 +19,9 @@ constexpr Rgb InflectionColor = rgb(0, 158, 115);
 // "Max Def 47.04 mm @ 4.894 m": the member's largest deflection and where it is, in metres
 // as the table gives x.
 std::string memberLabelText(const MemberExtreme &extreme, const NumberLocale &locale = {});
-// The scale view's label, with as many digits as the element's scale view gives: "Max Def
-// 47.04 mm @ 4.894 m", a tiny deflection as itself rather than 0.
+// The scale view's label, its deflection with as many digits as the element's scale view
+// gives, a tiny one as itself rather than 0, and x as the result line writes it: "Max Def
+// 47.04 mm @ 4.894 m".
 std::string memberScaleLabelText(const MemberExtreme &extreme, const NumberLocale &locale = {});
 
 // The member view's options, as the element's picture has them.

@@ -154,7 +154,7 @@ std::string memberResultText(const Member &member, const NumberLocale &locale)
     };
     const std::string largest = millimetres(member.largestDeflection().deflection);
     // The places the table's digits cannot tell apart that also read the same here.
-    std::vector<MemberExtreme> places;
+    std::size_t places = 0;
     std::vector<std::string> xs, elements;
     const std::vector<MemberExtreme> &found = member.largestDeflectionPlaces();
     // Past those named, the places are counted, not written: a member translated as a whole
@@ -162,23 +162,23 @@ std::string memberResultText(const Member &member, const NumberLocale &locale)
     std::size_t unwritten = 0;
     for (std::size_t k = 0; k < found.size(); ++k) {
         const MemberExtreme &place = found[k];
-        if (places.size() > MostPlacesNamed) {
+        if (places > MostPlacesNamed) {
             unwritten = found.size() - k;
             break;
         }
         const std::string x = formatDecimal(place.x / MillimetresPerMetre, MetreDecimals, locale) + " m";
         if (millimetres(place.deflection) != largest || (!xs.empty() && xs.back() == x))
             continue;
-        places.push_back(place);
+        ++places;
         xs.push_back(x);
         const std::string element = std::to_string(place.element + 1);
         if (elements.empty() || elements.back() != element)
             elements.push_back(element);
     }
     const std::string text = "Largest deflection " + largest + " at ";
-    if (places.size() > MostPlacesNamed)
+    if (places > MostPlacesNamed)
         return text + xs.front() + ", element " + elements.front() + ", and "
-               + std::to_string(places.size() + unwritten - 1) + " more places of the same size";
+               + std::to_string(places + unwritten - 1) + " more places of the same size";
     return text + listed(xs) + (elements.size() > 1 ? ", elements " : ", element ") + listed(elements);
 }
 

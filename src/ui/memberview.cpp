@@ -60,7 +60,7 @@ std::variant<Member, MemberTableError> memberOf(MemberTableReading &table, bool 
 
 struct MemberView::Export
 {
-    std::variant<TableWriting, SvgWriting> work;
+    std::variant<TableWriting, SvgWriting, DrawingPieces> work;
     std::optional<CsvKind> csv; // of a values table; none for the copy's text
 };
 
@@ -222,6 +222,7 @@ MenuState MemberView::menuState() const
     shownOptions.zoom = options.zoom;
     MenuState state{shownOptions, drawnMember.has_value(), false};
     state.rotationsNegated = rotationsNegated;
+    state.exporting = writing != nullptr;
     state.elementAtMenu = drawnMember && menuColumn && plot::memberAbscissaAtColumn(*drawnMember, *menuColumn);
     return state;
 }
@@ -399,6 +400,16 @@ bool MemberView::startSvg(const SvgFont &font)
     return true;
 }
 
+const Canvas *MemberView::startPieces()
+{
+    writing.reset();
+    const Canvas &drawing = exportCanvas();
+    if (&drawing != &exported)
+        return nullptr;
+    writing = std::make_unique<Export>(Export{DrawingPieces(exported), std::nullopt});
+    return &exported;
+}
+
 bool MemberView::exportStep()
 {
     if (!writing)
@@ -431,13 +442,28 @@ bool MemberView::showsExportProgress(double secondsSinceStart) const
 
 const char *MemberView::exportProgressText() const
 {
-    return writing && std::holds_alternative<SvgWriting>(writing->work) ? memberview::PictureProgressText
-                                                                         : memberview::ValuesProgressText;
+    return writing && !std::holds_alternative<TableWriting>(writing->work) ? memberview::PictureProgressText
+                                                                            : memberview::ValuesProgressText;
 }
 
 std::string MemberView::takeExported()
 {
-    return writing ? std::visit([](auto &work) { return work.take(); }, writing->work) : std::string();
+    if (!writing)
+        return {};
+    return std::visit(
+        [](auto &work) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(work)>, DrawingPieces>)
+                return std::string();
+            else
+                return work.take();
+        },
+        writing->work);
+}
+
+std::vector<DrawingPiece> MemberView::takePieces()
+{
+    DrawingPieces *pieces = writing ? std::get_if<DrawingPieces>(&writing->work) : nullptr;
+    return pieces ? pieces->take() : std::vector<DrawingPiece>();
 }
 
 std::string MemberView::finishExport()

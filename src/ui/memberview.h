@@ -5,6 +5,7 @@
 #include "model/member.h"
 #include "pictureformats.h"
 #include "platform/canvas.h"
+#include "platform/drawingpieces.h"
 #include "platform/numberlocale.h"
 #include "platform/svgwriter.h"
 #include "plot/memberplot.h"
@@ -121,19 +122,24 @@ public:
     // What the face writes in steps, as a long table is read: "Copy values"
     // (face::CopyValues) and "Save values as CSV…" the values table, the copy's text (no
     // kind) or only the CSV file chosen; a saved or printed picture its SVG, drawn anew with
-    // its exact curves. The face starts one, runs exportStep() between its events until it
-    // says all is written, takes the text as it comes, and shows the progress (0 to 1) in
+    // its exact curves, or the pieces of that drawing for a face that paints them (a PDF).
+    // The face starts one, runs exportStep() between its events until it says all is
+    // written, takes the text or the pieces as they come, and shows the progress (0 to 1) in
     // exportProgressText()'s words once showsExportProgress() says. A new drawing drops
     // it. finishExport() ends it: the status line's word for a copy, else empty.
     void startValues(std::optional<CsvKind> csv);
     // False where the picture cannot be drawn.
     bool startSvg(const SvgFont &font);
+    // The drawing whose pieces come, or none where the picture cannot be drawn. It stays
+    // until the export ends.
+    const Canvas *startPieces();
     bool exportStep();
     bool exporting() const;
     double exportProgress() const;
     bool showsExportProgress(double secondsSinceStart) const;
     const char *exportProgressText() const;
     std::string takeExported();
+    std::vector<DrawingPiece> takePieces();
     std::string finishExport();
     // Whether a print holds the picture as a vector drawing, or (drawn with a great many
     // parts, which a print must have at once) the screen's image.

@@ -144,6 +144,9 @@ bool MenuModel::isEnabled(Command command, const MenuState &state) const
         return state.options.pinned.has_value();
     case Command::OpenElement:
         return state.elementAtMenu;
+    // The member being written stays as it is until it is written.
+    case Command::OppositeRotations:
+        return !state.exporting;
     default:
         return true;
     }

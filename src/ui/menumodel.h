@@ -66,6 +66,7 @@ struct MenuState
     bool fullScreen = false;
     bool elementAtMenu = false; // the member view's menu was opened over an element
     bool rotationsNegated = false; // the member's rotations are read with the opposite sign
+    bool exporting = false;        // the member's values or picture are being written from it
 };
 
 // The entries a view's menu offers, of all the menu entries, in their order.

@@ -24,10 +24,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -505,6 +507,24 @@ void TestMemberWindow::valuesCopySaveAndReadout()
     QVERIFY(saved.contains("<title>Whole member</title>"));
     QVERIFY(saved.contains(QByteArray::fromStdString(view.drawn()->label)));
     QVERIFY(answerer->messages.isEmpty());
+
+    // As PDF, painted in steps: a whole page with the label as text.
+    answerer->paths << dir.filePath("member.pdf");
+    memberPicture()->findChild<QAction *>("savePicturePdfAction")->trigger();
+    QFile pdf(dir.filePath("member.pdf"));
+    QTRY_VERIFY(pdf.exists());
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray page = pdf.readAll();
+    QVERIFY(page.startsWith("%PDF-") && page.trimmed().endsWith("%%EOF"));
+    QVERIFY(answerer->messages.isEmpty());
+    QVERIFY(!view.exporting());
+    if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {pdf.fileName(), "-"});
+        QVERIFY(pdftotext.waitForFinished(10000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(text.contains(qstr(view.drawn()->label)), qPrintable(text.left(200)));
+    }
 
     // Closed, the window takes its values panel with it, and opens again as it was.
     QVERIFY(entry->window()->isVisible());

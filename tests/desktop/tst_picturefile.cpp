@@ -5,6 +5,7 @@
 #include "plot/layoutcheck.h"
 #include "plot/shapeterms.h"
 #include "testlocale.h"
+#include "ui/memberview.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -238,6 +239,7 @@ private slots:
     void vectorCurvesAreTheExactCubics_data();
     void vectorCurvesAreTheExactCubics();
     void pdfPageIsTheCanvasAt96Dpi();
+    void pdfPaintedInPiecesIsThePdfPaintedWhole();
     void svgScaleViewNamesItsUnitsClearOfTheCurve_data();
     void svgScaleViewNamesItsUnitsClearOfTheCurve();
     void layoutHoldsInTheWindowsFont_data();
@@ -533,6 +535,57 @@ void TestPictureFile::pdfPageIsTheCanvasAt96Dpi()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString pdf = QString::fromLatin1(file.readAll());
     QVERIFY2(pdf.contains(QRegularExpression(R"(/MediaBox \[0 0 305(\.0+)? 174(\.0+)?\])")), qPrintable(pdf.left(600)));
+}
+
+// A long drawing is painted on a PDF page a piece at a time between the window's events:
+// split as finely as it can be, the page shows what the one painted at once shows.
+void TestPictureFile::pdfPaintedInPiecesIsThePdfPaintedWhole()
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    // A member: its curve is one stroke of many segments.
+    MemberView member(&metrics(), {PictureFormat::Pdf});
+    member.resize(Size{DesignInner.width(), DesignInner.height()});
+    member.draw("0\t0\t0.002\t5\t900\n2\t1\t0\n4\t0\t-0.001\t-3\t900\n7\t0\t0.001");
+    QVERIFY(member.drawn());
+    const Canvas &drawing = member.exportCanvas();
+    QVERIFY(std::ranges::any_of(drawing.operations(),
+                                [](const DrawOp &op) { return op.kind == DrawOp::Bezier && op.points.size() > 4; }));
+    const auto rendered = [&](const QString &name, bool inPieces) {
+        QFile file(scratch.filePath(name + ".pdf"));
+        if (!file.open(QIODevice::WriteOnly))
+            return QImage();
+        {
+            PdfPainting pdf(file, drawing.size());
+            if (!pdf.begun())
+                return QImage();
+            if (inPieces) {
+                DrawingPieces pieces(drawing);
+                for (bool done = false; !done;) {
+                    done = pieces.step(1);
+                    pdf.paint(drawing, pieces.take());
+                }
+            } else {
+                pdf.paintWhole(drawing);
+            }
+            if (!pdf.finish())
+                return QImage();
+        }
+        file.close();
+        const QString prefix = scratch.filePath(name);
+        if (QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", file.fileName(), prefix}) != 0)
+            return QImage();
+        return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage whole = rendered("whole", false);
+    const QImage pieces = rendered("pieces", true);
+    QVERIFY(!whole.isNull() && !pieces.isNull());
+    // Where two runs of a curve meet, their antialiased ends overlap and darken a pixel
+    // or two; every stroke stands where it stood.
+    for (Ink ink : {Ink::Blue, Ink::Red, Ink::Dark}) {
+        QCOMPARE(matched(whole, pieces, ink), 1.0);
+        QCOMPARE(matched(pieces, whole, ink), 1.0);
+    }
 }
 
 void TestPictureFile::svgScaleViewNamesItsUnitsClearOfTheCurve_data()

@@ -317,11 +317,15 @@ void TestMemberView::opensWithTheScale()
     MemberView view = drawnView(memberview::StartTable);
     QVERIFY(view.drawn()->options.scale);
     QVERIFY(scaleChecked(view.menu()));
-    const auto numbered = [](const Canvas &canvas) {
+    const auto printed = [](const Canvas &canvas, const std::string &text) {
         return std::any_of(canvas.operations().begin(), canvas.operations().end(),
-                           [](const DrawOp &op) { return op.kind == DrawOp::Text && op.text == "16 m"; });
+                           [&](const DrawOp &op) { return op.kind == DrawOp::Text && op.text == text; });
     };
+    const auto numbered = [&](const Canvas &canvas) { return printed(canvas, "16 m"); };
     QVERIFY(numbered(view.canvas()));
+    // Its label gives x as the result line does.
+    QVERIFY(printed(view.canvas(), "Max Def 3.501 mm @ 13.875 m"));
+    QVERIFY2(view.result().starts_with("Largest deflection 3.5 mm at 2.125 m and 13.875 m"), view.result().c_str());
     view.run(Command::ShowScale);
     QVERIFY(!view.plotOptions().scale && !scaleChecked(view.menu()));
     QVERIFY(!numbered(view.canvas()));
@@ -583,6 +587,11 @@ void TestMemberView::valuesAreWrittenInSteps()
         done = view.exportStep();
         written += view.takeExported();
         QVERIFY(view.exportProgress() >= 0 && view.exportProgress() <= 1);
+        // The member being written stays as it is: its rotations are not read anew.
+        const std::vector<MenuItem> menu = view.menu();
+        const auto entry = std::ranges::find(menu, Command::OppositeRotations, &MenuItem::command);
+        QVERIFY(entry != menu.end() && !entry->enabled);
+        QVERIFY(!view.run(Command::OppositeRotations).handled);
     }
     QVERIFY(steps > (question.isEmpty() ? 2 : 0));
     QCOMPARE(view.finishExport(), csv ? std::string() : copiedMessage(whole));
@@ -602,6 +611,35 @@ void TestMemberView::valuesAreWrittenInSteps()
     }
     QCOMPARE(view.finishExport(), std::string());
     QVERIFY(svg == toSvg(view.exportCanvas(), font, memberview::Title, view.drawn()->label));
+
+    // Its pieces, for a face that paints them, are that drawing's operations, a long curve
+    // in runs that meet.
+    const Canvas *drawing = view.startPieces();
+    QVERIFY(drawing);
+    QCOMPARE(std::string(view.exportProgressText()), std::string(memberview::PictureProgressText));
+    std::vector<std::vector<PointF>> points(drawing->operations().size());
+    std::vector<int> pieces(drawing->operations().size());
+    for (bool done = false; !done;) {
+        done = view.exportStep();
+        QCOMPARE(view.takeExported(), std::string());
+        for (const DrawingPiece &piece : view.takePieces()) {
+            const std::vector<PointF> &all = drawing->operations()[piece.op].points;
+            std::vector<PointF> &joined = points[piece.op];
+            ++pieces[piece.op];
+            if (all.empty())
+                continue;
+            // Each run begins where the one before it ended.
+            QVERIFY(joined.empty() ? piece.first == 0 : piece.first + 1 == joined.size());
+            joined.insert(joined.end(), all.begin() + std::ptrdiff_t(piece.first + !joined.empty()),
+                          all.begin() + std::ptrdiff_t(piece.last + 1));
+        }
+    }
+    view.finishExport();
+    for (std::size_t op = 0; op < points.size(); ++op) {
+        QVERIFY(pieces[op] > 0);
+        QVERIFY(points[op] == drawing->operations()[op].points);
+    }
+    QVERIFY(std::ranges::max(pieces) > 1);
 
     // A new drawing drops a writing under way.
     view.startValues(csv);
