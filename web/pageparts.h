@@ -7,7 +7,7 @@
 #include "platform/canvas.h"
 #include "ui/menumodel.h"
 #include "ui/savesize.h"
-#include "ui/pictureview.h"
+#include "ui/reaction.h"
 #include "ui/valuestable.h"
 
 #include <emscripten/val.h>

@@ -6,6 +6,7 @@
 
 #include "pageparts.h"
 #include "platform/svgwriter.h"
+#include "ui/faceview.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-template <typename View>
+template <FaceView View>
 class PageView
 {
 public:
@@ -78,7 +79,7 @@ public:
     // The drawing list for a screen of the given pixel ratio, placed on its pixels as
     // screenPoint() says, as numbers in this module's memory laid out as opLayout() says,
     // valid until the next call; the texts in opTexts().
-    emscripten::val screenOps(double ratio) { return opsOf(view.canvas(), ratio, numbers); }
+    emscripten::val screenOps(double ratio) { return opsOf(view.canvas(), ratio, opNumbers); }
     emscripten::val opTexts() const { return textsOf(view.canvas()); }
 
     // The size chosen before a PNG is saved, by its name in the size table, and the width
@@ -100,7 +101,7 @@ public:
         size.set("height", sized->size().height);
         return size;
     }
-    emscripten::val sizedOps() { return sized ? opsOf(*sized, 1, numbers) : emscripten::val::null(); }
+    emscripten::val sizedOps() { return sized ? opsOf(*sized, 1, opNumbers) : emscripten::val::null(); }
     emscripten::val sizedTexts() const { return sized ? textsOf(*sized) : emscripten::val::array(); }
 
 protected:
@@ -114,11 +115,11 @@ protected:
     SvgFont font;
 
 private:
-    std::vector<double> numbers;
+    std::vector<double> opNumbers; // the drawing list last given, as numbers
     std::optional<Canvas> sized; // the picture last drawn for a save
 };
 
-template <typename View>
+template <FaceView View>
 void bindPageView(const char *name)
 {
     using Bound = PageView<View>;

@@ -13,20 +13,17 @@ for scale, a redraw from a click on "Draw function" to the pixels in the same br
 Prints a table against the target. Exits 77 when Chromium, its driver or Selenium is
 missing. Not a test: timings on a shared machine vary.
 """
-import argparse
-import pathlib
 import statistics
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
-import browser  # noqa: E402
+from benchpage import TIMED_BATCHES, browser, exit_code, page_options, print_table  # noqa: E402
 
 TARGET_MS = 2.0
 
 # Each batch runs this many steps between two clock reads: Chromium's clock has a coarse
 # resolution outside cross-origin isolation.
-BATCH_SCRIPT = """
+BATCH_SCRIPT = TIMED_BATCHES + """
 const [x, y, batches, perBatch] = arguments;
 const canvas = document.getElementById('Picture1');
 const context = canvas.getContext('2d');
@@ -43,14 +40,7 @@ for (let k = 0; k < 3 * perBatch; ++k) {
     step(k);
 }
 const before = document.getElementById('Def_iTxt').value;
-const times = [];
-for (let b = 0; b < batches; ++b) {
-    const start = performance.now();
-    for (let k = 0; k < perBatch; ++k) {
-        step(k + 1);
-    }
-    times.push((performance.now() - start) / perBatch);
-}
+const times = timedBatches((k) => step(k + 1), batches, perBatch);
 return [times, before, document.getElementById('Def_iTxt').value];
 """
 
@@ -91,7 +81,7 @@ def drag_step_ms(session, url, terms, batches, per_batch):
 
 
 # For scale, a redraw from "Draw function" to the pixels, as bench_page.py times it.
-REDRAW_SCRIPT = """
+REDRAW_SCRIPT = TIMED_BATCHES + """
 const [batches, perBatch] = arguments;
 const context = document.getElementById('Picture1').getContext('2d');
 const button = document.getElementById('Command1');
@@ -99,15 +89,7 @@ const redraw = () => { button.click(); context.getImageData(0, 0, 1, 1); };
 for (let k = 0; k < 3 * perBatch; ++k) {
     redraw();
 }
-const times = [];
-for (let b = 0; b < batches; ++b) {
-    const start = performance.now();
-    for (let k = 0; k < perBatch; ++k) {
-        redraw();
-    }
-    times.push((performance.now() - start) / perBatch);
-}
-return times;
+return timedBatches(redraw, batches, perBatch);
 """
 
 
@@ -117,17 +99,8 @@ def redraw_ms(session, url, batches, per_batch):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--page", required=True)
-    parser.add_argument("--quick", action="store_true", help="a few rounds only, to see that it runs")
-    options = parser.parse_args()
-    page = pathlib.Path(options.page)
-    if not page.is_file():
-        print(f"the page {options.page!r} is missing: build it with tools/web.sh --no-serve")
-        return 1
-    browser.require_browser()
-    browser.end_on_signals()
-    batches, per_batch = (3, 10) if options.quick else (25, 40)
+    page, quick = page_options(__doc__)
+    batches, per_batch = (3, 10) if quick else (25, 40)
 
     url = page.resolve().as_uri()
     session = browser.Browser()
@@ -139,20 +112,13 @@ def main():
     finally:
         session.quit()
 
-    rows = [
-        ("drag step, event to pixels", plain),
-        ("drag step with the shape functions", terms),
-    ]
-    print(f"| {'measure':<36} | {'value':>9} | {'target':>6} | met |")
-    print(f"|{'-' * 38}|{'-' * 11}|{'-' * 8}|-----|")
-    for name, value in rows:
-        verdict = "yes" if value <= TARGET_MS else "NO"
-        print(f"| {name:<36} | {value:>6.3f} ms | {TARGET_MS:>3.0f} ms | {verdict:<3} |")
-    print(f"| {'for scale: a redraw, click to pixels':<36} | {redraw:>6.3f} ms | {'':>6} |     |")
-    if errors:
-        print("errors in the browser's console:", *errors, sep="\n  ")
-        return 1
-    return 0
+    target = f"{TARGET_MS:>3.0f} ms"
+    print_table([
+        ("drag step, event to pixels", f"{plain:>6.3f} ms", target, plain <= TARGET_MS),
+        ("drag step with the shape functions", f"{terms:>6.3f} ms", target, terms <= TARGET_MS),
+        ("for scale: a redraw, click to pixels", f"{redraw:>6.3f} ms", "", None),
+    ], (36, 9, 6))
+    return exit_code(errors)
 
 
 if __name__ == "__main__":

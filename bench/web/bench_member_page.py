@@ -14,15 +14,11 @@
 Prints a table against the targets. Exits 77 when Chromium, its driver or Selenium is
 missing. Not a test: timings on a shared machine vary.
 """
-import argparse
-import pathlib
 import statistics
 import sys
 
-# The browser set up as for the tests; run from the source tree, so no bytecode cache.
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
-import browser  # noqa: E402
+from benchpage import TIMED_BATCHES, browser, exit_code, page_options, print_table  # noqa: E402
 
 TARGET_MS = 50.0
 # The page is to answer while a long table is read: no task of the reading longer than this.
@@ -32,7 +28,7 @@ TARGET_GAP_MS = 500.0
 # then each batch puts it into the table and draws it `perBatch` times between two clock
 # reads (Chromium's clock is coarse outside cross-origin isolation), after untimed rounds
 # so that the script and the core run as compiled at full speed.
-BATCH_SCRIPT = """
+BATCH_SCRIPT = TIMED_BATCHES + """
 const [nodes, batches, perBatch] = arguments;
 const lines = ['x (m)\\ttranslation (mm)\\trotation (rad)\\tw (kN/m)\\tEI (kN\\u00b7m\\u00b2)'];
 for (let k = 0; k < nodes; ++k) {
@@ -57,14 +53,7 @@ const draw = () => {
 for (let k = 0; k < 3; ++k) {
     draw();
 }
-const times = [];
-for (let b = 0; b < batches; ++b) {
-    const start = performance.now();
-    for (let k = 0; k < perBatch; ++k) {
-        draw();
-    }
-    times.push((performance.now() - start) / perBatch);
-}
+const times = timedBatches(draw, batches, perBatch);
 const laidOut = performance.now();
 area.value = table + ' ';
 area.getBoundingClientRect();
@@ -119,18 +108,9 @@ def long_table(session, url, rows):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--page", required=True)
-    parser.add_argument("--quick", action="store_true", help="a few rounds only, to see that it runs")
-    options = parser.parse_args()
-    page = pathlib.Path(options.page)
-    if not page.is_file():
-        print(f"the page {options.page!r} is missing: build it with tools/web.sh --no-serve")
-        return 1
-    browser.require_browser()
-    browser.end_on_signals()
-    batches, per_batch = (2, 2) if options.quick else (15, 5)
-    long_rows = 50_000 if options.quick else 1_000_000
+    page, quick = page_options(__doc__)
+    batches, per_batch = (2, 2) if quick else (15, 5)
+    long_rows = 50_000 if quick else 1_000_000
 
     url = page.resolve().as_uri() + "#member"
     session = browser.Browser()
@@ -151,19 +131,11 @@ def main():
         (f"{long_rows:,} lines read in steps, to drawn", f"{long_ms:.0f} ms", "", None),
         ("  the longest task meanwhile", f"{gap_ms:.0f} ms", f"{TARGET_GAP_MS:.0f} ms", gap_ms <= TARGET_GAP_MS),
     ]
-    print(f"| {'measure':<42} | {'value':>10} | {'target':>6} | met |")
-    print(f"|{'-' * 44}|{'-' * 12}|{'-' * 8}|-----|")
-    for name, value, target, met in rows:
-        verdict = "" if met is None else "yes" if met else "NO"
-        print(f"| {name:<42} | {value:>10} | {target:>6} | {verdict:<3} |")
-    failed = False
-    if not long_result.startswith("Largest"):
+    print_table(rows, (42, 10, 6))
+    drawn = long_result.startswith("Largest")
+    if not drawn:
         print(f"the long table was not drawn: {long_result!r}")
-        failed = True
-    if errors:
-        print("errors in the browser's console:", *errors, sep="\n  ")
-        failed = True
-    return 1 if failed else 0
+    return exit_code(errors, failed=not drawn)
 
 
 if __name__ == "__main__":

@@ -21,17 +21,14 @@ startup_breakdown.py.
 Prints a table against the targets. Exits 77 when Chromium, its driver or Selenium is
 missing. Not a test: timings on a shared machine vary.
 """
-import argparse
 import gzip
 import pathlib
 import statistics
 import sys
 import tempfile
 
-# The browser set up as for the tests; run from the source tree, so no bytecode cache.
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
-import browser  # noqa: E402
+from benchpage import TIMED_BATCHES, browser, exit_code, page_options, print_table  # noqa: E402
 from benchserver import BenchServer  # noqa: E402
 
 TARGETS_MS = {"start-up": 100.0, "redraw": 1.0}
@@ -39,7 +36,7 @@ TARGET_GZIP_KB = 150.0
 
 # Each batch runs its action this many times between two clock reads: Chromium's clock
 # has a coarse resolution outside cross-origin isolation.
-BATCH_SCRIPT = """
+BATCH_SCRIPT = TIMED_BATCHES + """
 const [action, batches, perBatch] = arguments;
 const canvas = document.getElementById('Picture1');
 const context = canvas.getContext('2d');
@@ -59,15 +56,7 @@ step('ArrowRight');
 for (let k = 0; k < 3 * perBatch; ++k) {
     actions[action](k);
 }
-const times = [];
-for (let b = 0; b < batches; ++b) {
-    const start = performance.now();
-    for (let k = 0; k < perBatch; ++k) {
-        actions[action](k);
-    }
-    times.push((performance.now() - start) / perBatch);
-}
-return times;
+return timedBatches(actions[action], batches, perBatch);
 """
 
 
@@ -128,17 +117,8 @@ def served_start_up(session, served, loads):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--page", required=True)
-    parser.add_argument("--quick", action="store_true", help="a few rounds only, to see that it runs")
-    options = parser.parse_args()
-    page = pathlib.Path(options.page)
-    if not page.is_file():
-        print(f"the page {options.page!r} is missing: build it with tools/web.sh --no-serve")
-        return 1
-    browser.require_browser()
-    browser.end_on_signals()
-    loads, batches, per_batch = (3, 3, 4) if options.quick else (15, 25, 10)
+    page, quick = page_options(__doc__)
+    loads, batches, per_batch = (3, 3, 4) if quick else (15, 25, 10)
     served = served_page(page)
 
     url = page.resolve().as_uri()
@@ -177,11 +157,7 @@ def main():
             ("served page, its files, gzip -9", f"{served_kb:.1f} KiB", "150 KB",
              served_kb * 1024 <= TARGET_GZIP_KB * 1000),
         ]
-    print(f"| {'measure':<40} | {'value':>11} | {'target':>7} | met |")
-    print(f"|{'-' * 42}|{'-' * 13}|{'-' * 9}|-----|")
-    for name, value, target, met in rows:
-        verdict = "" if met is None else "yes" if met else "NO"
-        print(f"| {name:<40} | {value:>11} | {target:>7} | {verdict:<3} |")
+    print_table(rows, (40, 11, 7))
     failed = False
     if inflating_label != label:
         print(f"without DecompressionStream the page plots {inflating_label!r}, with it {label!r}")
@@ -189,10 +165,7 @@ def main():
     if served_figures and served_figures[1] != label:
         print(f"the served page plots {served_figures[1]!r}, the one-file page {label!r}")
         failed = True
-    if errors:
-        print("errors in the browser's console:", *errors, sep="\n  ")
-        failed = True
-    return 1 if failed else 0
+    return exit_code(errors, failed)
 
 
 if __name__ == "__main__":

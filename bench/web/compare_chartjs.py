@@ -56,10 +56,7 @@ import tempfile
 import urllib.parse
 
 sys.dont_write_bytecode = True
-HERE = pathlib.Path(__file__).resolve().parent
-ROOT = HERE.parents[1]
-sys.path.insert(0, str(ROOT / "tests" / "web"))
-import browser  # noqa: E402
+from benchpage import HERE, ROOT, browser, exit_code  # noqa: E402
 from benchserver import BenchServer  # noqa: E402
 
 CHART_JS = HERE / "node_modules" / "chart.js"
@@ -392,10 +389,7 @@ def main():
     print_sizes(sizes, pages, peer)
     print_goals(times, sizes, pages, peer)
     print_phone(phone, peer, 1 if options.quick else options.phone_loads)
-    if errors:
-        print("errors in the browser's console:", *errors, sep="\n  ")
-        return 1
-    return 0
+    return exit_code(errors)
 
 
 if __name__ == "__main__":

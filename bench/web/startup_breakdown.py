@@ -21,10 +21,7 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True
-HERE = pathlib.Path(__file__).resolve().parent
-ROOT = HERE.parents[1]
-sys.path.insert(0, str(ROOT / "tests" / "web"))
-import browser  # noqa: E402
+from benchpage import ROOT, browser, exit_code  # noqa: E402
 from benchserver import BenchServer  # noqa: E402
 
 PLOT_TIMEOUT = 20
@@ -198,10 +195,7 @@ def main():
                 per_load = [sum(took for n, _, took in made if n == name) for _, made in runs]
                 print(f"    {statistics.median(per_load):6.2f}  {name}")
         print()
-    if errors:
-        print("errors in the browser's console:", *errors, sep="\n  ")
-        return 1
-    return 0
+    return exit_code(errors)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "canvaspainter.h"
 #include "platform/canvas.h"
 #include "ui/menumodel.h"
+#include "ui/reaction.h"
 
 #include <QFrame>
 #include <QImage>
@@ -39,6 +40,10 @@ public:
     // The view's name for a key of Qt's, and its bits for Qt's modifiers.
     static Key viewKey(int qtKey);
     static unsigned viewModifiers(Qt::KeyboardModifiers modifiers);
+
+signals:
+    // After the view answered one of this frame's events.
+    void reacted(const Reaction &reaction);
 
 protected:
     virtual const Canvas &shownCanvas() const = 0;

@@ -9,7 +9,6 @@
 #include "ui/windowdesign.h"
 #include "valuespanel.h"
 
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -51,7 +50,7 @@ MainFrm::MainFrm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      twips(screenDpi())
+      PictureActions(this), twips(screenDpi())
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QString::fromLatin1(design::Title));
@@ -335,69 +334,27 @@ void MainFrm::apply(const Reaction &reaction)
     // The menu's checks as the view has them: the actions were made from its menu, in order.
     pictureMenu.follow(Picture1->view().menu());
     // Screen readers hear the canvas's description change (showView()); the fields are set.
-    for (const FaceAction &action : reaction.actions)
-        std::visit([this](const auto &deed) { act(deed); }, action);
+    act(reaction);
 }
 
-void MainFrm::act(const face::OpenMenu &menu)
+CanvasFrame &MainFrm::actedPicture()
 {
-    Picture1->openMenu(menu.at);
+    return *Picture1;
 }
 
-void MainFrm::act(const face::CopyPicture &)
-{
-    Picture1->copyPicture();
-}
-
-void MainFrm::act(const face::SavePicture &save)
-{
-    savePictureAs(save.format);
-}
-
-void MainFrm::act(const face::ShowValuesPanel &)
-{
-    showValuesPanel();
-}
-
-void MainFrm::act(const face::CopyText &copy)
-{
-    QGuiApplication::clipboard()->setText(QString::fromStdString(copy.text));
-    showStatus(QString::fromStdString(copy.copied));
-}
-
-void MainFrm::act(const face::SaveValues &)
-{
-    saveValuesAs();
-}
-
-void MainFrm::act(const face::EnterFullScreen &)
-{
-    enterFullScreen();
-}
-
-void MainFrm::act(const face::LeaveFullScreen &)
-{
-    leaveFullScreen();
-}
-
-void MainFrm::act(const face::Refuse &refusal)
-{
-    report(refusal.message, refusal.field);
-}
-
-void MainFrm::act(const face::ShowMemberView &)
+void MainFrm::showMemberView()
 {
     if (!members) {
         members = new MemberWindow(saver);
         connect(members, &MemberWindow::elementOpened, this,
-                [this](const std::vector<FieldText> &texts) { act(face::OpenElement{texts}); });
+                [this](const std::vector<FieldText> &texts) { openElement(texts); });
     }
     members->open();
 }
 
-void MainFrm::act(const face::OpenElement &open)
+void MainFrm::openElement(const std::vector<FieldText> &texts)
 {
-    for (const FieldText &text : open.texts) {
+    for (const FieldText &text : texts) {
         textBox(text.field)->setText(QString::fromStdString(text.text));
         showStart(textBox(text.field));
     }
@@ -516,18 +473,10 @@ void MainFrm::warn(const QString &message)
     showWarning(this, message);
 }
 
-void MainFrm::showValuesPanel()
+bool MainFrm::askValues(const std::string &text)
 {
-    if (!valuesPanel) {
-        valuesPanel = new ValuesPanel(this);
-        connect(valuesPanel, &ValuesPanel::asked, this, [this](const QString &text) {
-            apply(view().valuesAt(text.toStdString()));
-            if (Picture1->view().valuesRefused())
-                valuesPanel->selectEntry();
-        });
-        valuesPanel->passKeysTo(this);
-    }
-    valuesPanel->openBeside(this);
+    apply(view().valuesAt(text));
+    return Picture1->view().valuesRefused();
 }
 
 void MainFrm::keyPressEvent(QKeyEvent *event)

@@ -2,6 +2,7 @@
 
 #include "filesaver.h"
 #include "model/beamvalues.h"
+#include "pictureactions.h"
 #include "platform/twips.h"
 #include "ui/pictureview.h"
 #include "viewmenu.h"
@@ -18,7 +19,6 @@
 class MemberWindow;
 class PictureBox;
 class StatusLine;
-class ValuesPanel;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -28,7 +28,7 @@ class QScreen;
 // The program's window: the canvas above, the input panel below. Showing it lays it
 // out and draws the first plot from the default texts; "Draw function" redraws from
 // the texts as they stand. Refused input is reported and changes nothing.
-class MainFrm : public QWidget
+class MainFrm : public QWidget, private PictureActions
 {
     Q_OBJECT
 
@@ -46,10 +46,10 @@ public:
 
     // Asks where to save the picture on show, offering the format first, and saves it there;
     // once the format is known, a raster picture's size is asked, as the core says.
-    void savePictureAs(PictureFormat format = PictureFormat::Png);
+    void savePictureAs(PictureFormat format = PictureFormat::Png) override;
     // Asks where to save the table of values along the beam, and in which CSV (the one
     // for the user's spreadsheet offered first), and saves it there.
-    void saveValuesAs();
+    void saveValuesAs() override;
 
     // The member view's window, once "Whole member…" has opened it.
     MemberWindow *memberWindow() const { return members; }
@@ -99,35 +99,21 @@ private:
     PictureView &view();
     // Does what the picture's view asks after an event, and shows what it now holds.
     void apply(const Reaction &reaction);
-    // One action of a reaction; what is heard and set is done by apply() itself.
-    void act(const face::OpenMenu &menu);
-    void act(const face::CopyPicture &);
-    void act(const face::SavePicture &save);
-    void act(const face::ShowValuesPanel &);
-    void act(const face::CopyText &copy);
-    void act(const face::SaveValues &save);
-    void act(const face::EnterFullScreen &);
-    void act(const face::LeaveFullScreen &);
-    void act(const face::Refuse &refusal);
-    void act(const face::Announce &) {}
-    void act(const face::SetFieldTexts &) {}
-    void act(const face::ShowMemberView &);
-    // From the member's window: its element drawn here as "Draw function" draws it.
-    void act(const face::OpenElement &open);
-    void act(const face::SelectTableLine &) {}
-    void act(const face::CopyValues &) {} // the member view's alone
-    void showValuesPanel();
+    CanvasFrame &actedPicture() override;
+    bool askValues(const std::string &text) override;
     // The picture alone on the whole screen, drawn anew at that size, and back.
-    void enterFullScreen();
-    void leaveFullScreen();
+    void enterFullScreen() override;
+    void leaveFullScreen() override;
+    void showMemberView() override;
+    // From the member's window too: its element drawn here as "Draw function" draws it.
+    void openElement(const std::vector<FieldText> &texts) override;
     // The canvas takes the size it now has and the values on show are drawn on it.
     void redrawAtNewSize();
     // A key no control of the window took, given to the view as one of the window's:
     // whether it was the view's.
     bool windowKey(QKeyEvent *event);
-    // A confirmation in the window's status line, for a few seconds.
-    void showStatus(const QString &text);
-    void report(const std::string &message, std::optional<BeamField> field);
+    void showStatus(const QString &text) override;
+    void report(const std::string &message, std::optional<BeamField> field) override;
     void warn(const QString &message);
     QLineEdit *textBox(BeamField field) const { return textBoxes[std::size_t(field)]; }
     QFont designFont(const QString &family, qreal pointSize, bool bold) const;
@@ -144,7 +130,6 @@ private:
     std::vector<std::pair<QWidget *, RectF>> designGeometry;
     bool followingScreen = false;
     QMetaObject::Connection screenDpiConnection;
-    ValuesPanel *valuesPanel = nullptr;
     FileSaver saver; // shared with the member's window
     ViewMenu pictureMenu;
     QWidget *fullScreenHost = nullptr; // the window the picture fills the screen in

@@ -9,7 +9,6 @@
 #include "statusline.h"
 #include "valuespanel.h"
 
-#include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -60,7 +59,9 @@ struct MemberWindow::ExportOut
     QElapsedTimer time;
 };
 
-MemberWindow::MemberWindow(FileSaver &saver, QWidget *parent) : QWidget(parent, Qt::Window), saver(saver)
+MemberWindow::MemberWindow(FileSaver &saver, QWidget *parent)
+    : QWidget(parent, Qt::Window), PictureActions(this, memberview::ValuesEntryName, memberview::ValuesPrompt),
+      saver(saver)
 {
     setObjectName(QStringLiteral("memberWindow"));
     setWindowTitle(QString::fromUtf8(memberview::Title));
@@ -231,21 +232,20 @@ void MemberWindow::apply(const Reaction &reaction)
     if (valuesPanel)
         valuesPanel->setAnswer(QString::fromStdString(memberView.valuesAnswer()));
     pictureMenu.follow(memberView.menu());
-    for (const FaceAction &action : reaction.actions)
-        std::visit([this](const auto &deed) { act(deed); }, action);
+    act(reaction);
 }
 
-void MemberWindow::act(const face::OpenMenu &menu)
+CanvasFrame &MemberWindow::actedPicture()
 {
-    picture->openMenu(menu.at);
+    return *picture;
 }
 
-void MemberWindow::act(const face::CopyPicture &)
+void MemberWindow::showStatus(const QString &text)
 {
-    picture->copyPicture();
+    statusLine->say(text);
 }
 
-void MemberWindow::act(const face::SavePicture &save)
+void MemberWindow::savePictureAs(PictureFormat offered)
 {
     const std::optional<plot::DrawnMember> &drawnMember = view().drawn();
     if (!drawnMember)
@@ -254,7 +254,7 @@ void MemberWindow::act(const face::SavePicture &save)
         return;
     // An SVG and a PDF are written in steps from the drawing with its exact curves; a PNG
     // from it at once.
-    saver.savePicture(this, save.format,
+    saver.savePicture(this, offered,
                       PictureToSave{[this]() -> const Canvas & { return view().exportCanvas(); },
                                     picture->devicePixelRatioF(), memberview::Title, drawnMember->label,
                                     [this](SaveSize size, const std::string &typed) { return view().saveWidth(size, typed); },
@@ -280,18 +280,7 @@ bool MemberWindow::startPdf(MemberView &memberView)
     return exportOut->pdf->begun();
 }
 
-void MemberWindow::act(const face::ShowValuesPanel &)
-{
-    showValuesPanel();
-}
-
-void MemberWindow::act(const face::CopyText &copy)
-{
-    QGuiApplication::clipboard()->setText(QString::fromStdString(copy.text));
-    statusLine->say(QString::fromStdString(copy.copied));
-}
-
-void MemberWindow::act(const face::SaveValues &)
+void MemberWindow::saveValuesAs()
 {
     if (exportOut)
         return;
@@ -305,7 +294,7 @@ void MemberWindow::act(const face::SaveValues &)
     }
 }
 
-void MemberWindow::act(const face::CopyValues &)
+void MemberWindow::copyValues()
 {
     if (exportOut)
         return;
@@ -388,7 +377,7 @@ void MemberWindow::finishExport()
     progress->setAccessibleName(QString::fromUtf8(memberview::ProgressText));
     drawButton->setEnabled(true);
     if (!out->file) {
-        act(face::CopyText{std::move(out->text), copied});
+        copyText(out->text, copied);
         return;
     }
     if (!out->failure && !out->file->commit())
@@ -401,23 +390,18 @@ void MemberWindow::finishExport()
         saver.valuesSaved(this, out->path, out->failure);
 }
 
-void MemberWindow::act(const face::Refuse &refusal)
+void MemberWindow::report(const std::string &message, std::optional<BeamField>)
 {
     // A table refused is said in the result line; anything else refused (an option the
     // member cannot be drawn with) as the element's window says it.
-    if (refusal.message != picture->view().result())
-        showWarning(this, QString::fromStdString(refusal.message));
+    if (message != picture->view().result())
+        showWarning(this, QString::fromStdString(message));
 }
 
-void MemberWindow::act(const face::OpenElement &open)
-{
-    emit elementOpened(open.texts);
-}
-
-void MemberWindow::act(const face::SelectTableLine &select)
+void MemberWindow::selectTableLine(std::size_t line)
 {
     // The line refused, selected to be typed over; the text stays as it is.
-    const QTextBlock block = table->document()->findBlockByNumber(int(select.line) - 1);
+    const QTextBlock block = table->document()->findBlockByNumber(int(line) - 1);
     if (!block.isValid())
         return;
     QTextCursor cursor(block);
@@ -427,19 +411,10 @@ void MemberWindow::act(const face::SelectTableLine &select)
     table->setFocus(Qt::OtherFocusReason);
 }
 
-void MemberWindow::showValuesPanel()
+bool MemberWindow::askValues(const std::string &text)
 {
-    if (!valuesPanel) {
-        valuesPanel = new ValuesPanel(this, QString::fromUtf8(memberview::ValuesEntryName),
-                                      QString::fromUtf8(memberview::ValuesPrompt));
-        connect(valuesPanel, &ValuesPanel::asked, this, [this](const QString &text) {
-            apply(view().valuesAt(text.toStdString()));
-            if (picture->view().valuesRefused())
-                valuesPanel->selectEntry();
-        });
-        valuesPanel->passKeysTo(this);
-    }
-    valuesPanel->openBeside(this);
+    apply(view().valuesAt(text));
+    return picture->view().valuesRefused();
 }
 
 bool MemberWindow::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictureactions.h"
 #include "ui/memberview.h"
 #include "viewmenu.h"
 
@@ -18,14 +19,13 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class StatusLine;
-class ValuesPanel;
 
 // "Whole member": a window of its own with the member table to paste or type into, "Draw
 // member", the member's picture and the result line. The member view decides everything;
 // this window reads the table in steps so that a long one never freezes it, shows the
 // progress where the view says, and hands an element opened from the picture's menu on to
 // the element's window.
-class MemberWindow : public QWidget
+class MemberWindow : public QWidget, private PictureActions
 {
     Q_OBJECT
 
@@ -61,21 +61,16 @@ private:
     void finishReading();
     void redrawAtNewSize();
     void apply(const Reaction &reaction);
-    void act(const face::OpenMenu &menu);
-    void act(const face::CopyPicture &);
-    void act(const face::SavePicture &save);
-    void act(const face::ShowValuesPanel &);
-    void act(const face::CopyText &copy);
-    void act(const face::SaveValues &);
-    void act(const face::EnterFullScreen &) {}
-    void act(const face::LeaveFullScreen &) {}
-    void act(const face::Announce &) {}
-    void act(const face::Refuse &refusal);
-    void act(const face::SetFieldTexts &) {}
-    void act(const face::ShowMemberView &) { open(); }
-    void act(const face::OpenElement &open);
-    void act(const face::SelectTableLine &select);
-    void act(const face::CopyValues &);
+    CanvasFrame &actedPicture() override;
+    bool askValues(const std::string &text) override;
+    void showStatus(const QString &text) override;
+    void savePictureAs(PictureFormat format) override;
+    void saveValuesAs() override;
+    void report(const std::string &message, std::optional<BeamField> field) override;
+    void showMemberView() override { open(); }
+    void openElement(const std::vector<FieldText> &texts) override { emit elementOpened(texts); }
+    void selectTableLine(std::size_t line) override;
+    void copyValues() override;
     // Writes what the view writes in steps (`start` starts it; false where it cannot), the
     // window's events running between them, the progress shown where the view says: into
     // the file at `path` (a picture's, or the values'), or for the clipboard.
@@ -85,7 +80,6 @@ private:
     void finishExport();
     // Shows the progress of what is done in steps, as the view says.
     void showProgress(bool shown, double share);
-    void showValuesPanel();
     // A key no control of the window took, given to the view as one of the window's.
     bool windowKey(QKeyEvent *event);
 
@@ -96,7 +90,6 @@ private:
     MemberPicture *picture;
     QLabel *result;
     ViewMenu pictureMenu;
-    ValuesPanel *valuesPanel = nullptr;
     StatusLine *statusLine = nullptr;
     QElapsedTimer readingTime;
     struct ExportOut;

@@ -1,11 +1,6 @@
 #include "picturebox.h"
 
-#include "ui/windowdesign.h"
-
-#include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QToolTip>
 
 #include <utility>
@@ -22,60 +17,18 @@ plot::Pointer pointerOf(const QMouseEvent *event)
 
 } // namespace
 
-PictureBox::PictureBox(QWidget *parent)
-    : CanvasFrame(parent), pictureView(&metrics, {PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf})
-{
-}
+PictureBox::PictureBox(QWidget *parent) : ViewFrame(parent) {}
 
 void PictureBox::fitCanvas()
 {
-    pictureView.resize(insideSize());
-}
-
-void PictureBox::showView()
-{
-    update();
-    // Screen readers hear of a new result, or of the cursor's readout, through the
-    // description's change event: only when it changes.
-    const QString description = QString::fromStdString(pictureView.description());
-    if (description != accessibleDescription())
-        setAccessibleDescription(description);
-    showCursorReadout(pictureView.cursorColumn(), pictureView.cursorReadoutPlace(), pictureView.cursorReadout());
-}
-
-void PictureBox::contextMenuEvent(QContextMenuEvent *event)
-{
-    emit reacted(pictureView.contextMenu(menuPointer(event)));
-}
-
-void PictureBox::paintOver(QPainter &painter)
-{
-    paintCursor(painter, pictureView.cursorColumn());
-}
-
-void PictureBox::keyPressEvent(QKeyEvent *event)
-{
-    const Reaction reaction = pictureView.key(viewKey(event->key()), viewModifiers(event->modifiers()));
-    if (!reaction.handled) {
-        CanvasFrame::keyPressEvent(event);
-        return;
-    }
-    emit reacted(reaction);
-}
-
-void PictureBox::focusOutEvent(QFocusEvent *event)
-{
-    CanvasFrame::focusOutEvent(event);
-    const Reaction reaction = pictureView.focusLost();
-    if (reaction.handled)
-        emit reacted(reaction);
+    view().resize(insideSize());
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         const Reaction reaction =
-            pictureView.pointerPress(canvasPoint(event), fieldTexts ? fieldTexts() : BeamTexts{}, pointerOf(event));
+            view().pointerPress(canvasPoint(event), fieldTexts ? fieldTexts() : BeamTexts{}, pointerOf(event));
         if (reaction.handled) {
             QToolTip::hideText();
             emit reacted(reaction);
@@ -87,8 +40,8 @@ void PictureBox::mousePressEvent(QMouseEvent *event)
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && pictureView.dragging()) {
-        emit reacted(pictureView.pointerRelease(canvasPoint(event)));
+    if (event->button() == Qt::LeftButton && view().dragging()) {
+        emit reacted(view().pointerRelease(canvasPoint(event)));
         return;
     }
     CanvasFrame::mouseReleaseEvent(event);
@@ -96,18 +49,17 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
-    if (pictureView.dragging()) {
-        emit reacted(pictureView.pointerMove(canvasPoint(event)));
+    if (view().dragging()) {
+        emit reacted(view().pointerMove(canvasPoint(event)));
         return;
     }
-    CanvasFrame::mouseMoveEvent(event);
     // Over a handle the pointer shows that it drags up and down.
-    const bool grabs = pictureView.grabsAt(canvasPoint(event), pointerOf(event));
+    const bool grabs = view().grabsAt(canvasPoint(event), pointerOf(event));
     if (grabs != (cursor().shape() == Qt::SizeVerCursor)) {
         if (grabs)
             setCursor(Qt::SizeVerCursor);
         else
             unsetCursor();
     }
-    showReadout(event, pictureView.readoutAt(canvasPoint(event).x));
+    ViewFrame::mouseMoveEvent(event);
 }

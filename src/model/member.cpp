@@ -34,22 +34,22 @@ ElementShape MemberElement::shape() const
 
 Member::Member(const std::vector<MemberRow> &rows, bool xUnitNamed) : xUnitNamed(xUnitNamed)
 {
-    parts.reserve(rows.size());
-    joints.reserve(rows.size());
+    elementList.reserve(rows.size());
+    nodeList.reserve(rows.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const MemberRow &row = rows[k];
-        if (!joints.empty() && joints.back().x == row.x)
-            joints.back().hinge = true;
+        if (!nodeList.empty() && nodeList.back().x == row.x)
+            nodeList.back().hinge = true;
         else
-            joints.push_back(MemberNode{row.x, row.translation, false});
+            nodeList.push_back(MemberNode{row.x, row.translation, false});
         if (k + 1 == rows.size() || rows[k + 1].x == row.x)
             continue;
         const MemberRow &next = rows[k + 1];
-        parts.push_back(MemberElement{
+        elementList.push_back(MemberElement{
             BeamValues{row.translation, row.rotation, next.translation, next.rotation, next.x - row.x}, row.x,
             row.load, row.stiffness, k > 0 && rows[k - 1].x == row.x});
     }
-    digits.reserve(parts.size());
+    digits.reserve(elementList.size());
     for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
         if (rows[k + 1].x == rows[k].x)
             continue;
@@ -67,7 +67,7 @@ Member::Member(const std::vector<MemberRow> &rows, bool xUnitNamed) : xUnitNamed
 Member Member::withRotationsNegated() const
 {
     Member negated = *this;
-    for (MemberElement &element : negated.parts) {
+    for (MemberElement &element : negated.elementList) {
         element.beam.Rot_i = -element.beam.Rot_i;
         element.beam.Rot_j = -element.beam.Rot_j;
     }
@@ -83,7 +83,7 @@ namespace {
 // 0 where it is continuous, as in an analysis's results, up to 2 where it turns over at
 // every node; the curvature stands for it where an element has no stiffness. None
 // without such a node.
-std::optional<double> curvatureMisfit(const std::vector<MemberElement> &parts, double rotationSign)
+std::optional<double> curvatureMisfit(const std::vector<MemberElement> &elements, double rotationSign)
 {
     const auto shape = [&](const MemberElement &element) {
         BeamValues beam = element.beam;
@@ -92,10 +92,10 @@ std::optional<double> curvatureMisfit(const std::vector<MemberElement> &parts, d
         return ElementShape(beam, element.loaded() ? element.bubble() : 0);
     };
     double jumps = 0, size = 0;
-    for (std::size_t k = 1; k < parts.size(); ++k) {
-        if (parts[k].hinged)
+    for (std::size_t k = 1; k < elements.size(); ++k) {
+        if (elements[k].hinged)
             continue;
-        const MemberElement &before = parts[k - 1], &after = parts[k];
+        const MemberElement &before = elements[k - 1], &after = elements[k];
         const bool moments = before.stiffness > 0 && after.stiffness > 0;
         const double left = shape(before).curvature(before.beam.Span) * (moments ? before.stiffness : 1);
         const double right = shape(after).curvature(0) * (moments ? after.stiffness : 1);
@@ -111,10 +111,10 @@ std::optional<double> curvatureMisfit(const std::vector<MemberElement> &parts, d
 // against it: the curve would have to swing back across the chord to join its nodes, which
 // a beam does only under loads it does not have; rather, the rotations were written with
 // the other sign.
-bool rotationsOpposeTheChords(const std::vector<MemberElement> &parts)
+bool rotationsOpposeTheChords(const std::vector<MemberElement> &elements)
 {
     bool opposing = false;
-    for (const MemberElement &element : parts) {
+    for (const MemberElement &element : elements) {
         // A load may rightly turn both ends against the chord (a propped end that settles).
         if (element.loaded())
             return false;
@@ -133,20 +133,20 @@ bool Member::rotationsLookOpposite() const
 {
     // Read with the opposite sign, the curvature must join at the nodes far better than as
     // written, which must not: a table without its loads joins poorly either way.
-    const std::optional<double> asWritten = curvatureMisfit(parts, 1);
+    const std::optional<double> asWritten = curvatureMisfit(elementList, 1);
     // Negated, a curvature of zero everywhere at the nodes joins perfectly.
     if (asWritten)
-        return *asWritten > MisfitAsWritten && curvatureMisfit(parts, -1).value_or(0) < MisfitShare * *asWritten;
-    return rotationsOpposeTheChords(parts);
+        return *asWritten > MisfitAsWritten && curvatureMisfit(elementList, -1).value_or(0) < MisfitShare * *asWritten;
+    return rotationsOpposeTheChords(elementList);
 }
 
 std::optional<std::size_t> Member::elementAt(double x) const
 {
     if (!(x >= first() && x <= last()))
         return std::nullopt;
-    const auto after = std::upper_bound(parts.begin(), parts.end(), x,
+    const auto after = std::upper_bound(elementList.begin(), elementList.end(), x,
                                         [](double at, const MemberElement &e) { return at < e.start; });
-    return std::size_t(after - parts.begin()) - 1;
+    return std::size_t(after - elementList.begin()) - 1;
 }
 
 std::optional<MemberPoint> Member::valuesAt(double x) const
@@ -154,12 +154,12 @@ std::optional<MemberPoint> Member::valuesAt(double x) const
     const std::optional<std::size_t> found = elementAt(x);
     if (!found)
         return std::nullopt;
-    const MemberElement &element = parts[*found];
+    const MemberElement &element = elementList[*found];
     const ElementShape shape = element.shape();
     const double u = x - element.start;
     MemberPoint point{x, shape.deflection(u), shape.rotation(u), shape.curvature(u), *found};
     if (const std::optional<std::size_t> before = hingeBefore(*found, x))
-        point.rotationBefore = parts[*before].beam.Rot_j;
+        point.rotationBefore = elementList[*before].beam.Rot_j;
     return point;
 }
 
@@ -168,16 +168,16 @@ std::optional<MemberUncertainty> Member::uncertaintyAt(double x) const
     const std::optional<std::size_t> found = elementAt(x);
     if (!found)
         return std::nullopt;
-    const ElementShape shape = parts[*found].shape();
+    const ElementShape shape = elementList[*found].shape();
     const EndDigits &typed = digits[*found];
-    const double u = x - parts[*found].start;
+    const double u = x - elementList[*found].start;
     const auto exact = [](const EndDigits &d) {
         return d.Def_i == 0 && d.Rot_i == 0 && d.Def_j == 0 && d.Rot_j == 0 && d.loadShare == 0;
     };
     MemberUncertainty uncertainty{shape.deflectionUncertainty(u, typed), shape.rotationUncertainty(u, typed),
                                   shape.curvatureUncertainty(u, typed), 0, exact(typed)};
     if (const std::optional<std::size_t> before = hingeBefore(*found, x)) {
-        const MemberElement &left = parts[*before];
+        const MemberElement &left = elementList[*before];
         uncertainty.rotationBefore = left.shape().rotationUncertainty(left.beam.Span, digits[*before]);
         uncertainty.exact = uncertainty.exact && exact(digits[*before]);
     }
@@ -186,7 +186,7 @@ std::optional<MemberUncertainty> Member::uncertaintyAt(double x) const
 
 std::optional<std::size_t> Member::hingeBefore(std::size_t element, double x) const
 {
-    if (element == 0 || !parts[element].hinged || x != parts[element].start)
+    if (element == 0 || !elementList[element].hinged || x != elementList[element].start)
         return std::nullopt;
     return element - 1;
 }
@@ -202,14 +202,14 @@ void Member::findLargestDeflection()
         double uncertainty;
     };
     std::vector<Candidate> candidates;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        const MemberElement &element = parts[k];
+    for (std::size_t k = 0; k < elementList.size(); ++k) {
+        const MemberElement &element = elementList[k];
         const ElementShape shape = element.shape();
         candidates.push_back({{element.start, element.beam.Def_i, k}, digits[k].Def_i});
         for (const double u : shape.stationaryPoints())
             candidates.push_back({{element.start + u, shape.deflection(u), k}, shape.deflectionUncertainty(u, digits[k])});
     }
-    candidates.push_back({{last(), parts.back().beam.Def_j, parts.size() - 1}, digits.back().Def_j});
+    candidates.push_back({{last(), elementList.back().beam.Def_j, elementList.size() - 1}, digits.back().Def_j});
 
     const Candidate *best = &candidates.front();
     for (const Candidate &candidate : candidates) {
@@ -238,8 +238,8 @@ void Member::findLargestDeflection()
 std::vector<double> Member::findInflectionPoints() const
 {
     InflectionSearch search;
-    for (std::size_t k = 0; k < parts.size(); ++k)
-        search.add(parts[k].shape(), parts[k].start, digits[k], !parts[k].hinged);
+    for (std::size_t k = 0; k < elementList.size(); ++k)
+        search.add(elementList[k].shape(), elementList[k].start, digits[k], !elementList[k].hinged);
     return search.points();
 }
 

@@ -88,10 +88,10 @@ public:
     // `xUnitNamed`: the table's header said what unit its x is in.
     explicit Member(const std::vector<MemberRow> &rows, bool xUnitNamed = false);
 
-    const std::vector<MemberElement> &elements() const { return parts; }
-    const std::vector<MemberNode> &nodes() const { return joints; }
-    double first() const { return parts.front().start; }
-    double last() const { return parts.back().end(); }
+    const std::vector<MemberElement> &elements() const { return elementList; }
+    const std::vector<MemberNode> &nodes() const { return nodeList; }
+    double first() const { return elementList.front().start; }
+    double last() const { return elementList.back().end(); }
     double length() const { return last() - first(); }
 
     // The element x lies in: the one that starts there at a node, the last at the end.
@@ -131,8 +131,8 @@ private:
     void findLargestDeflection();
     std::vector<double> findInflectionPoints() const;
 
-    std::vector<MemberElement> parts;
-    std::vector<MemberNode> joints;
+    std::vector<MemberElement> elementList;
+    std::vector<MemberNode> nodeList;
     std::vector<EndDigits> digits; // each element's, as its table was typed
     bool xUnitNamed = false;
     MemberExtreme largest{};

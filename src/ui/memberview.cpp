@@ -2,6 +2,7 @@
 
 #include "membertexts.h"
 #include "pictureexport.h"
+#include "pictureview.h"
 #include "resulttext.h"
 #include "platform/numberformat.h"
 #include "plot/unitformat.h"
@@ -86,19 +87,19 @@ void MemberView::resize(Size size)
 {
     if (picture.size() == size)
         return;
-    if (shown && onShow)
-        walk.keepPlaceOn(MemberCurve(*shown, *onShow, numbers));
+    if (drawnMember && memberOnShow)
+        walk.keepPlaceOn(MemberCurve(*drawnMember, *memberOnShow, locale));
     picture.resize(size);
-    shown.reset();
+    drawnMember.reset();
 }
 
 Reaction MemberView::redrawAtNewSize()
 {
-    if (onShow) {
-        const auto drawn = plot::drawMember(picture, *onShow, numbers, options);
+    if (memberOnShow) {
+        const auto drawn = plot::drawMember(picture, *memberOnShow, locale, options);
         if (const auto *member = std::get_if<plot::DrawnMember>(&drawn)) {
-            shown = *member;
-            walk.follow(MemberCurve(*shown, *onShow, numbers));
+            drawnMember = *member;
+            walk.follow(MemberCurve(*drawnMember, *memberOnShow, locale));
         }
     }
     return handled();
@@ -108,14 +109,14 @@ Reaction MemberView::draw(std::string_view table)
 {
     pending.reset();
     writing.reset();
-    MemberTableReading reading(std::string(table), numbers);
+    MemberTableReading reading(std::string(table), locale);
     return drawRead(memberOf(reading, rotationsNegated));
 }
 
 void MemberView::startDrawing(std::string table)
 {
     writing.reset();
-    pending = std::make_unique<Reading>(Reading{MemberTableReading(std::move(table), numbers), std::nullopt, false});
+    pending = std::make_unique<Reading>(Reading{MemberTableReading(std::move(table), locale), std::nullopt, false});
 }
 
 bool MemberView::drawingStep()
@@ -162,7 +163,7 @@ Reaction MemberView::finishDrawing()
 Reaction MemberView::drawRead(std::variant<Member, MemberTableError> read)
 {
     if (const MemberTableError *error = std::get_if<MemberTableError>(&read)) {
-        resultLine = memberRefusalMessage(*error, numbers);
+        resultLine = memberRefusalMessage(*error, locale);
         resultRefused = true;
         Reaction reaction = handled(face::Refuse{resultLine, std::nullopt});
         if (error->line > 0)
@@ -170,17 +171,17 @@ Reaction MemberView::drawRead(std::variant<Member, MemberTableError> read)
         return reaction;
     }
     auto member = std::make_unique<Member>(std::move(std::get<Member>(read)));
-    const auto drawn = plot::drawMember(picture, *member, numbers, options);
+    const auto drawn = plot::drawMember(picture, *member, locale, options);
     if (const PlotError *error = std::get_if<PlotError>(&drawn)) {
-        resultLine = memberDrawingRefusal(*error, *member, numbers);
+        resultLine = memberDrawingRefusal(*error, *member, locale);
         resultRefused = true;
         return handled(face::Refuse{resultLine, std::nullopt});
     }
-    onShow = std::move(member);
-    shown = std::get<plot::DrawnMember>(drawn);
+    memberOnShow = std::move(member);
+    drawnMember = std::get<plot::DrawnMember>(drawn);
     walk.hide();
-    resultLine = memberResultText(*onShow, numbers);
-    if (const std::string doubts = memberDoubtsText(*onShow, rotationsNegated); !doubts.empty())
+    resultLine = memberResultText(*memberOnShow, locale);
+    if (const std::string doubts = memberDoubtsText(*memberOnShow, rotationsNegated); !doubts.empty())
         resultLine += ". " + doubts;
     resultRefused = false;
     menuColumn.reset();
@@ -198,19 +199,20 @@ Reaction MemberView::key(Key key, unsigned modifiers, KeyTarget target)
     if ((key == Key::F10 && modifiers == ShiftModifier) || (key == Key::ContextMenu && modifiers == NoModifier))
         return contextMenu(std::nullopt);
     // The keyboard's cursor walks the member's samples as the element's does.
-    if (shown && onShow && walk.key(key, modifiers, MemberCurve(*shown, *onShow, numbers)) != CursorWalk::Step::NotTheWalks)
+    if (drawnMember && memberOnShow &&
+        walk.key(key, modifiers, MemberCurve(*drawnMember, *memberOnShow, locale)) != CursorWalk::Step::NotTheWalks)
         return handled(face::Announce{description()});
     return {};
 }
 
 std::optional<double> MemberView::cursorColumn() const
 {
-    return shown && onShow ? walk.column(MemberCurve(*shown, *onShow, numbers)) : std::nullopt;
+    return drawnMember && memberOnShow ? walk.column(MemberCurve(*drawnMember, *memberOnShow, locale)) : std::nullopt;
 }
 
 std::string MemberView::cursorReadout() const
 {
-    return shown && onShow ? walk.readout(MemberCurve(*shown, *onShow, numbers)) : std::string();
+    return drawnMember && memberOnShow ? walk.readout(MemberCurve(*drawnMember, *memberOnShow, locale)) : std::string();
 }
 
 MenuState MemberView::menuState() const
@@ -218,10 +220,10 @@ MenuState MemberView::menuState() const
     plot::PlotOptions shownOptions;
     shownOptions.scale = options.scale;
     shownOptions.zoom = options.zoom;
-    MenuState state{shownOptions, shown.has_value(), false};
+    MenuState state{shownOptions, drawnMember.has_value(), false};
     state.rotationsNegated = rotationsNegated;
     state.exporting = writing != nullptr;
-    state.elementAtMenu = shown && menuColumn && plot::memberAbscissaAtColumn(*shown, *menuColumn);
+    state.elementAtMenu = drawnMember && menuColumn && plot::memberAbscissaAtColumn(*drawnMember, *menuColumn);
     return state;
 }
 
@@ -255,10 +257,10 @@ Reaction MemberView::run(Command command)
 Reaction MemberView::runCommand(Command command)
 {
     if (const std::optional<PictureFormat> format = MenuModel::formatOf(command))
-        return shown ? handled(face::SavePicture{*format}) : Reaction{};
+        return drawnMember ? handled(face::SavePicture{*format}) : Reaction{};
     switch (command) {
     case Command::CopyPicture:
-        return shown ? handled(face::CopyPicture{}) : Reaction{};
+        return drawnMember ? handled(face::CopyPicture{}) : Reaction{};
     case Command::ShowScale: {
         plot::MemberOptions next = options;
         next.scale = !next.scale;
@@ -270,11 +272,11 @@ Reaction MemberView::runCommand(Command command)
         return redrawWith(next);
     }
     case Command::ValuesAtX:
-        return shown ? handled(face::ShowValuesPanel{}) : Reaction{};
+        return drawnMember ? handled(face::ShowValuesPanel{}) : Reaction{};
     case Command::CopyValues:
-        return shown ? handled(face::CopyValues{}) : Reaction{};
+        return drawnMember ? handled(face::CopyValues{}) : Reaction{};
     case Command::SaveValues:
-        return shown ? handled(face::SaveValues{}) : Reaction{};
+        return drawnMember ? handled(face::SaveValues{}) : Reaction{};
     case Command::OpenElement:
         return openElement();
     case Command::OppositeRotations:
@@ -287,11 +289,11 @@ Reaction MemberView::runCommand(Command command)
 Reaction MemberView::negateRotations()
 {
     rotationsNegated = !rotationsNegated;
-    if (!onShow)
+    if (!memberOnShow)
         return handled();
     const std::string line = resultLine;
     const bool wasRefused = resultRefused;
-    Reaction reaction = drawRead(onShow->withRotationsNegated());
+    Reaction reaction = drawRead(memberOnShow->withRotationsNegated());
     // Refused, the member on show stays as it was read, with its result line, and so does
     // the sign; the refusal is said apart.
     if (resultRefused) {
@@ -304,50 +306,50 @@ Reaction MemberView::negateRotations()
 
 Reaction MemberView::redrawWith(const plot::MemberOptions &next)
 {
-    if (!onShow) {
+    if (!memberOnShow) {
         options = next;
         return handled();
     }
-    const auto drawn = plot::drawMember(picture, *onShow, numbers, next);
+    const auto drawn = plot::drawMember(picture, *memberOnShow, locale, next);
     if (const PlotError *error = std::get_if<PlotError>(&drawn))
-        return handled(face::Refuse{memberDrawingRefusal(*error, *onShow, numbers), std::nullopt});
+        return handled(face::Refuse{memberDrawingRefusal(*error, *memberOnShow, locale), std::nullopt});
     options = next;
-    shown = std::get<plot::DrawnMember>(drawn);
-    walk.follow(MemberCurve(*shown, *onShow, numbers));
+    drawnMember = std::get<plot::DrawnMember>(drawn);
+    walk.follow(MemberCurve(*drawnMember, *memberOnShow, locale));
     return handled(face::Announce{description()});
 }
 
 Reaction MemberView::openElement() const
 {
-    if (!shown || !onShow || !menuColumn)
+    if (!drawnMember || !memberOnShow || !menuColumn)
         return {};
-    const std::optional<double> x = plot::memberAbscissaAtColumn(*shown, *menuColumn);
+    const std::optional<double> x = plot::memberAbscissaAtColumn(*drawnMember, *menuColumn);
     if (!x)
         return {};
-    const std::optional<std::size_t> index = onShow->elementAt(*x);
+    const std::optional<std::size_t> index = memberOnShow->elementAt(*x);
     if (!index)
         return {};
-    const BeamValues &beam = onShow->elements()[*index].beam;
+    const BeamValues &beam = memberOnShow->elements()[*index].beam;
     return handled(face::OpenElement{{
-        {BeamField::Def_i, elementFieldText(BeamField::Def_i, beam.Def_i, numbers)},
-        {BeamField::Rot_i, elementFieldText(BeamField::Rot_i, beam.Rot_i, numbers)},
-        {BeamField::Def_j, elementFieldText(BeamField::Def_j, beam.Def_j, numbers)},
-        {BeamField::Rot_j, elementFieldText(BeamField::Rot_j, beam.Rot_j, numbers)},
-        {BeamField::Span, elementFieldText(BeamField::Span, beam.Span, numbers)},
+        {BeamField::Def_i, elementFieldText(BeamField::Def_i, beam.Def_i, locale)},
+        {BeamField::Rot_i, elementFieldText(BeamField::Rot_i, beam.Rot_i, locale)},
+        {BeamField::Def_j, elementFieldText(BeamField::Def_j, beam.Def_j, locale)},
+        {BeamField::Rot_j, elementFieldText(BeamField::Rot_j, beam.Rot_j, locale)},
+        {BeamField::Span, elementFieldText(BeamField::Span, beam.Span, locale)},
     }});
 }
 
 Reaction MemberView::valuesAt(const std::string &text)
 {
-    if (!onShow)
+    if (!memberOnShow)
         return {};
     question = text;
     askedPlaces.reset();
     // Places along the member as its table gives x; a percentage and a step count from its
     // first node, wherever that is.
     const bool step = isStepQuestion(text);
-    const AbscissaScope scope = memberAbscissaScope(onShow->first());
-    std::variant<TablePlaces, std::string> read = readValuesQuestion(text, onShow->length(), numbers, scope);
+    const AbscissaScope scope = memberAbscissaScope(memberOnShow->first());
+    std::variant<TablePlaces, std::string> read = readValuesQuestion(text, memberOnShow->length(), locale, scope);
     if (const std::string *refusal = std::get_if<std::string>(&read)) {
         answer = *refusal;
         answerRefused = true;
@@ -357,32 +359,34 @@ Reaction MemberView::valuesAt(const std::string &text)
     if (step) {
         for (TablePlace &place : places) {
             if (!place.point.empty())
-                place.point = place.x == onShow->first() ? "node 1" : "node " + std::to_string(onShow->nodes().size());
+                place.point =
+                    place.x == memberOnShow->first() ? "node 1" : "node " + std::to_string(memberOnShow->nodes().size());
             // The step's digits write x only where the steps start at a whole metre.
-            if (onShow->first() != std::round(onShow->first() / plot::MillimetresPerMetre) * plot::MillimetresPerMetre)
+            const double first = memberOnShow->first();
+            if (first != std::round(first / plot::MillimetresPerMetre) * plot::MillimetresPerMetre)
                 place.roundDecimals.reset();
         }
     }
     askedPlaces = std::move(places);
-    answer = memberTableAnswer(memberValuesTable(*onShow, *askedPlaces), numbers);
+    answer = memberTableAnswer(memberValuesTable(*memberOnShow, *askedPlaces), locale);
     answerRefused = false;
     return handled();
 }
 
 ValuesTable MemberView::valuesTableOnShow() const
 {
-    if (!onShow)
+    if (!memberOnShow)
         return {};
-    return memberValuesTable(*onShow, askedPlaces ? *askedPlaces : memberDefaultPlaces(*onShow));
+    return memberValuesTable(*memberOnShow, askedPlaces ? *askedPlaces : memberDefaultPlaces(*memberOnShow));
 }
 
 void MemberView::startValues(std::optional<CsvKind> csv)
 {
     writing.reset();
-    if (!onShow)
+    if (!memberOnShow)
         return;
     writing = std::make_unique<Export>(Export{
-        memberTableWriting(*onShow, askedPlaces, csv, numbers), csv});
+        memberTableWriting(*memberOnShow, askedPlaces, csv, locale), csv});
 }
 
 bool MemberView::startSvg(const SvgFont &font)
@@ -391,7 +395,7 @@ bool MemberView::startSvg(const SvgFont &font)
     const Canvas &drawing = exportCanvas();
     if (&drawing != &exported)
         return false;
-    const std::string label = shown ? shown->label : std::string();
+    const std::string label = drawnMember ? drawnMember->label : std::string();
     writing = std::make_unique<Export>(Export{SvgWriting(exported, font, memberview::Title, label), std::nullopt});
     return true;
 }
@@ -473,7 +477,7 @@ std::string MemberView::finishExport()
 
 bool MemberView::printsVectors() const
 {
-    return onShow && onShow->elements().size() <= memberview::PrintedElements;
+    return memberOnShow && memberOnShow->elements().size() <= memberview::PrintedElements;
 }
 
 Reaction MemberView::outOfMemory()
@@ -487,24 +491,25 @@ Reaction MemberView::outOfMemory()
 
 std::string MemberView::readoutAt(double column) const
 {
-    return shown && onShow ? plot::memberReadoutText(*shown, *onShow, column, numbers) : std::string();
+    return drawnMember && memberOnShow ? plot::memberReadoutText(*drawnMember, *memberOnShow, column, locale)
+                                       : std::string();
 }
 
 std::variant<std::optional<int>, std::string> MemberView::saveWidth(SaveSize size, const std::string &typedWidth) const
 {
-    return chosenSaveWidth(size, typedWidth, picture.size().width, numbers);
+    return chosenSaveWidth(size, typedWidth, picture.size().width, locale);
 }
 
 std::optional<Canvas> MemberView::pictureAt(int width) const
 {
     const Size onScreen = picture.size();
-    if (!shown || !onShow || onScreen.width < 1)
+    if (!drawnMember || !memberOnShow || onScreen.width < 1)
         return std::nullopt;
     Canvas sized = canvasAtWidth(onScreen, width, options.zoom, metrics);
     plot::MemberOptions sizedOptions = options;
     sizedOptions.zoom = sized.Zoom;
     sized.setKeepsVectors(false); // a PNG
-    if (!std::holds_alternative<plot::DrawnMember>(plot::drawMember(sized, *onShow, numbers, sizedOptions)))
+    if (!std::holds_alternative<plot::DrawnMember>(plot::drawMember(sized, *memberOnShow, locale, sizedOptions)))
         return std::nullopt;
     return sized;
 }
@@ -513,10 +518,10 @@ const Canvas &MemberView::exportCanvas()
 {
     // An SVG under way is written from the drawing about to be replaced.
     writing.reset();
-    if (!onShow || !shown)
+    if (!memberOnShow || !drawnMember)
         return picture;
     exported = Canvas(picture.size(), metrics);
-    if (!std::holds_alternative<plot::DrawnMember>(plot::drawMember(exported, *onShow, numbers, options)))
+    if (!std::holds_alternative<plot::DrawnMember>(plot::drawMember(exported, *memberOnShow, locale, options)))
         return picture;
     return exported;
 }

@@ -4,12 +4,12 @@
 #include "menumodel.h"
 #include "model/member.h"
 #include "pictureformats.h"
-#include "pictureview.h"
 #include "platform/canvas.h"
 #include "platform/drawingpieces.h"
 #include "platform/numberlocale.h"
 #include "platform/svgwriter.h"
 #include "plot/memberplot.h"
+#include "reaction.h"
 #include "savesize.h"
 #include "valuestable.h"
 
@@ -76,7 +76,7 @@ public:
     MemberView &operator=(MemberView &&) noexcept;
     ~MemberView();
 
-    void setLocale(const NumberLocale &locale) { numbers = locale; }
+    void setLocale(const NumberLocale &given) { locale = given; }
 
     Canvas &canvas() { return picture; }
     const Canvas &canvas() const { return picture; }
@@ -116,8 +116,8 @@ public:
     const std::string &valuesAnswer() const { return answer; }
     bool valuesRefused() const { return answerRefused; }
     ValuesTable valuesTableOnShow() const;
-    std::vector<CsvFileType> valuesFileTypes() const { return csvFileTypes(numbers); }
-    std::string valuesCsv(CsvKind kind) const { return tableCsv(valuesTableOnShow(), kind, numbers); }
+    std::vector<CsvFileType> valuesFileTypes() const { return csvFileTypes(locale); }
+    std::string valuesCsv(CsvKind kind) const { return tableCsv(valuesTableOnShow(), kind, locale); }
 
     // What the face writes in steps, as a long table is read: "Copy values"
     // (face::CopyValues) and "Save values as CSV…" the values table, the copy's text (no
@@ -166,8 +166,8 @@ public:
     // without them. Drawn anew at each call.
     const Canvas &exportCanvas();
 
-    const std::optional<plot::DrawnMember> &drawn() const { return shown; }
-    const Member *member() const { return onShow.get(); }
+    const std::optional<plot::DrawnMember> &drawn() const { return drawnMember; }
+    const Member *member() const { return memberOnShow.get(); }
     const plot::MemberOptions &plotOptions() const { return options; }
 
     // The result line: the largest deflection, or why the last table was refused, or
@@ -192,12 +192,12 @@ private:
     Canvas picture;
     Canvas exported;
     MenuModel menuModel;
-    NumberLocale numbers;
+    NumberLocale locale;
     // The view opens numbered: a member is read against its x and its deflections.
     plot::MemberOptions options{.scale = true};
     bool rotationsNegated = false;
-    std::unique_ptr<Member> onShow;
-    std::optional<plot::DrawnMember> shown;
+    std::unique_ptr<Member> memberOnShow;
+    std::optional<plot::DrawnMember> drawnMember;
     std::string resultLine = memberview::ResultBeforeDrawing;
     bool resultRefused = false;
     // Where the menu was opened: "Open this element" opens the element there.

@@ -8,7 +8,6 @@
 #include "windowdesign.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <variant>
 
@@ -31,47 +30,6 @@ void setFieldTexts(Reaction &reaction, std::vector<FieldText> texts)
 }
 
 } // namespace
-
-std::string_view faceActionName(const FaceAction &action)
-{
-    static constexpr std::array<std::string_view, std::variant_size_v<FaceAction>> Names{
-        "openMenu", "copyPicture", "savePicture", "showValuesPanel", "copyText", "saveValues",
-        "enterFullScreen", "leaveFullScreen", "", "", "", "showMemberView", "openElement", "", "copyValues"};
-    return Names[action.index()];
-}
-
-std::string_view Reaction::deed() const
-{
-    for (const FaceAction &action : actions) {
-        if (!faceActionName(action).empty())
-            return faceActionName(action);
-    }
-    return {};
-}
-
-std::string Reaction::announcement() const
-{
-    const face::Announce *said = find<face::Announce>();
-    return said ? said->text : std::string();
-}
-
-std::string Reaction::message() const
-{
-    const face::Refuse *refusal = find<face::Refuse>();
-    return refusal ? refusal->message : std::string();
-}
-
-std::optional<BeamField> Reaction::field() const
-{
-    const face::Refuse *refusal = find<face::Refuse>();
-    return refusal ? refusal->field : std::nullopt;
-}
-
-std::vector<FieldText> Reaction::fieldTexts() const
-{
-    const face::SetFieldTexts *set = find<face::SetFieldTexts>();
-    return set ? set->texts : std::vector<FieldText>();
-}
 
 PictureView::PictureView(const TextMetrics *metrics, std::vector<PictureFormat> writable)
     : metrics(metrics), picture(Size{}, metrics), menuModel(std::move(writable))
@@ -115,7 +73,7 @@ Reaction PictureView::redrawAtNewSize(const std::function<void()> &yield)
     if (!reaction.handled) {
         if (!haveAccepted) {
             // The first showing of a face that lays itself out before it draws.
-            const auto read = readBeamValues(BeamTexts::defaults(), numbers);
+            const auto read = readBeamValues(BeamTexts::defaults(), locale);
             if (const BeamValues *values = std::get_if<BeamValues>(&read)) {
                 acceptedValues = *values;
                 haveAccepted = true;
@@ -131,9 +89,9 @@ Reaction PictureView::redrawAtNewSize(const std::function<void()> &yield)
 
 Reaction PictureView::redrawTexts(const BeamTexts &texts, RedrawCause cause, const std::function<void()> &yield)
 {
-    const std::variant<BeamValues, BeamError> read = readBeamValues(texts, numbers);
+    const std::variant<BeamValues, BeamError> read = readBeamValues(texts, locale);
     if (const BeamError *error = std::get_if<BeamError>(&read))
-        return refused(refusalMessage(*error, numbers), error->field);
+        return refused(refusalMessage(*error, locale), error->field);
     BeamValues values = std::get<BeamValues>(read);
 
     const std::uint64_t generation = ++redrawsStarted;
@@ -142,7 +100,7 @@ Reaction PictureView::redrawTexts(const BeamTexts &texts, RedrawCause cause, con
     if (acceptedGeneration > generation)
         values = acceptedValues;
 
-    const auto drawn = plot::drawDeflection(picture, values, numbers, options);
+    const auto drawn = plot::drawDeflection(picture, values, locale, options);
     if (const PlotError *error = std::get_if<PlotError>(&drawn))
         return refused(refusalMessage(*error, error->field ? texts[*error->field] : std::string()), error->field);
     acceptedValues = values;
@@ -163,7 +121,7 @@ void PictureView::drawAccepted()
 {
     if (!haveAccepted)
         return;
-    const auto drawn = plot::drawDeflection(picture, acceptedValues, numbers, options);
+    const auto drawn = plot::drawDeflection(picture, acceptedValues, locale, options);
     if (const auto *plot = std::get_if<plot::DrawnPlot>(&drawn))
         show(*plot);
 }
@@ -174,7 +132,7 @@ void PictureView::show(const plot::DrawnPlot &plot)
     // A cursor the values panel placed stays at its abscissa while the question has an
     // answer on this plot; the walk's cursor stays on its sample, or near where it stood.
     const bool placedByPanel = walk.placedByPanel();
-    const std::optional<double> x = question.answerAgain(plot, options.pinned, numbers);
+    const std::optional<double> x = question.answerAgain(plot, options.pinned, locale);
     if (placedByPanel && x)
         walk.placeAt(*x, plot);
     else if (placedByPanel && question.asked())
@@ -284,7 +242,7 @@ Reaction PictureView::runCommand(Command command)
         if (command == Command::SaveValues)
             return handled(face::SaveValues{});
         const ValuesTable table = valuesTableOnShow();
-        return handled(face::CopyText{tableText(table, numbers), copiedMessage(table)});
+        return handled(face::CopyText{tableText(table, locale), copiedMessage(table)});
     }
     default:
         return {};
@@ -304,7 +262,7 @@ Reaction PictureView::valuesAt(const std::string &text)
     if (!shown)
         return {};
     // A refusal changes nothing else: the cursor stays where it was.
-    if (const std::optional<double> x = question.ask(text, *shown, options.pinned, numbers))
+    if (const std::optional<double> x = question.ask(text, *shown, options.pinned, locale))
         walk.placeAt(*x, *shown);
     return handled();
 }
@@ -322,7 +280,7 @@ Reaction PictureView::redrawWith(const plot::PlotOptions &next)
         options = next;
         return handled();
     }
-    const auto drawn = plot::drawDeflection(picture, acceptedValues, numbers, next);
+    const auto drawn = plot::drawDeflection(picture, acceptedValues, locale, next);
     if (const PlotError *error = std::get_if<PlotError>(&drawn))
         return refused(shapeFunctionsRefusal(*error), std::nullopt);
     options = next;
@@ -372,7 +330,7 @@ Reaction PictureView::pointerPress(PointF at, const BeamTexts &texts, const plot
         return handled();
     if (!handlesOnShow())
         return {};
-    drag = DragSession::start(*shown, at, texts, numbers, description(), resultDescription(), pointer);
+    drag = DragSession::start(*shown, at, texts, locale, description(), resultDescription(), pointer);
     return drag ? handled() : Reaction{};
 }
 
@@ -393,7 +351,7 @@ void PictureView::drawDragged(const BeamValues &values)
 {
     plot::PlotOptions held = options;
     held.heldView = drag->drag().heldView();
-    const auto drawn = plot::drawDeflection(picture, values, numbers, held);
+    const auto drawn = plot::drawDeflection(picture, values, locale, held);
     if (const auto *plot = std::get_if<plot::DrawnPlot>(&drawn)) {
         drag->drag().setValues(values);
         show(*plot);
@@ -414,7 +372,7 @@ Reaction PictureView::pointerRelease(PointF at)
     drag.reset();
     const BeamValues values = ended.values();
     // The values kept are drawn as a click would draw them: the view fits them again.
-    const auto drawn = plot::drawDeflection(picture, values, numbers, options);
+    const auto drawn = plot::drawDeflection(picture, values, locale, options);
     if (!std::holds_alternative<plot::DrawnPlot>(drawn)) {
         drag = session;
         return pointerCancel();
@@ -451,14 +409,14 @@ std::vector<MenuItem> PictureView::menu() const
 std::variant<std::optional<int>, std::string> PictureView::saveWidth(SaveSize size,
                                                                    const std::string &typedWidth) const
 {
-    return chosenSaveWidth(size, typedWidth, picture.size().width, numbers);
+    return chosenSaveWidth(size, typedWidth, picture.size().width, locale);
 }
 
 std::optional<Canvas> PictureView::pictureAt(int width) const
 {
     if (!shown)
         return std::nullopt;
-    return ::pictureAt(*shown, picture.size(), options, width, metrics, numbers);
+    return ::pictureAt(*shown, picture.size(), options, width, metrics, locale);
 }
 
 std::optional<double> PictureView::cursorColumn() const

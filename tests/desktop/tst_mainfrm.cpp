@@ -6,6 +6,7 @@
 #include "plot/deflectionplot.h"
 #include "plot/handles.h"
 #include "plot/readout.h"
+#include "sharedcases.h"
 #include "testlocale.h"
 #include "ui/resulttext.h"
 #include "ui/valuestable.h"
@@ -908,13 +909,7 @@ void typeInto(QLineEdit *box, const QString &text)
 
 void TestMainFrm::sharedCases_data()
 {
-    QTest::addColumn<QJsonObject>("testCase");
-    QFile file(QStringLiteral(CASES_FILE));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QJsonArray cases = QJsonDocument::fromJson(file.readAll())["cases"].toArray();
-    QVERIFY(!cases.isEmpty());
-    for (const QJsonValue &c : cases)
-        QTest::newRow(qPrintable(c["name"].toString())) << c.toObject();
+    addSharedCases("cases");
 }
 
 void TestMainFrm::sharedCases()

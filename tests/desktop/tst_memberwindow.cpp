@@ -4,6 +4,7 @@
 #include "desktop/memberpicture.h"
 #include "desktop/memberwindow.h"
 #include "desktop/picturebox.h"
+#include "sharedcases.h"
 #include "testlocale.h"
 #include "ui/memberview.h"
 #include "ui/valuestable.h"
@@ -245,13 +246,7 @@ void TestMemberWindow::opensFromTheElementsMenu()
 
 void TestMemberWindow::memberCases_data()
 {
-    QTest::addColumn<QJsonObject>("testCase");
-    QFile file(QStringLiteral(CASES_FILE));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QJsonArray cases = QJsonDocument::fromJson(file.readAll())["memberCases"].toArray();
-    QVERIFY(!cases.isEmpty());
-    for (const QJsonValue &c : cases)
-        QTest::newRow(qPrintable(c["name"].toString())) << c.toObject();
+    addSharedCases("memberCases");
 }
 
 void TestMemberWindow::memberCases()

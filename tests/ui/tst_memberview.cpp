@@ -4,6 +4,7 @@
 #include "testlocale.h"
 #include "plot/memberplot.h"
 #include "ui/memberview.h"
+#include "ui/pictureview.h"
 #include "ui/resulttext.h"
 
 #include <QTest>
