@@ -21,15 +21,16 @@ whose fetch starts before the page's first-plot mark; of a page that carries tex
 up only after its first plot, in a `<script type="text/plain">` at its end as the one-file
 page carries its whole core, the bytes before that text).
 
-Beneath the tables, the goals: the first plot at most 0.8 x Chart.js's time on a first and
-on a return visit, and what comes before the first plot at most 74 KiB (gzip -9), each
-marked met or not met. Beside them, each page's own floor, timed as the pages are: for the
+Last, the goals: the first plot at most 0.8 x Chart.js's time on a first and on a return
+visit and on a phone's first visit, and what comes before the first plot at most 74 KiB
+(gzip -9), each marked met or not met. Beside them, each page's own floor, timed as the
+pages are (on the phone too): for the
 one file, the empty page followed by as many bytes as the one file (its mark comes first,
 yet runs later the longer the document is); for the served page, an empty page that asks
 for the first module as the served page does and marks its plot when the module's bytes
 are in, with nothing compiled or drawn.
 
-Last, a phone's first visit: every page loaded anew over an emulated phone network (150 ms
+Before them, a phone's first visit: every page, the floors too, loaded anew over an emulated phone network (150 ms
 round trip, 1.6 Mbit/s down), past the browser's cache and any worker, with the time to its
 first plot and the bytes it transferred, as the server sent them (gzipped, as it sends
 every file to a browser that takes gzip).
@@ -296,28 +297,36 @@ def print_sizes(sizes, pages, peer):
               f"{packed / sizes[peer][2]:11.2f} | {first / 1024:26.1f} KiB |")
 
 
-def print_goals(times, sizes, pages, peer):
+def phone_ratio(visits, name, peer):
+    """The page's median first-plot mark over Chart.js's on a phone's first visit."""
+    return statistics.median(visits[name][0]) / statistics.median(visits[peer][0])
+
+
+def print_goals(times, sizes, visits, pages, peer):
     """Each of this program's pages against the goals, beside its own floor's times."""
     verdict = {True: "met", False: "NOT met"}
     floors = {"function-graphs, one file": ONE_FILE_FLOOR, "function-graphs, served": SERVED_FLOOR}
     print(f"\nGoals: the first plot at most {TIME_GOAL} x Chart.js's time on a first and on a return "
-          f"visit; at most {WEIGHT_GOAL_KIB} KiB (gzip -9) before the first plot. Its floor: the same "
-          f"ratios for the page's floor, under which no work of the page's can bring it.\n")
+          f"visit and on a phone's first visit; at most {WEIGHT_GOAL_KIB} KiB (gzip -9) before the first plot. "
+          f"Its floor: the same ratios for the page's floor, under which no work of the page's can bring it.\n")
     print("| page                        | first visit vs Chart.js | return visit vs Chart.js | "
-          "its floor, first / return | before the first plot | everything |")
-    print(f"|{'-' * 29}|{'-' * 25}|{'-' * 26}|{'-' * 27}|{'-' * 23}|{'-' * 12}|")
+          "phone's first visit vs Chart.js | its floor, first / return / phone | before the first plot "
+          "| everything |")
+    print(f"|{'-' * 29}|{'-' * 25}|{'-' * 26}|{'-' * 33}|{'-' * 35}|{'-' * 23}|{'-' * 12}|")
     for name in pages:
         if name == peer or name in FLOORS:
             continue
         cold, warm = ratios(times, name, peer)
+        phone = phone_ratio(visits, name, peer)
         floor = floors.get(name)
-        floor_cell = "{:.2f} / {:.2f}".format(*ratios(times, floor, peer)) if floor in pages else "-"
+        floor_cell = ("{:.2f} / {:.2f} / {:.2f}".format(*ratios(times, floor, peer), phone_ratio(visits, floor, peer))
+                      if floor in pages else "-")
         _, _, packed, first = sizes[name]
         cells = [f"{cold:.2f}, {verdict[cold <= TIME_GOAL]}", f"{warm:.2f}, {verdict[warm <= TIME_GOAL]}",
-                 floor_cell, f"{first / 1024:.1f} KiB, {verdict[first <= WEIGHT_GOAL_KIB * 1024]}",
-                 f"{packed / 1024:.1f} KiB"]
-        print(f"| {name:<27} | {cells[0]:<23} | {cells[1]:<24} | {cells[2]:<25} | {cells[3]:<21} "
-              f"| {cells[4]:<10} |")
+                 f"{phone:.2f}, {verdict[phone <= TIME_GOAL]}", floor_cell,
+                 f"{first / 1024:.1f} KiB, {verdict[first <= WEIGHT_GOAL_KIB * 1024]}", f"{packed / 1024:.1f} KiB"]
+        print(f"| {name:<27} | {cells[0]:<23} | {cells[1]:<24} | {cells[2]:<31} | {cells[3]:<33} | {cells[4]:<21} "
+              f"| {cells[5]:<10} |")
 
 
 def main():
@@ -377,8 +386,7 @@ def main():
                         load(session, urls[EMPTY])
                         times.setdefault((name, mode), []).append(load(session, url))
                     order.reverse()
-            phone = phone_visits(session, urls, [name for name in pages if name not in FLOORS[1:]],
-                                 1 if options.quick else options.phone_loads)
+            phone = phone_visits(session, urls, list(pages), 1 if options.quick else options.phone_loads)
             errors = session.console_errors()
         finally:
             session.quit()
@@ -387,8 +395,8 @@ def main():
     peer = next(name for name in pages if name.startswith("Chart.js"))
     print_times(times, pages, peer, loads)
     print_sizes(sizes, pages, peer)
-    print_goals(times, sizes, pages, peer)
     print_phone(phone, peer, 1 if options.quick else options.phone_loads)
+    print_goals(times, sizes, phone, pages, peer)
     return exit_code(errors)
 
 

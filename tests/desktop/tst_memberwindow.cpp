@@ -5,6 +5,7 @@
 #include "desktop/memberwindow.h"
 #include "desktop/picturebox.h"
 #include "sharedcases.h"
+#include "filesizelimit.h"
 #include "testlocale.h"
 #include "ui/memberview.h"
 #include "ui/valuestable.h"
@@ -37,11 +38,8 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include <csignal>
 #include <memory>
 #include <optional>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -403,17 +401,13 @@ void TestMemberWindow::aPdfIsPaintedInStepsAndRefusedWhenCutShort()
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] { steps += view.exporting(); });
     watch.start(0);
-    rlimit old{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 20000;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    answerer->paths << dir.filePath("member.pdf");
-    memberPicture()->findChild<QAction *>("savePicturePdfAction")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!view.exporting(), 20000);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousSignal);
+    {
+        const FileSizeLimit limit(20000);
+        QVERIFY(limit.isSet());
+        answerer->paths << dir.filePath("member.pdf");
+        memberPicture()->findChild<QAction *>("savePicturePdfAction")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!view.exporting(), 20000);
+    }
     watch.stop();
     QVERIFY(steps > 0);
     QCOMPARE(answerer->messages.size(), 1);

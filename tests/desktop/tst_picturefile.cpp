@@ -4,6 +4,7 @@
 #include "model/deflection.h"
 #include "plot/layoutcheck.h"
 #include "plot/shapeterms.h"
+#include "filesizelimit.h"
 #include "testlocale.h"
 #include "ui/memberview.h"
 
@@ -20,8 +21,6 @@
 #include <QXmlStreamReader>
 
 #include <array>
-#include <csignal>
-#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(BeamValues)
 Q_DECLARE_METATYPE(plot::PlotOptions)
@@ -391,15 +390,12 @@ void TestPictureFile::writeFailingMidwayLeavesNothing()
     QFETCH(QString, name);
     QTemporaryDir dir;
     const Drawn drawn = drawDefaults();
-    rlimit old{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 300;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::optional<QString> reason = save(dir.filePath(name), drawn);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousSignal);
+    std::optional<QString> reason;
+    {
+        const FileSizeLimit limit(300);
+        QVERIFY(limit.isSet());
+        reason = save(dir.filePath(name), drawn);
+    }
 
     QVERIFY2(reason, "a save that could not be written was reported as done");
     QVERIFY(!reason->isEmpty());
