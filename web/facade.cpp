@@ -256,7 +256,9 @@ EMSCRIPTEN_BINDINGS(function_graphs)
     emscripten::function("saveFailure", &saveFailureMessage);
     emscripten::function("copyFailure", &copyFailureMessage);
     emscripten::function("valuesSaveFailure", &valuesSaveFailureMessage);
-    emscripten::function("valuesCopyRefused", +[] { return std::string(CopyRefusedMessage); });
+    emscripten::function("valuesCopyRefused",
+                         +[](double characters) { return std::string(copyRefusedMessage(std::size_t(characters))); });
+    emscripten::function("valuesCopiedByHand", +[](double characters) { return copiedByHand(std::size_t(characters)); });
     bindPageView<PictureView>("PagePictureView");
     emscripten::class_<PagePicture, emscripten::base<PageView<PictureView>>>("PagePicture")
         .constructor<>()

@@ -70,6 +70,9 @@ def run(page, nodes, what):
     from selenium.webdriver.common.action_chains import ActionChains
     session = browser.Browser(width=700, height=900)
     try:
+        # The clipboard as a user's click on the menu has it.
+        session.driver.execute_cdp_cmd("Browser.grantPermissions",
+                                       {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
         session.open(pathlib.Path(page).resolve().as_uri() + "#member")
         session.run(FILL_AND_DRAW, nodes)
         wait(session, lambda: session.run("return document.getElementById('memberResult').textContent"), "drawn")

@@ -154,6 +154,20 @@ std::string copiedMessage(const ValuesTable &table);
 std::string copiedMessage(std::size_t rows);
 inline constexpr int StatusSeconds = 5;
 
-// A copy the browser refused: in plain words, and how to copy the table by hand.
+// A copy the browser refused: in plain words, and how to copy the table by hand, selected
+// in a text box; but not a table so long that laying out the box would hold the page for
+// minutes (a million rows take gigabytes and minutes there).
+inline constexpr std::size_t LongestTableCopiedByHand = 1'000'000; // characters
 inline constexpr char CopyRefusedMessage[] =
     "The browser did not allow the page to copy the values. The table is selected below: copy it with Ctrl+C.";
+inline constexpr char LongCopyRefusedMessage[] =
+    "The browser did not allow the page to copy the values, and the table is too long to show here to copy by "
+    "hand: save it with \"Save values as CSV\u2026\" instead.";
+constexpr bool copiedByHand(std::size_t characters)
+{
+    return characters <= LongestTableCopiedByHand;
+}
+constexpr const char *copyRefusedMessage(std::size_t characters)
+{
+    return copiedByHand(characters) ? CopyRefusedMessage : LongCopyRefusedMessage;
+}

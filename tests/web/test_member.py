@@ -309,6 +309,28 @@ class MemberViewTest(unittest.TestCase):
             return [document.querySelector('#memberView progress').hidden,
                     document.getElementById('drawMember').disabled];"""), [True, False])
 
+    def test_a_refused_copy_too_long_to_copy_by_hand_asks_for_the_csv(self):
+        # Laid out in a text box, a table of a million rows holds the page for minutes: one
+        # this long is not put there, and the page says how to keep it instead.
+        open_page("#member")
+        session.run(PUT_LONG_TABLE + """
+            document.getElementById('memberResult').textContent = '';
+            document.getElementById('drawMember').click();""", LONG_TABLE_ROWS)
+        wait_for(lambda: text_of("memberResult"), "the long table drawn")
+        session.run("navigator.clipboard.writeText = () => Promise.reject(new DOMException("
+                    "'Write permission denied.', 'NotAllowedError'));")
+        context_click("memberPicture", 50, 50)
+        wait_for(lambda: not session.run("return document.getElementById('memberMenu').hidden"), "the menu")
+        menu_entry("memberMenu", "copyValues").click()
+        alert = "return document.querySelector('#memberView p[role=alert]').textContent"
+        wait_for(lambda: session.run(alert), "the message")
+        self.assertEqual(session.run(alert),
+                         "The browser did not allow the page to copy the values, and the table is too long to "
+                         "show here to copy by hand: save it with \"Save values as CSV\u2026\" instead.")
+        self.assertEqual(session.run("const box = document.getElementById('copyBox'); return [box.hidden, box.value]"),
+                         [True, ""])
+        self.assertFalse(session.run("return document.getElementById('drawMember').disabled"))
+
     def test_where_memory_runs_out_the_page_says_so_and_keeps_what_it_has(self):
         open_page("#member")
         draw_table("0 0 0\n4 2 0\n10 0 0.001")

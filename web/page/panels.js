@@ -135,7 +135,8 @@ function download(blob, name) {
 }
 
 // A copied table is confirmed in the status line; a copy the browser refuses is said in
-// plain words, the table shown selected in a text box to copy by hand.
+// plain words, the table shown selected in a text box to copy by hand where the core says
+// it is not too long for one.
 export async function copyText(page, reaction) {
     const box = page.copyBox;
     try {
@@ -147,7 +148,13 @@ export async function copyText(page, reaction) {
         showStatus(page, reaction.status);
     } catch {
         page.status.textContent = '';
-        say(page, page.core.valuesCopyRefused());
+        const length = reaction.text.length;
+        say(page, page.core.valuesCopyRefused(length));
+        if (!page.core.valuesCopiedByHand(length)) {
+            box.value = '';
+            box.hidden = true;
+            return;
+        }
         box.value = reaction.text;
         box.hidden = false;
         box.focus();
